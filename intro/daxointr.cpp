@@ -1,0 +1,7 @@
+#include "intro.h"
+
+#include "textconsole.h"
+
+void daxoIntro() {
+    programEnd();
+}

@@ -1,0 +1,22 @@
+// A short string of code page 437 bytes (at most 255), held by value.
+// Used by every layer that must also build freestanding, where no std::string exists.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+struct ByteString {
+    uint8_t length;
+    uint8_t bytes[255];
+};
+
+// The bytes of a NUL-terminated literal (cut at 255).
+ByteString byteStringOf(const char* text);
+// One byte repeated count times (count at most 255).
+ByteString byteStringRepeat(uint8_t byte, uint8_t count);
+// Appends as much of tail as fits in 255 bytes.
+void byteStringAppend(ByteString& target, const ByteString& tail);
+void byteStringAppendByte(ByteString& target, uint8_t byte);
+// Same length and the same bytes.
+bool byteStringEquals(const ByteString& a, const ByteString& b);
+bool byteStringEqualsText(const ByteString& a, const char* text);

@@ -1,0 +1,95 @@
+// Program start and the two ways a program ends: the normal end and the fatal-error path.
+#include "console_internal.h"
+#include "machine.h"
+#include "textconsole.h"
+
+namespace {
+
+const char* module = "";
+// Short pause before the key prompt, so that a key already on its way does not skip it.
+const uint32_t kPromptPauseTicks = 5;
+
+void hexWord(char* out, uint16_t value) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    for (int i = 3; i >= 0; --i) {
+        out[i] = kDigits[value & 15];
+        value = static_cast<uint16_t>(value >> 4);
+    }
+}
+
+void pauseBriefly() {
+    machineStartCountdown(kPromptPauseTicks);
+    while (!machineCountdownExpired()) {
+        consoleServiceKeyboard();
+        machineIdle();
+    }
+    machineStopCountdown();
+}
+
+[[noreturn]] void closingSteps() {
+    consoleAbandonFiles();
+    if (!machineRedirected()) {
+        consoleStandardOutput("\r\nHit any key to return to system");
+        pauseBriefly();
+        consoleServiceKeyboard();
+        machineFlushKeys();
+        consoleWaitForKeyDown();
+        machineFlushKeys();
+        consoleStandardOutput("\r\n");
+    }
+    consoleRestoreCursorShape();
+    // A failure is not reported to the caller as success.
+    machineExit(1);
+}
+
+} // namespace
+
+void consoleStart(const char* moduleName) {
+    module = moduleName;
+    consoleScreenStart();
+    consoleKeyboardStart();
+}
+
+void consoleStandardOutput(const char* text) {
+    uint16_t length = 0;
+    while (text[length] != '\0') {
+        ++length;
+    }
+    machineWriteStandardOutput(reinterpret_cast<const uint8_t*>(text), length);
+}
+
+void consoleFail(int16_t error, uint16_t group, uint16_t step) {
+    fatalError(error, group, step);
+}
+
+void fatalError(int16_t error, uint16_t group, uint16_t step) {
+    // The report goes where standard output goes: on the screen it starts at the print position.
+    consoleSyncCursor();
+    char location[10];
+    hexWord(location, group);
+    location[4] = ':';
+    hexWord(location + 5, step);
+    location[9] = '\0';
+    consoleStandardOutput("\r\n");
+    consoleStandardOutput(consoleErrorMessage(error));
+    consoleStandardOutput(" in module ");
+    consoleStandardOutput(module);
+    consoleStandardOutput(" at address ");
+    consoleStandardOutput(location);
+    consoleStandardOutput("\r\n");
+    closingSteps();
+}
+
+void consoleBreak() {
+    machineFlushKeys();
+    printText(byteStringOf("*Break*"), false);
+    consoleSyncCursor();
+    closingSteps();
+}
+
+void programEnd() {
+    closeFile();
+    consoleRestoreCursorShape();
+    consoleSyncCursor();
+    machineExit(0);
+}

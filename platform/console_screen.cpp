@@ -1,0 +1,283 @@
+// The console's screen: colours, print position, printing with line ends and scrolling of rows
+// 1-24, straight into the text page of video RAM.
+#include "console_internal.h"
+#include "machine.h"
+#include "pcbios.h"
+#include "textconsole.h"
+
+namespace {
+
+const int16_t kRows = 25;
+const int16_t kColumns = 80;
+const int16_t kScrollBottom = 24;
+
+uint16_t textSegment = kColourTextSegment;
+bool monochromeMode = false;
+int16_t row = 1;
+int16_t column = 1; // 81 while waiting past the end of the row
+uint8_t attribute = 0x07;
+uint16_t startCursorShape = 0x0607;
+
+// Adapter class for the border colour and the mode 7 rule, probed when first needed.
+enum AdapterClass : uint8_t { kClassUnknown, kClassBorderSettable, kClassEga, kClassNoBorder };
+AdapterClass adapterClass = kClassUnknown;
+
+uint16_t cellOffset(int16_t r, int16_t c) {
+    return static_cast<uint16_t>(((r - 1) * kColumns + (c - 1)) * 2);
+}
+
+void videoInterrupt(RegisterSet& registers) {
+    int16_t number = 0x10;
+    callInterrupt(number, registers, registers);
+}
+
+AdapterClass probeAdapterClass() {
+    RegisterSet r = {};
+    r.ax = 0x1A00;
+    videoInterrupt(r);
+    if ((r.ax & 0xFF) == 0x1A) {
+        switch (r.bx & 0xFF) {
+        case 0x04:
+        case 0x05:
+            return kClassEga;
+        case 0x07:
+        case 0x08:
+        case 0x0A:
+        case 0x0B:
+        case 0x0C:
+            return kClassNoBorder;
+        default:
+            return kClassBorderSettable;
+        }
+    }
+    RegisterSet e = {};
+    e.ax = 0x1200;
+    e.bx = 0x0010;
+    videoInterrupt(e);
+    return e.bx != 0x0010 ? kClassEga : kClassBorderSettable;
+}
+
+AdapterClass currentAdapterClass() {
+    if (adapterClass == kClassUnknown) {
+        adapterClass = probeAdapterClass();
+    }
+    return adapterClass;
+}
+
+void scrollUp() {
+    for (int16_t r = 1; r < kScrollBottom; ++r) {
+        for (int16_t c = 1; c <= kColumns; ++c) {
+            pokeWord(textSegment, cellOffset(r, c), peekWord(textSegment, cellOffset(r + 1, c)));
+        }
+    }
+    for (int16_t c = 1; c <= kColumns; ++c) {
+        consoleWriteCell(kScrollBottom, c, ' ', attribute);
+    }
+}
+
+void clearRows(int16_t lastRow) {
+    for (int16_t r = 1; r <= lastRow; ++r) {
+        for (int16_t c = 1; c <= kColumns; ++c) {
+            consoleWriteCell(r, c, ' ', attribute);
+        }
+    }
+    row = 1;
+    column = 1;
+}
+
+} // namespace
+
+void consoleScreenStart() {
+    monochromeMode = peekByte(kBiosDataSegment, kBiosVideoMode) == 7;
+    textSegment = monochromeMode ? kMonoTextSegment : kColourTextSegment;
+    RegisterSet r = {};
+    r.ax = 0x0300;
+    videoInterrupt(r);
+    startCursorShape = r.cx;
+    row = static_cast<int16_t>((r.dx >> 8) + 1);
+    column = static_cast<int16_t>((r.dx & 0xFF) + 1);
+    if (row > kRows) {
+        row = kRows;
+    }
+    if (column > kColumns) {
+        column = kColumns;
+    }
+    attribute = 0x07;
+    adapterClass = kClassUnknown;
+    consoleHideCursor();
+}
+
+void consoleWriteCell(int16_t r, int16_t c, uint8_t character, uint8_t cellAttribute) {
+    pokeWord(textSegment, cellOffset(r, c),
+             static_cast<uint16_t>((cellAttribute << 8) | character));
+}
+
+uint8_t consoleReadCharacter(int16_t r, int16_t c) {
+    return peekByte(textSegment, cellOffset(r, c));
+}
+
+void consoleSetPosition(int16_t r, int16_t c) {
+    row = r;
+    column = c;
+}
+
+int16_t consoleRow() {
+    return row;
+}
+int16_t consoleColumn() {
+    return column;
+}
+uint8_t consoleAttribute() {
+    return attribute;
+}
+
+void consoleSyncCursor() {
+    RegisterSet r = {};
+    r.ax = 0x0200;
+    const int16_t shownColumn = column > kColumns ? kColumns : column;
+    r.dx = static_cast<uint16_t>(((row - 1) << 8) | (shownColumn - 1));
+    videoInterrupt(r);
+}
+
+void consoleShowCursor(bool insertShape) {
+    RegisterSet r = {};
+    r.ax = 0x0100;
+    if (monochromeMode) {
+        r.cx = insertShape ? 0x060C : 0x0B0C;
+    } else {
+        r.cx = insertShape ? 0x0307 : 0x0607;
+    }
+    videoInterrupt(r);
+    consoleSyncCursor();
+}
+
+void consoleHideCursor() {
+    RegisterSet r = {};
+    r.ax = 0x0100;
+    r.cx = 0x2000;
+    videoInterrupt(r);
+}
+
+void consoleRestoreCursorShape() {
+    RegisterSet r = {};
+    r.ax = 0x0100;
+    r.cx = startCursorShape;
+    videoInterrupt(r);
+}
+
+void clearScreen() {
+    clearRows(kRows);
+}
+
+void setColour(int16_t foreground, int16_t background, int16_t border) {
+    if (foreground < 0 || foreground > 31 || background < 0 || background > 15 || border < -1 ||
+        border > 15) {
+        consoleFail(kErrorIllegalFunctionCall, kLocationScreen, kStepSetColour);
+    }
+    int16_t shownBackground = background;
+    if (monochromeMode && currentAdapterClass() == kClassEga &&
+        !((foreground & 7) == 0 && (background & 7) == 7)) {
+        shownBackground = 0;
+    }
+    attribute = static_cast<uint8_t>((foreground & 15) + (shownBackground & 7) * 16 +
+                                     (foreground >= 16 ? 128 : 0));
+    if (border >= 0 && currentAdapterClass() == kClassBorderSettable) {
+        RegisterSet r = {};
+        r.ax = 0x0B00;
+        r.bx = static_cast<uint16_t>(border + (background >= 8 ? 16 : 0));
+        videoInterrupt(r);
+    }
+}
+
+void locate(int16_t newRow, int16_t newColumn) {
+    if (newRow < 1 || newRow > kRows || newColumn < 1 || newColumn > kColumns) {
+        consoleFail(kErrorIllegalFunctionCall, kLocationScreen, kStepLocate);
+    }
+    row = newRow;
+    column = newColumn;
+}
+
+void consoleLineEnd() {
+    column = 1;
+    if (row >= kScrollBottom) {
+        scrollUp();
+        row = kScrollBottom;
+    } else {
+        ++row;
+    }
+}
+
+void consolePutByte(uint8_t character) {
+    switch (character) {
+    case 7:
+        beep();
+        return;
+    case 8:
+        if (column > 1) {
+            --column;
+        }
+        return;
+    case 9: {
+        if (column > kColumns) {
+            consoleLineEnd();
+        }
+        const int16_t stop = static_cast<int16_t>(((column - 1) / 8 + 1) * 8 + 1);
+        column = stop > kColumns + 1 ? kColumns + 1 : stop;
+        return;
+    }
+    case 10:
+    case 13:
+        consoleLineEnd();
+        return;
+    case 11:
+        row = 1;
+        column = 1;
+        return;
+    case 12:
+        clearRows(kScrollBottom);
+        return;
+    case 28:
+        if (column < kColumns) {
+            ++column;
+        }
+        return;
+    case 29:
+        if (column > 1) {
+            --column;
+        }
+        return;
+    case 30:
+        if (row > 1) {
+            --row;
+        }
+        return;
+    case 31:
+        if (row < kScrollBottom) {
+            ++row;
+        }
+        return;
+    default:
+        break;
+    }
+    if (column > kColumns) {
+        consoleLineEnd();
+    }
+    consoleWriteCell(row, column, character, attribute);
+    ++column;
+}
+
+void printText(const ByteString& text, bool lineEnd) {
+    if (column != 1 && text.length > kColumns + 1 - column) {
+        consoleLineEnd();
+    }
+    for (uint8_t i = 0; i < text.length; ++i) {
+        consolePutByte(text.bytes[i]);
+    }
+    if (lineEnd) {
+        consoleLineEnd();
+    }
+}
+
+void printLine(const char* text) {
+    printText(byteStringOf(text), true);
+}

@@ -1,0 +1,359 @@
+#include "emulated_pc.h"
+
+namespace {
+
+uint32_t physicalAddress(uint16_t segment, uint16_t offset) {
+    return ((static_cast<uint32_t>(segment) << 4) + offset) & 0xFFFFF;
+}
+
+uint8_t high(uint16_t word) {
+    return static_cast<uint8_t>(word >> 8);
+}
+uint8_t low(uint16_t word) {
+    return static_cast<uint8_t>(word & 0xFF);
+}
+uint16_t withLow(uint16_t word, uint8_t value) {
+    return static_cast<uint16_t>((word & 0xFF00) | value);
+}
+
+// Shift-type keys: they change the BIOS shift flags and never reach the buffer.
+struct ShiftKey {
+    uint8_t scanCode;
+    uint8_t flag;
+    bool toggles;
+};
+const ShiftKey kShiftKeys[] = {
+    {0x36, 0x01, false}, {0x2A, 0x02, false}, {0x1D, 0x04, false}, {0x38, 0x08, false},
+    {0x46, 0x10, true},  {0x45, 0x20, true},  {0x3A, 0x40, true},
+};
+const uint8_t kScanInsert = 0x52;
+
+} // namespace
+
+bool adapterPreset(const std::string& name, AdapterConfig& config) {
+    AdapterConfig c;
+    c.displayCombinationSupported = false;
+    c.egaAnswers = false;
+    c.videoMode = 3;
+    if (name == "mda") {
+        c.equipment = 0x0030;
+        c.videoMode = 7;
+    } else if (name == "cga") {
+        c.equipment = 0x0020;
+    } else if (name == "ega" || name == "ega-mono") {
+        c.egaAnswers = true;
+        c.egaBx = name == "ega" ? 0x0003 : 0x0103;
+        c.equipment = name == "ega" ? 0x0000 : 0x0030;
+    } else if (name == "vga" || name == "vga-mono" || name == "mcga" || name == "mcga-mono") {
+        c.displayCombinationSupported = true;
+        c.displayCombinationCode = name == "vga"        ? 0x08
+                                   : name == "vga-mono" ? 0x07
+                                   : name == "mcga"     ? 0x0C
+                                                        : 0x0B;
+        c.egaAnswers = name.rfind("vga", 0) == 0;
+        c.egaBx = name == "vga-mono" ? 0x0103 : 0x0003;
+        c.equipment = 0x0020;
+    } else if (name == "none") {
+        c.equipment = 0x0000;
+    } else {
+        return false;
+    }
+    config = c;
+    return true;
+}
+
+EmulatedPc::EmulatedPc(const AdapterConfig& config) : config_(config), memory_(1 << 20, 0) {
+    poke(kBiosDataSegment, kBiosVideoMode, config.videoMode);
+    pokeWord(kBiosDataSegment, kBiosColumns, config.videoMode <= 1 ? 40 : 80);
+    pokeWord(kBiosDataSegment, 0x0010, config.equipment);
+    pokeWord(kBiosDataSegment, kBiosCursorShape, monochrome() ? 0x0B0C : 0x0607);
+    for (uint32_t cell = 0; cell < 0x4000; ++cell) {
+        pokeWord(kMonoTextSegment, static_cast<uint16_t>(cell * 2), 0x0720);
+    }
+}
+
+uint8_t EmulatedPc::peek(uint16_t segment, uint16_t offset) const {
+    return memory_[physicalAddress(segment, offset)];
+}
+
+void EmulatedPc::poke(uint16_t segment, uint16_t offset, uint8_t value) {
+    memory_[physicalAddress(segment, offset)] = value;
+}
+
+uint16_t EmulatedPc::peekWord(uint16_t segment, uint16_t offset) const {
+    return static_cast<uint16_t>(peek(segment, offset) |
+                                 (peek(segment, static_cast<uint16_t>(offset + 1)) << 8));
+}
+
+void EmulatedPc::pokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
+    poke(segment, offset, low(value));
+    poke(segment, static_cast<uint16_t>(offset + 1), high(value));
+}
+
+uint16_t EmulatedPc::textSegment() const {
+    return monochrome() ? kMonoTextSegment : kColourTextSegment;
+}
+
+uint8_t EmulatedPc::charAt(int row, int column) const {
+    return peek(textSegment(), static_cast<uint16_t>(((row - 1) * 80 + (column - 1)) * 2));
+}
+
+uint8_t EmulatedPc::attrAt(int row, int column) const {
+    return peek(textSegment(), static_cast<uint16_t>(((row - 1) * 80 + (column - 1)) * 2 + 1));
+}
+
+std::array<uint8_t, 4000> EmulatedPc::textPage() const {
+    std::array<uint8_t, 4000> page{};
+    for (uint16_t i = 0; i < 4000; ++i) {
+        page[i] = peek(textSegment(), i);
+    }
+    return page;
+}
+
+std::string EmulatedPc::rowBytes(int row) const {
+    std::string text;
+    for (int column = 1; column <= 80; ++column) {
+        text.push_back(static_cast<char>(charAt(row, column)));
+    }
+    return text;
+}
+
+void EmulatedPc::fillScreen(uint8_t character, uint8_t attribute) {
+    for (uint16_t cell = 0; cell < 2000; ++cell) {
+        poke(textSegment(), static_cast<uint16_t>(cell * 2), character);
+        poke(textSegment(), static_cast<uint16_t>(cell * 2 + 1), attribute);
+    }
+}
+
+uint32_t EmulatedPc::ticks() const {
+    return static_cast<uint32_t>(peekWord(kBiosDataSegment, kBiosTickCount)) |
+           (static_cast<uint32_t>(peekWord(kBiosDataSegment, kBiosTickCount + 2)) << 16);
+}
+
+void EmulatedPc::setTicks(uint32_t ticks) {
+    pokeWord(kBiosDataSegment, kBiosTickCount, static_cast<uint16_t>(ticks & 0xFFFF));
+    pokeWord(kBiosDataSegment, kBiosTickCount + 2, static_cast<uint16_t>(ticks >> 16));
+}
+
+void EmulatedPc::interrupt(uint8_t number, RegisterSet& r) {
+    InterruptRecord record{number, r, r};
+    const uint8_t ah = high(r.ax);
+    if (number == 0x10) {
+        switch (ah) {
+        case 0x01:
+            pokeWord(kBiosDataSegment, kBiosCursorShape, r.cx);
+            break;
+        case 0x02:
+            pokeWord(kBiosDataSegment, kBiosCursorPos, r.dx);
+            break;
+        case 0x03:
+            r.cx = cursorShape();
+            r.dx = peekWord(kBiosDataSegment, kBiosCursorPos);
+            break;
+        case 0x06:
+        case 0x07:
+            scrollWindow(ah == 0x06, r);
+            break;
+        case 0x0B:
+            if (high(r.bx) == 0) {
+                border_ = low(r.bx) & 0x1F;
+            }
+            break;
+        case 0x0F:
+            r.ax = static_cast<uint16_t>((columns() << 8) | videoMode());
+            r.bx = static_cast<uint16_t>(r.bx & 0x00FF);
+            break;
+        case 0x12:
+            if (low(r.bx) == 0x10 && config_.egaAnswers) {
+                r.bx = config_.egaBx;
+                r.cx = 0x0009;
+            }
+            break;
+        case 0x1A:
+            if (low(r.ax) == 0x00 && config_.displayCombinationSupported) {
+                r.ax = static_cast<uint16_t>((config_.displayCombinationHigh << 8) | 0x1A);
+                r.bx = config_.displayCombinationCode;
+            }
+            break;
+        default:
+            break;
+        }
+    } else if (number == 0x11) {
+        r.ax = peekWord(kBiosDataSegment, 0x0010);
+    } else if (number == 0x16) {
+        uint16_t key = 0;
+        switch (ah) {
+        case 0x00:
+        case 0x10:
+            if (readKey(key)) {
+                r.ax = key;
+            }
+            break;
+        case 0x01:
+        case 0x11:
+            if (buffer_.empty()) {
+                r.flags |= 0x0040; // ZF: no key
+            } else {
+                r.flags &= static_cast<uint16_t>(~0x0040);
+                r.ax = buffer_.front();
+            }
+            break;
+        case 0x02:
+        case 0x12:
+            r.ax = withLow(r.ax, shiftFlags());
+            break;
+        default:
+            break;
+        }
+    }
+    record.out = r;
+    interrupts_.push_back(record);
+}
+
+void EmulatedPc::scrollWindow(bool up, const RegisterSet& r) {
+    const int top = high(r.cx), left = low(r.cx), bottom = high(r.dx), right = low(r.dx);
+    const int width = columns();
+    const int lastRow = 24;
+    const int lastColumn = width - 1;
+    const int t = top, b = bottom > lastRow ? lastRow : bottom;
+    const int l = left, rt = right > lastColumn ? lastColumn : right;
+    if (t > b || l > rt) {
+        return;
+    }
+    const int height = b - t + 1;
+    int lines = low(r.ax);
+    if (lines == 0 || lines > height) {
+        lines = height; // the whole window is blanked
+    }
+    const uint16_t segment = textSegment();
+    auto cell = [&](int row, int column) {
+        return static_cast<uint16_t>((row * width + column) * 2);
+    };
+    const uint16_t blank = static_cast<uint16_t>((high(r.bx) << 8) | 0x20);
+    for (int i = 0; i < height; ++i) {
+        const int row = up ? t + i : b - i;
+        const int source = up ? row + lines : row - lines;
+        const bool fromInside = up ? source <= b : source >= t;
+        for (int column = l; column <= rt; ++column) {
+            pokeWord(segment, cell(row, column),
+                     fromInside ? peekWord(segment, cell(source, column)) : blank);
+        }
+    }
+}
+
+uint8_t EmulatedPc::readPort(uint16_t port) {
+    if (port != kCgaStatusPort) {
+        return 0xFF;
+    }
+    // Retraces come and go between reads: two reads outside, two reads inside, and so on.
+    inRetrace_ = (statusPortReads_ / 2) % 2 == 1;
+    ++statusPortReads_;
+    return static_cast<uint8_t>(inRetrace_ ? 0x09 : 0x00);
+}
+
+void EmulatedPc::noteProgramAccess(uint16_t segment, uint16_t offset) {
+    const uint32_t address = physicalAddress(segment, offset);
+    if (address < 0xB0000 || address > 0xBFFFF) {
+        return;
+    }
+    if (inRetrace_ && !interruptsEnabled_) {
+        ++videoInRetrace_;
+    } else {
+        ++videoOutsideRetrace_;
+    }
+}
+
+bool EmulatedPc::takeKeyEvent(KeyEvent& event) {
+    if (events_.empty()) {
+        return false;
+    }
+    event = events_.front();
+    events_.pop_front();
+    return true;
+}
+
+void EmulatedPc::biosKeyboard(const KeyEvent& event) {
+    uint8_t flags = shiftFlags();
+    if (event.character == 0) {
+        for (const ShiftKey& key : kShiftKeys) {
+            if (key.scanCode != event.scanCode) {
+                continue;
+            }
+            if (key.toggles) {
+                if (event.pressed) {
+                    flags ^= key.flag;
+                }
+            } else if (event.pressed) {
+                flags |= key.flag;
+            } else {
+                flags &= static_cast<uint8_t>(~key.flag);
+            }
+            setShiftFlags(flags);
+            return;
+        }
+    }
+    if (!event.pressed) {
+        return;
+    }
+    if (event.scanCode == kScanInsert && event.character == 0) {
+        setShiftFlags(flags ^ 0x80);
+    }
+    if (buffer_.size() < kKeyBufferCapacity) {
+        buffer_.push_back(static_cast<uint16_t>((event.scanCode << 8) | event.character));
+    }
+}
+
+bool EmulatedPc::readKey(uint16_t& key) {
+    if (buffer_.empty()) {
+        return false;
+    }
+    key = buffer_.front();
+    buffer_.pop_front();
+    return true;
+}
+
+void EmulatedPc::teletype(uint8_t character) {
+    int row = cursorRow(), column = cursorColumn();
+    const uint16_t segment = textSegment();
+    auto put = [&](int r, int c, uint16_t word) {
+        pokeWord(segment, static_cast<uint16_t>((r * 80 + c) * 2), word);
+    };
+    switch (character) {
+    case 7:
+        break;
+    case 8:
+        if (column > 0) {
+            --column;
+        }
+        break;
+    case 10:
+        ++row;
+        break;
+    case 13:
+        column = 0;
+        break;
+    default:
+        put(row, column,
+            static_cast<uint16_t>(
+                (peek(segment, static_cast<uint16_t>((row * 80 + column) * 2 + 1)) << 8) |
+                character));
+        if (++column == 80) {
+            column = 0;
+            ++row;
+        }
+        break;
+    }
+    if (row == 25) {
+        for (int r = 0; r < 24; ++r) {
+            for (int c = 0; c < 80; ++c) {
+                put(r, c, peekWord(segment, static_cast<uint16_t>(((r + 1) * 80 + c) * 2)));
+            }
+        }
+        const uint8_t attribute = peek(segment, static_cast<uint16_t>((24 * 80 + 0) * 2 + 1));
+        for (int c = 0; c < 80; ++c) {
+            put(24, c, static_cast<uint16_t>((attribute << 8) | 0x20));
+        }
+        row = 24;
+    }
+    pokeWord(kBiosDataSegment, kBiosCursorPos, static_cast<uint16_t>((row << 8) | column));
+}

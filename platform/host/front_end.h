@@ -1,0 +1,48 @@
+// What the emulated PC needs of the world around it: time, key input, the bell, standard output
+// and the end of the run. A terminal front end realises it in the terminal the program was
+// started in; a scripted one with a virtual clock and timed key events, for tests and the
+// simulator.
+#pragma once
+
+#include <cstdint>
+
+#include "emulated_pc.h"
+
+class FrontEnd {
+  public:
+    virtual ~FrontEnd() = default;
+    // Moves input that has arrived into the PC's event queue and brings its tick count up to date.
+    virtual void poll(EmulatedPc& pc) = 0;
+    // Sleeps until a keyboard event is queued or the countdown has run out (then returns). With no
+    // countdown running it waits for a key only.
+    virtual void idle(EmulatedPc& pc) = 0;
+    virtual void startCountdown(EmulatedPc& pc, uint32_t ticks) = 0;
+    virtual bool countdownExpired(EmulatedPc& pc) = 0;
+    virtual void stopCountdown() = 0;
+    virtual void beep(EmulatedPc& pc) = 0;
+    // Standard output of the program; when not redirected it appears on the screen.
+    virtual void standardOutput(EmulatedPc& pc, const uint8_t* bytes, size_t length) = 0;
+    virtual bool redirected() = 0;
+    virtual void note(EmulatedPc& pc, MachineNote note, uint16_t value) {
+        (void)pc;
+        (void)note;
+        (void)value;
+    }
+    // A file was replaced with these bytes (for traces).
+    virtual void fileWritten(EmulatedPc& pc, const uint8_t* bytes, size_t length) {
+        (void)pc;
+        (void)bytes;
+        (void)length;
+    }
+    // The program ends with this status; the last chance to show the screen.
+    virtual void finish(EmulatedPc& pc, int status) = 0;
+};
+
+// The machine that the platform primitives act on. Set before the program starts.
+void hostMachineAttach(EmulatedPc* pc, FrontEnd* frontEnd);
+EmulatedPc& hostPc();
+
+// Thrown by the program end, caught by the host's main (or a test) to get the status.
+struct ProgramExit {
+    int status;
+};

@@ -1,0 +1,206 @@
+#include "host_files.h"
+
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "console_errors.h"
+
+namespace {
+
+int temporaryFd = -1;
+char temporaryPath[512] = {0};
+std::string targetPath;
+std::string pendingContents;
+
+void closeAndRemoveTemporary() {
+    pendingContents.clear();
+    if (temporaryFd >= 0) {
+        ::close(temporaryFd);
+        temporaryFd = -1;
+    }
+    if (temporaryPath[0] != '\0') {
+        ::unlink(temporaryPath);
+        temporaryPath[0] = '\0';
+    }
+}
+
+} // namespace
+
+int16_t hostOpenErrorToConsole(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return kErrorPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EEXIST:
+        return kErrorPathFileAccess;
+    case EROFS:
+    case ETXTBSY:
+    case EBUSY:
+    case EWOULDBLOCK:
+        return kErrorPermissionDenied;
+    case EIO:
+        return kErrorDeviceIoError;
+    case ENXIO:
+    case ENODEV:
+        return kErrorDeviceUnavailable;
+    case ENOMEDIUM:
+        return kErrorDiskNotReady;
+    case EMEDIUMTYPE:
+        return kErrorDiskMediaError;
+    case ENOSPC: // no room for a new directory entry
+    case EDQUOT:
+    case EMFILE:
+    case ENFILE:
+    default:
+        return kErrorTooManyFiles;
+    }
+}
+
+int16_t hostWriteErrorToConsole(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return kErrorDiskFull;
+    case EROFS:
+    case ETXTBSY:
+    case EBUSY:
+    case EWOULDBLOCK:
+        return kErrorPermissionDenied;
+    case EIO:
+        return kErrorDeviceIoError;
+    case ENXIO:
+    case ENODEV:
+        return kErrorDeviceUnavailable;
+    case ENOMEDIUM:
+        return kErrorDiskNotReady;
+    case EMEDIUMTYPE:
+        return kErrorDiskMediaError;
+    case ENOENT:
+    case ENOTDIR:
+        return kErrorPathNotFound;
+    default:
+        return kErrorPathFileAccess;
+    }
+}
+
+int16_t hostFileOpen(const ByteString& name) {
+    closeAndRemoveTemporary();
+    // A file-size limit must show as a failed write ("Disk full"), not kill the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    targetPath.assign(reinterpret_cast<const char*>(name.bytes), name.length);
+
+    mode_t mode = 0666;
+    struct stat existing;
+    const bool exists = ::stat(targetPath.c_str(), &existing) == 0;
+    if (exists) {
+        // A directory of that name, or a file without any write permission (the host's form of
+        // a read-only file, whoever runs the program), may not be opened for writing.
+        if (!S_ISREG(existing.st_mode) || (existing.st_mode & 0222) == 0) {
+            return kErrorPathFileAccess;
+        }
+        const int probe = ::open(targetPath.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+        if (probe < 0) {
+            return hostOpenErrorToConsole(errno);
+        }
+        ::close(probe);
+        mode = existing.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        return hostOpenErrorToConsole(errno);
+    }
+
+    static unsigned serial = 0;
+    std::snprintf(temporaryPath, sizeof temporaryPath, ".%s.%ld.%u.tmp", targetPath.c_str(),
+                  static_cast<long>(::getpid()), serial++);
+    temporaryFd = ::open(temporaryPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (temporaryFd < 0) {
+        const int error = errno;
+        temporaryPath[0] = '\0';
+        return hostOpenErrorToConsole(error);
+    }
+    if (exists) {
+        // Keep the old file's owner where allowed, and its permission bits.
+        if (::fchown(temporaryFd, existing.st_uid, existing.st_gid) != 0) {
+            // Only root may give a file away; an ordinary user's file keeps that user anyway.
+        }
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(temporaryFd, mode) != 0) {
+        const int error = errno;
+        closeAndRemoveTemporary();
+        return hostOpenErrorToConsole(error);
+    }
+    return 0;
+}
+
+int16_t hostFileWrite(const uint8_t* bytes, uint16_t length) {
+    if (temporaryFd < 0) {
+        return kErrorPathFileAccess;
+    }
+    size_t written = 0;
+    while (written < length) {
+        const ssize_t n = ::write(temporaryFd, bytes + written, length - written);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int error = errno;
+            closeAndRemoveTemporary();
+            return hostWriteErrorToConsole(error);
+        }
+        written += static_cast<size_t>(n);
+    }
+    pendingContents.append(reinterpret_cast<const char*>(bytes), length);
+    return 0;
+}
+
+int16_t hostFileCommit(std::string& contents) {
+    if (temporaryFd < 0) {
+        return kErrorPathFileAccess;
+    }
+    if (::fsync(temporaryFd) != 0 || ::close(temporaryFd) != 0) {
+        const int error = errno;
+        temporaryFd = -1;
+        closeAndRemoveTemporary();
+        return hostWriteErrorToConsole(error);
+    }
+    temporaryFd = -1;
+    if (::rename(temporaryPath, targetPath.c_str()) != 0) {
+        const int error = errno;
+        closeAndRemoveTemporary();
+        return error == EISDIR ? static_cast<int16_t>(kErrorPathFileAccess)
+                               : hostWriteErrorToConsole(error);
+    }
+    temporaryPath[0] = '\0';
+    contents.swap(pendingContents);
+    pendingContents.clear();
+    // Make the rename itself durable.
+    const int directory = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        ::fsync(directory);
+        ::close(directory);
+    }
+    return 0;
+}
+
+void hostFileAbandon() {
+    closeAndRemoveTemporary();
+}
+
+void hostFileAbandonFromSignal() {
+    if (temporaryPath[0] != '\0') {
+        ::unlink(temporaryPath);
+    }
+}

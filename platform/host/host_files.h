@@ -1,0 +1,27 @@
+// The console's one output file on the host file system. The file is replaced whole: the new
+// contents go to a temporary file beside it, which is flushed to disk and renamed over the old
+// one, so a failure at any point leaves the old file as it was and no temporary file behind.
+#pragma once
+
+#include <cerrno>
+#include <cstdint>
+#include <string>
+
+#include "bytestring.h"
+
+// Step 1: checks that the file may be written and prepares the temporary file. 0 or a
+// ConsoleError.
+int16_t hostFileOpen(const ByteString& name);
+// Appends to the new contents (the temporary file). 0 or a ConsoleError.
+int16_t hostFileWrite(const uint8_t* bytes, uint16_t length);
+// Step 3: flushes the new contents and puts them in place of the old file; `contents` receives
+// what the file now holds. 0 or a ConsoleError.
+int16_t hostFileCommit(std::string& contents);
+// Drops the temporary file, if any; the old file stays untouched.
+void hostFileAbandon();
+// Async-signal-safe form of hostFileAbandon, for fatal signals.
+void hostFileAbandonFromSignal();
+
+// How host errors map onto the console's messages, for each step of the file's life.
+int16_t hostOpenErrorToConsole(int error);
+int16_t hostWriteErrorToConsole(int error);

@@ -1,0 +1,150 @@
+// The platform primitives over the emulated PC and its front end.
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "front_end.h"
+#include "host_files.h"
+#include "machine.h"
+#include "pcbios.h"
+
+namespace {
+EmulatedPc* attachedPc = nullptr;
+FrontEnd* attachedFrontEnd = nullptr;
+
+FrontEnd& frontEnd() {
+    if (attachedFrontEnd == nullptr) {
+        throw std::logic_error("no front end attached to the emulated PC");
+    }
+    return *attachedFrontEnd;
+}
+} // namespace
+
+void hostMachineAttach(EmulatedPc* pc, FrontEnd* frontEndToUse) {
+    attachedPc = pc;
+    attachedFrontEnd = frontEndToUse;
+}
+
+EmulatedPc& hostPc() {
+    if (attachedPc == nullptr) {
+        throw std::logic_error("no emulated PC attached");
+    }
+    return *attachedPc;
+}
+
+void machineInterrupt(uint8_t number, RegisterSet& registers) {
+    hostPc().interrupt(number, registers);
+}
+
+uint8_t peekByte(uint16_t segment, uint16_t offset) {
+    hostPc().noteProgramAccess(segment, offset);
+    return hostPc().peek(segment, offset);
+}
+
+uint16_t peekWord(uint16_t segment, uint16_t offset) {
+    hostPc().noteProgramAccess(segment, offset);
+    return hostPc().peekWord(segment, offset);
+}
+
+void pokeByte(uint16_t segment, uint16_t offset, uint8_t value) {
+    hostPc().noteProgramAccess(segment, offset);
+    hostPc().poke(segment, offset, value);
+}
+
+void pokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
+    hostPc().noteProgramAccess(segment, offset);
+    hostPc().pokeWord(segment, offset, value);
+}
+
+uint8_t readPort(uint16_t port) {
+    return hostPc().readPort(port);
+}
+void disableInterrupts() {
+    hostPc().setInterruptsEnabled(false);
+}
+void enableInterrupts() {
+    hostPc().setInterruptsEnabled(true);
+}
+
+bool machineTakeKeyEvent(KeyEvent& event) {
+    EmulatedPc& pc = hostPc();
+    if (!pc.hasKeyEvent()) {
+        frontEnd().poll(pc);
+    }
+    return pc.takeKeyEvent(event);
+}
+
+void machineBiosKeyboard(const KeyEvent& event) {
+    hostPc().biosKeyboard(event);
+}
+bool machineReadKey(uint16_t& key) {
+    return hostPc().readKey(key);
+}
+void machineFlushKeys() {
+    hostPc().flushKeys();
+}
+
+void machineStartCountdown(uint32_t ticks) {
+    frontEnd().startCountdown(hostPc(), ticks);
+}
+bool machineCountdownExpired() {
+    return frontEnd().countdownExpired(hostPc());
+}
+void machineStopCountdown() {
+    frontEnd().stopCountdown();
+}
+void machineIdle() {
+    if (!hostPc().hasKeyEvent()) {
+        frontEnd().idle(hostPc());
+    }
+}
+void machineBeep() {
+    frontEnd().beep(hostPc());
+}
+
+void machineWriteStandardOutput(const uint8_t* bytes, uint16_t length) {
+    frontEnd().standardOutput(hostPc(), bytes, length);
+}
+
+bool machineRedirected() {
+    return frontEnd().redirected();
+}
+
+int16_t machineFileOpen(const ByteString& name) {
+    return hostFileOpen(name);
+}
+
+int16_t machineFileWrite(const uint8_t* bytes, uint16_t length) {
+    return hostFileWrite(bytes, length);
+}
+
+int16_t machineFileCommit() {
+    std::string contents;
+    const int16_t error = hostFileCommit(contents);
+    if (error == 0) {
+        frontEnd().fileWritten(hostPc(), reinterpret_cast<const uint8_t*>(contents.data()),
+                               contents.size());
+    }
+    return error;
+}
+
+void machineFileAbandon() {
+    hostFileAbandon();
+}
+
+void* machineAllocate(uint16_t bytes) {
+    return std::malloc(bytes == 0 ? 1 : bytes);
+}
+void machineRelease(void* block) {
+    std::free(block);
+}
+
+void machineNote(MachineNote note, uint16_t value) {
+    frontEnd().note(hostPc(), note, value);
+}
+
+void machineExit(int16_t status) {
+    hostFileAbandon();
+    frontEnd().finish(hostPc(), status);
+    throw ProgramExit{status};
+}

@@ -1,0 +1,145 @@
+#include "key_names.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+// Scan codes of the US keyboard by unshifted and shifted character.
+struct CharacterKey {
+    uint8_t scanCode;
+    char plain;
+    char shifted;
+};
+const CharacterKey kCharacterKeys[] = {
+    {0x02, '1', '!'}, {0x03, '2', '@'},  {0x04, '3', '#'}, {0x05, '4', '$'}, {0x06, '5', '%'},
+    {0x07, '6', '^'}, {0x08, '7', '&'},  {0x09, '8', '*'}, {0x0A, '9', '('}, {0x0B, '0', ')'},
+    {0x0C, '-', '_'}, {0x0D, '=', '+'},  {0x10, 'q', 'Q'}, {0x11, 'w', 'W'}, {0x12, 'e', 'E'},
+    {0x13, 'r', 'R'}, {0x14, 't', 'T'},  {0x15, 'y', 'Y'}, {0x16, 'u', 'U'}, {0x17, 'i', 'I'},
+    {0x18, 'o', 'O'}, {0x19, 'p', 'P'},  {0x1A, '[', '{'}, {0x1B, ']', '}'}, {0x1E, 'a', 'A'},
+    {0x1F, 's', 'S'}, {0x20, 'd', 'D'},  {0x21, 'f', 'F'}, {0x22, 'g', 'G'}, {0x23, 'h', 'H'},
+    {0x24, 'j', 'J'}, {0x25, 'k', 'K'},  {0x26, 'l', 'L'}, {0x27, ';', ':'}, {0x28, '\'', '"'},
+    {0x29, '`', '~'}, {0x2B, '\\', '|'}, {0x2C, 'z', 'Z'}, {0x2D, 'x', 'X'}, {0x2E, 'c', 'C'},
+    {0x2F, 'v', 'V'}, {0x30, 'b', 'B'},  {0x31, 'n', 'N'}, {0x32, 'm', 'M'}, {0x33, ',', '<'},
+    {0x34, '.', '>'}, {0x35, '/', '?'},  {0x39, ' ', ' '},
+};
+
+struct NamedKey {
+    const char* name;
+    uint8_t scanCode;
+    uint8_t character;
+};
+const NamedKey kNamedKeys[] = {
+    {"f1", 0x3B, 0},        {"shift+f1", 0x54, 0},   {"ctrl+f1", 0x5E, 0},
+    {"alt+f1", 0x68, 0},    {"f2", 0x3C, 0},         {"f3", 0x3D, 0},
+    {"f4", 0x3E, 0},        {"f5", 0x3F, 0},         {"f6", 0x40, 0},
+    {"f7", 0x41, 0},        {"f8", 0x42, 0},         {"f9", 0x43, 0},
+    {"f10", 0x44, 0},       {"f11", 0x85, 0},        {"f12", 0x86, 0},
+    {"enter", 0x1C, 13},    {"esc", 0x01, 27},       {"tab", 0x0F, 9},
+    {"backspace", 0x0E, 8}, {"ins", 0x52, 0},        {"insert", 0x52, 0},
+    {"del", 0x53, 0},       {"delete", 0x53, 0},     {"home", 0x47, 0},
+    {"end", 0x4F, 0},       {"pgup", 0x49, 0},       {"pgdn", 0x51, 0},
+    {"up", 0x48, 0},        {"down", 0x50, 0},       {"left", 0x4B, 0},
+    {"right", 0x4D, 0},     {"ctrl+left", 0x73, 0},  {"ctrl+right", 0x74, 0},
+    {"ctrl+end", 0x75, 0},  {"ctrl+home", 0x77, 0},  {"ctrl+pgdn", 0x76, 0},
+    {"ctrl+pgup", 0x84, 0}, {"ctrl+break", 0x00, 0}, {"shift", 0x2A, 0},
+    {"rshift", 0x36, 0},    {"ctrl", 0x1D, 0},       {"alt", 0x38, 0},
+    {"capslock", 0x3A, 0},  {"numlock", 0x45, 0},    {"scrolllock", 0x46, 0},
+    {"space", 0x39, ' '},   {"alt+-", 0x82, 0},      {"alt+=", 0x83, 0},
+};
+
+const uint8_t kShiftTypeScanCodes[] = {0x2A, 0x36, 0x1D, 0x38, 0x3A, 0x45, 0x46};
+
+std::string lower(const std::string& text) {
+    std::string result = text;
+    std::transform(result.begin(), result.end(), result.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return result;
+}
+
+} // namespace
+
+bool keyEventForCharacter(uint8_t character, KeyEvent& press) {
+    if (character >= 1 && character <= 26) {
+        // Ctrl+letter; Enter, Tab and Backspace have keys of their own.
+        if (character == 13) {
+            press = {1, 0x1C, 13};
+            return true;
+        }
+        if (character == 9) {
+            press = {1, 0x0F, 9};
+            return true;
+        }
+        if (character == 8) {
+            press = {1, 0x0E, 8};
+            return true;
+        }
+        KeyEvent letter;
+        keyEventForCharacter(static_cast<uint8_t>('a' + character - 1), letter);
+        press = {1, letter.scanCode, character};
+        return true;
+    }
+    if (character == 27) {
+        press = {1, 0x01, 27};
+        return true;
+    }
+    for (const CharacterKey& key : kCharacterKeys) {
+        if (key.plain == static_cast<char>(character) ||
+            key.shifted == static_cast<char>(character)) {
+            press = {1, key.scanCode, character};
+            return true;
+        }
+    }
+    if (character == 127) {
+        press = {1, 0x0E, 127}; // Ctrl+Backspace
+        return true;
+    }
+    if (character >= 128) {
+        press = {1, 0, character}; // typed as Alt+number on the keypad
+        return true;
+    }
+    return false;
+}
+
+bool keyEventForName(const std::string& name, KeyEvent& press) {
+    const std::string key = lower(name);
+    for (const NamedKey& named : kNamedKeys) {
+        if (key == named.name) {
+            press = {1, named.scanCode, named.character};
+            return true;
+        }
+    }
+    if (key.size() == 6 && key.compare(0, 5, "ctrl+") == 0 && std::isalpha(key[5])) {
+        return keyEventForCharacter(static_cast<uint8_t>(key[5] - 'a' + 1), press);
+    }
+    if (key.size() == 5 && key.compare(0, 4, "alt+") == 0) {
+        const char c = key[4];
+        if (c >= '1' && c <= '9') {
+            press = {1, static_cast<uint8_t>(0x78 + (c - '1')), 0};
+            return true;
+        }
+        if (c == '0') {
+            press = {1, 0x81, 0};
+            return true;
+        }
+        if (std::isalpha(static_cast<unsigned char>(c))) {
+            KeyEvent letter;
+            keyEventForCharacter(static_cast<uint8_t>(c), letter);
+            press = {1, letter.scanCode, 0};
+            return true;
+        }
+    }
+    return false;
+}
+
+KeyEvent releaseOf(const KeyEvent& press) {
+    return {0, press.scanCode, press.character};
+}
+
+bool isShiftTypeKey(const KeyEvent& event) {
+    if (event.character != 0) {
+        return false;
+    }
+    return std::memchr(kShiftTypeScanCodes, event.scanCode, sizeof kShiftTypeScanCodes) != nullptr;
+}

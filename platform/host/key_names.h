@@ -1,0 +1,23 @@
+// PC key events by name and by character, for scripts, tests and the terminal's key decoder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "machine.h"
+
+// The press of a key named as in key scripts: F1, Shift+F1, Ctrl+F1, Alt+F1, F2..F12, Enter,
+// Esc, Tab, Backspace, Ins, Del, Home, End, PgUp, PgDn, Left, Right, Up, Down, Ctrl+Left,
+// Ctrl+Right, Ctrl+End, Ctrl+Home, Ctrl+C, Ctrl+Break, Ctrl+U, Ctrl+<letter>, Alt+<letter or
+// digit or - or =>, Shift, Ctrl, Alt, CapsLock, NumLock, ScrollLock, Space. Case-insensitive.
+bool keyEventForName(const std::string& name, KeyEvent& press);
+
+// The press of the key that types this character on a US keyboard (control characters 1-26 as
+// Ctrl+letter); false for characters above 127 that no key types.
+bool keyEventForCharacter(uint8_t character, KeyEvent& press);
+
+// The release that belongs to a press.
+KeyEvent releaseOf(const KeyEvent& press);
+
+// True for keys that only change the shift state (Shift, Ctrl, Alt and the locks).
+bool isShiftTypeKey(const KeyEvent& event);

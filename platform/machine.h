@@ -1,0 +1,72 @@
+// The few machine primitives that the console is built on. The host implements them over the
+// emulated PC and its front end (terminal or script), the DOS build over the real PC.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "bytestring.h"
+#include "pcbios.h"
+
+// One keyboard event as the keyboard controller reports it.
+struct KeyEvent {
+    uint8_t pressed;   // 1 for a key going down (or repeating), 0 for a release
+    uint8_t scanCode;  // PC scan code of the key (extended codes for F-keys with modifiers)
+    uint8_t character; // the character the BIOS would buffer, 0 for an extended key
+};
+
+// Scan codes the console itself cares about.
+const uint8_t kScanF1 = 0x3B;
+const uint8_t kScanShiftF1 = 0x54;
+const uint8_t kScanCtrlF1 = 0x5E;
+const uint8_t kScanAltF1 = 0x68;
+const uint8_t kScanCtrlBreak = 0x46; // with character 0: Ctrl+Break
+
+// The software interrupt itself, with a number already known to be 0-255.
+void machineInterrupt(uint8_t number, RegisterSet& registers);
+
+// Keyboard. Raw events come first to the console (so that it can trap F1); what it does not take
+// goes on to the BIOS, which keeps the shift flags and the keyboard buffer.
+bool machineTakeKeyEvent(KeyEvent& event);
+void machineBiosKeyboard(const KeyEvent& event);
+// Takes the next key word (scan code high, character low) from the BIOS buffer.
+bool machineReadKey(uint16_t& key);
+void machineFlushKeys();
+
+// Timer: a countdown of timer ticks (1193182/65536 per second) measured from the moment it is
+// started, and an idle call that sleeps until a keyboard event or the countdown's end.
+void machineStartCountdown(uint32_t ticks);
+bool machineCountdownExpired();
+void machineStopCountdown();
+// Returns at once when a keyboard event is waiting; never busy-waits.
+void machineIdle();
+
+void machineBeep();
+
+// Standard output and whether standard input or output is redirected.
+void machineWriteStandardOutput(const uint8_t* bytes, uint16_t length);
+bool machineRedirected();
+
+// The one output file. Each returns 0 on success or a ConsoleError (console_errors.h).
+// Opening checks that the file may be written; the written bytes become its whole contents only
+// at the commit, so the old contents stay until then.
+int16_t machineFileOpen(const ByteString& name);
+int16_t machineFileWrite(const uint8_t* bytes, uint16_t length);
+int16_t machineFileCommit();
+// Closes the file without changing it (after a failure or at an abnormal end).
+void machineFileAbandon();
+
+void* machineAllocate(uint16_t bytes);
+void machineRelease(void* block);
+
+// What a trace of the run may show; ignored where nobody listens.
+enum MachineNote : uint8_t {
+    kNoteWaitStart, // value: ticks (at most 65535 shown)
+    kNoteWaitEnd,   // value: 0 timed out, 1 key press, 2 trapped F1
+    kNoteTrapRunStart,
+    kNoteTrapRunEnd,
+};
+void machineNote(MachineNote note, uint16_t value);
+
+// Ends the program: screen kept as it stands, terminal given back.
+[[noreturn]] void machineExit(int16_t status);

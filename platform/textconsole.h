@@ -1,0 +1,51 @@
+// The text console: an 80x25 screen with colours and a print position, a keyboard with an F1 trap
+// and a number line editor, timed waits, the bell, one sequential output file, the fatal-error
+// path and the program end.
+#pragma once
+
+#include <stdint.h>
+
+#include "bytestring.h"
+#include "console_errors.h"
+
+// Program start: takes the screen as it is (nothing is cleared), colours 7 on 0, F1 trap off,
+// print position from the BIOS cursor, cursor shape remembered. `moduleName` is printed in
+// fatal-error reports.
+void consoleStart(const char* moduleName);
+
+void clearScreen();
+// Text colour 0-31 (16-31 blink), background 0-15, border 0-15; -1 means "not given" for the
+// border. Anything else is the fatal error "Illegal function call".
+void setColour(int16_t foreground, int16_t background, int16_t border = -1);
+void locate(int16_t row, int16_t column);
+void printText(const ByteString& text, bool lineEnd);
+void printLine(const char* text); // printText of a literal with a line end
+int16_t inputInteger(const ByteString& prompt);
+void beep();
+void sleepSeconds(int16_t seconds);
+
+// The print position, 1-based; the column may be 81 (waiting past the end of the row).
+int16_t consoleRow();
+int16_t consoleColumn();
+// The attribute that output, clearing and scrolling use now.
+uint8_t consoleAttribute();
+
+// F1 trap.
+typedef void (*KeyTrapRoutine)();
+void keyTrapEnable();
+void keyTrapInstall(KeyTrapRoutine routine);
+void checkKeyTrap();
+// Takes every keyboard event waiting: trapped F1 presses set the pending mark, the rest go to the
+// BIOS. Returns true when a key went down among them.
+bool consoleServiceKeyboard();
+
+// Sequential output file.
+void openForOutput(const ByteString& name);
+void writeRecord(const int16_t* values, uint8_t count);
+void closeFile();
+
+// Ends the program through the fatal-error path; the report names the failing step as the
+// address group:step, in hexadecimal.
+[[noreturn]] void fatalError(int16_t error, uint16_t group, uint16_t step);
+// The normal end: files closed, screen and position kept, cursor shape restored, status 0.
+[[noreturn]] void programEnd();

@@ -1,0 +1,36 @@
+// A program's world for in-process tests: an emulated PC with a scripted front end (virtual
+// clock, timed keys), attached before the console starts.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "emulated_pc.h"
+#include "key_names.h"
+#include "scripted_front_end.h"
+
+// Key presses (and releases) from a simple script: each word is a key name, or "text" typed one
+// character at a time, or @T to set the time in ticks, or +T to move it on.
+std::vector<TimedKeyEvent> keyScript(const std::string& script);
+
+struct RunResult {
+    bool ended = false;             // the program ended (normally or through the fatal path)
+    int status = -1;                // its exit status
+    bool waitedWithoutKeys = false; // it waited for a key that the script did not have
+};
+
+class EmulatedConsole {
+  public:
+    explicit EmulatedConsole(const AdapterConfig& config = AdapterConfig(),
+                             const std::string& script = "");
+    ~EmulatedConsole();
+
+    EmulatedPc pc;
+    ScriptedFrontEnd frontEnd;
+
+    // Runs the body as a program (after consoleStart), catching its end.
+    RunResult run(const std::function<void()>& body, const char* moduleName = "DAXOINTR");
+    // Row (1-25) as text, code page 437 bytes, trailing blanks removed.
+    std::string row(int number) const;
+};
