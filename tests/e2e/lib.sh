@@ -1,0 +1,64 @@
+# Helpers for end-to-end tests in tmux: each test runs its own tmux server with one 80x25 pane,
+# types with send-keys and reads the screen back with capture-pane.
+set -euo pipefail
+
+E2E_SOCKET="daxo-e2e-$$-${RANDOM}"
+E2E_CONF=$(mktemp)
+E2E_WORK=$(mktemp -d)
+printf 'set -g remain-on-exit on\nset -g status off\nset -g escape-time 0\n' >"$E2E_CONF"
+
+tmx() { tmux -L "$E2E_SOCKET" -f "$E2E_CONF" "$@"; }
+
+e2e_cleanup() {
+    tmx kill-server >/dev/null 2>&1 || true
+    rm -rf "$E2E_CONF" "$E2E_WORK"
+}
+trap e2e_cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "--- screen ---" >&2
+    tmx capture-pane -p -t e2e >&2 || true
+    exit 1
+}
+
+# start_program DIR TERM COMMAND...: runs the command in DIR in an 80x25 pane with that TERM.
+start_program() {
+    local dir=$1 term=$2
+    shift 2
+    tmx new-session -d -s e2e -x 80 -y 25 -c "$dir" "env TERM=$term $*"
+}
+
+screen_text() { tmx capture-pane -p -t e2e; }
+# Whole screen with colour and attribute escapes, for checking colours.
+screen_escapes() { tmx capture-pane -p -e -t e2e; }
+
+# wait_for TEXT [SECONDS]: waits until the screen shows TEXT.
+wait_for() {
+    local text=$1 limit=${2:-10} i
+    for ((i = 0; i < limit * 20; i++)); do
+        if screen_text | grep -qF -- "$text"; then
+            return 0
+        fi
+        sleep 0.05
+    done
+    fail "screen never showed: $text"
+}
+
+# wait_for_exit [SECONDS]: waits for the program to end and prints its exit status.
+wait_for_exit() {
+    local limit=${1:-15} i
+    for ((i = 0; i < limit * 20; i++)); do
+        if [ "$(tmx display-message -p -t e2e '#{pane_dead}')" = 1 ]; then
+            tmx display-message -p -t e2e '#{pane_dead_status}'
+            return 0
+        fi
+        sleep 0.05
+    done
+    fail "program did not end within $limit s"
+}
+
+keys() { tmx send-keys -t e2e "$@"; }
+
+# row N: the text of screen row N (1-based), trailing blanks removed.
+row() { screen_text | sed -n "${1}p" | sed 's/[[:space:]]*$//'; }
