@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/console_fixture.h"
+#include "textconsole.h"
+
+namespace {
+
+// The tick count of each wait, from the trace line "T wait ... after N ticks".
+std::vector<std::string> waitEnds(const ScriptedFrontEnd& frontEnd) {
+    std::vector<std::string> ends;
+    for (const std::string& line : frontEnd.trace()) {
+        if (line.find(" wait ") != std::string::npos && line.find(" after ") != std::string::npos) {
+            ends.push_back(line.substr(line.find("wait ")));
+        }
+    }
+    return ends;
+}
+
+TEST(SleepSeconds, LastsTheExactTickCountWithoutKeys) {
+    const std::pair<int16_t, uint32_t> cases[] = {
+        {1, 18}, {2, 36}, {3, 55}, {4, 73}, {5, 91}, {8, 146}, {9, 164}, {10, 182}, {13, 237},
+    };
+    for (const auto& [seconds, ticks] : cases) {
+        SCOPED_TRACE(seconds);
+        EmulatedConsole console;
+        console.run([seconds = seconds] {
+            sleepSeconds(seconds);
+            programEnd();
+        });
+        EXPECT_EQ(console.frontEnd.now(), ticks);
+    }
+}
+
+TEST(SleepSeconds, ZeroOrNegativeDoesNotWait) {
+    EmulatedConsole console;
+    console.run([] {
+        sleepSeconds(0);
+        sleepSeconds(-3);
+        programEnd();
+    });
+    EXPECT_EQ(console.frontEnd.now(), 0u);
+}
+
+TEST(SleepSeconds, AnyKeyGoingDownEndsItAndACharacterKeyStaysInTheBuffer) {
+    const char* const keys[] = {"@30 \"x\"", "@30 Shift", "@30 CapsLock", "@30 F1", "@30 Ctrl+C"};
+    for (const char* script : keys) {
+        SCOPED_TRACE(script);
+        EmulatedConsole console(AdapterConfig(), script);
+        console.run([] {
+            sleepSeconds(4);
+            programEnd();
+        });
+        EXPECT_EQ(console.frontEnd.now(), 30u);
+        EXPECT_EQ(waitEnds(console.frontEnd),
+                  std::vector<std::string>{"wait ended by key after 30 ticks"});
+    }
+    EmulatedConsole typed(AdapterConfig(), "@30 \"x\"");
+    typed.run([] {
+        sleepSeconds(4);
+        programEnd();
+    });
+    ASSERT_EQ(typed.pc.keyBuffer().size(), 1u);
+    EXPECT_EQ(typed.pc.keyBuffer().front(), 0x2D78) << "the key is not consumed";
+}
+
+TEST(SleepSeconds, AKeyPressedBeforeTheWaitDoesNotEndIt) {
+    EmulatedConsole console(AdapterConfig(), "@0 \"a\"");
+    console.run([] {
+        sleepSeconds(3);
+        programEnd();
+    });
+    EXPECT_EQ(console.frontEnd.now(), 55u);
+    EXPECT_EQ(console.pc.keyBuffer().size(), 1u);
+}
+
+TEST(SleepSeconds, KeyReleasesDoNotEndIt) {
+    EmulatedConsole console;
+    console.frontEnd.addKeys({{10, KeyEvent{0, 0x1E, 'a'}}});
+    console.run([] {
+        sleepSeconds(1);
+        programEnd();
+    });
+    EXPECT_EQ(console.frontEnd.now(), 18u);
+}
+
+int routineRuns = 0;
+void countingRoutine() {
+    ++routineRuns;
+    // While the routine runs, the trap is suspended: presses are remembered, not dispatched.
+    sleepSeconds(1);
+    checkKeyTrap();
+}
+
+TEST(KeyTrap, PressWhileRoutineRunsGivesExactlyOneMoreRun) {
+    // F1 before enabling is an ordinary key; two presses during the first run collapse into one.
+    EmulatedConsole console(AdapterConfig(), "@0 F1 @5 F1 @10 F1 F1");
+    console.run([] {
+        checkKeyTrap();
+        keyTrapEnable();
+        keyTrapInstall(countingRoutine);
+        sleepSeconds(1); // ended at tick 5 by the trapped F1
+        checkKeyTrap();  // run 1, during which F1 comes twice
+        checkKeyTrap();  // run 2
+        checkKeyTrap();  // nothing pending
+        programEnd();
+    });
+    EXPECT_EQ(routineRuns, 2);
+    ASSERT_EQ(console.pc.keyBuffer().size(), 1u) << "only the F1 before enabling is buffered";
+    EXPECT_EQ(console.pc.keyBuffer().front(), 0x3B00);
+}
+
+TEST(KeyTrap, PendingPressWaitsForTheRoutineToBeInstalled) {
+    EmulatedConsole console(AdapterConfig(), "@0 Shift+F1");
+    console.run([] {
+        keyTrapEnable();
+        checkKeyTrap();
+        checkKeyTrap();
+        EXPECT_EQ(routineRuns, 0);
+        keyTrapInstall(countingRoutine);
+        checkKeyTrap();
+        programEnd();
+    });
+    EXPECT_EQ(routineRuns, 1);
+    EXPECT_TRUE(console.pc.keyBuffer().empty()) << "a trapped F1 never reaches the buffer";
+}
+
+TEST(KeyTrap, EveryFormOfFOneIsTakenOnceEnabled) {
+    for (const char* key : {"F1", "Shift+F1", "Ctrl+F1", "Alt+F1"}) {
+        SCOPED_TRACE(key);
+        routineRuns = 0;
+        EmulatedConsole console(AdapterConfig(), std::string("@3 ") + key + " @4 F2");
+        console.run([] {
+            keyTrapEnable();
+            keyTrapInstall([] { ++routineRuns; });
+            sleepSeconds(1);
+            checkKeyTrap();
+            sleepSeconds(1);
+            programEnd();
+        });
+        EXPECT_EQ(routineRuns, 1);
+        ASSERT_EQ(console.pc.keyBuffer().size(), 1u) << "other keys are never taken";
+        EXPECT_EQ(console.pc.keyBuffer().front(), 0x3C00);
+    }
+}
+
+} // namespace
