@@ -67,7 +67,7 @@ EmulatedPc::EmulatedPc(const AdapterConfig& config) : config_(config), memory_(1
     pokeWord(kBiosDataSegment, kBiosColumns, config.videoMode <= 1 ? 40 : 80);
     pokeWord(kBiosDataSegment, 0x0010, config.equipment);
     pokeWord(kBiosDataSegment, kBiosCursorShape, monochrome() ? 0x0B0C : 0x0607);
-    for (uint32_t cell = 0; cell < 0x4000; ++cell) {
+    for (uint32_t cell = 0; cell < 0x8000; ++cell) {
         pokeWord(kMonoTextSegment, static_cast<uint16_t>(cell * 2), 0x0720);
     }
 }
