@@ -16,8 +16,9 @@ KeySequenceTable defaultKeySequences();
 // which then take precedence.
 void addRxvtKeySequences(KeySequenceTable& table);
 
-// Adds what the terminfo description of the terminal ($TERM) knows: the function and cursor
-// keys and their shifted and controlled forms. The rxvt entries are added first for an rxvt
-// terminal; terminfo only adds sequences the table does not hold yet, and nothing when the
-// terminal has no description.
-void addTerminfoKeySequences(KeySequenceTable& table);
+// Adds what the terminfo description of the terminal knows (`terminalName`, or $TERM when
+// null): the function and cursor keys and their shifted and controlled forms. The rxvt entries
+// are added first for an rxvt terminal; terminfo only adds sequences the table does not hold
+// yet, and nothing when the terminal has no description. The description is loaded on its own
+// and released again: a terminal set up by the caller stays current.
+void addTerminfoKeySequences(KeySequenceTable& table, const char* terminalName = nullptr);
