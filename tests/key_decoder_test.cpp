@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -346,22 +347,24 @@ TEST(KeyDecoder, LaterTableEntriesTakePrecedence) {
 }
 
 TEST(TerminfoKeys, AddsWhatTheDescriptionKnows) {
-    // The Linux console sends Shift+F1 as Esc [ 2 5 ~, known only from its description.
-    KeySequenceTable linux = defaultKeySequences();
-    const size_t builtIn = linux.size();
-    addTerminfoKeySequences(linux, "linux");
-    if (linux.size() == builtIn) {
-        GTEST_SKIP() << "no terminfo description of the Linux console";
-    }
-    expectCases(linux, {{"\x1b[25~", {kShiftF1}}, {"\x1b[[A", {kF1}}});
-
-    KeySequenceTable rxvt = defaultKeySequences();
-    addTerminfoKeySequences(rxvt, "rxvt");
-    expectCases(rxvt, {{"\x1b[23~", {kShiftF1}}, {"\x1b[25~", {{0x56, 0, true}}}});
-
+    // xterm's description knows its shifted F-keys (kf13 = Esc [ 1 ; 2 P) exactly.
     KeySequenceTable xterm = defaultKeySequences();
+    const size_t builtIn = xterm.size();
     addTerminfoKeySequences(xterm, "xterm");
+    if (xterm.size() == builtIn) {
+        GTEST_SKIP() << "no terminfo database";
+    }
+    EXPECT_TRUE(std::any_of(xterm.begin(), xterm.end(), [](const KeySequence& entry) {
+        return entry.bytes == "\x1b[1;2P" && entry.press.scanCode == 0x3B && entry.shift;
+    }));
     expectCases(xterm, {{"\x1b[23~", {{0x85, 0}}}, {"\x1b[1;2P", {kShiftF1}}});
+
+    // rxvt and the Linux console send Shift+F1 as xterm's F11, Shift+F3 as its F13.
+    for (const char* name : {"rxvt", "linux"}) {
+        KeySequenceTable table = defaultKeySequences();
+        addTerminfoKeySequences(table, name);
+        expectCases(table, {{"\x1b[23~", {kShiftF1}}, {"\x1b[25~", {{0x56, 0, true}}}});
+    }
 
     KeySequenceTable unknown = defaultKeySequences();
     addTerminfoKeySequences(unknown, "no-such-terminal-here");

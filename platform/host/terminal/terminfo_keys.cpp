@@ -45,8 +45,10 @@ std::string capability(const char* name) {
     return value;
 }
 
-bool isRxvt(const char* terminalName) {
-    return terminalName != nullptr && std::strncmp(terminalName, "rxvt", 4) == 0;
+// Terminals whose Shift+F1..F10 send what xterm sends for F11..F20.
+bool shiftsFunctionKeysOntoF11(const char* terminalName) {
+    return terminalName != nullptr && (std::strncmp(terminalName, "rxvt", 4) == 0 ||
+                                       std::strncmp(terminalName, "linux", 5) == 0);
 }
 
 } // namespace
@@ -133,7 +135,7 @@ void addRxvtKeySequences(KeySequenceTable& table) {
 namespace {
 
 void addFromCurrentTerminal(KeySequenceTable& table) {
-    const bool rxvt = isRxvt(termname());
+    const bool rxvt = shiftsFunctionKeysOntoF11(termname());
     if (rxvt) {
         addRxvtKeySequences(table);
     }
@@ -144,8 +146,8 @@ void addFromCurrentTerminal(KeySequenceTable& table) {
         }
     };
     // kf1..kf12, and beyond them the xterm convention: kf13-kf24 are Shift+F1..F12, kf25-kf36
-    // Ctrl, kf37-kf48 Ctrl+Shift, kf49-kf60 Alt. rxvt numbers its keys otherwise (its entries
-    // were added above).
+    // Ctrl, kf37-kf48 Ctrl+Shift, kf49-kf60 Alt. rxvt and the Linux console number their keys
+    // otherwise (their entries were added above).
     const int lastFunctionKey = rxvt ? 12 : 60;
     for (int number = 1; number <= lastFunctionKey; ++number) {
         const int group = (number - 1) / 12;

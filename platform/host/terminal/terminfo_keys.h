@@ -11,14 +11,15 @@
 // application mode.
 KeySequenceTable defaultKeySequences();
 
-// rxvt reports Shift+F1..F10 with the codes that other terminals use for F11..F20 (Esc [ 2 3 ~
-// is Shift+F1, not F11) and Shift+F11/F12 as Esc [ 2 3 $ / Esc [ 2 4 $. Appends those entries,
-// which then take precedence.
+// rxvt and the Linux console report Shift+F1..F10 with the codes that xterm uses for F11..F20
+// (Esc [ 2 3 ~ is Shift+F1, not F11: the two keys cannot be told apart, and Shift+F1 is the one
+// the program listens for); rxvt sends Shift+F11/F12 as Esc [ 2 3 $ / Esc [ 2 4 $. Appends
+// those entries, which then take precedence.
 void addRxvtKeySequences(KeySequenceTable& table);
 
 // Adds what the terminfo description of the terminal knows (`terminalName`, or $TERM when
 // null): the function and cursor keys and their shifted and controlled forms. The rxvt entries
-// are added first for an rxvt terminal; terminfo only adds sequences the table does not hold
-// yet, and nothing when the terminal has no description. The description is loaded on its own
+// are added first for rxvt and the Linux console; terminfo only adds sequences the table does not
+// hold yet, and nothing when the terminal has no description. The description is loaded on its own
 // and released again: a terminal set up by the caller stays current.
 void addTerminfoKeySequences(KeySequenceTable& table, const char* terminalName = nullptr);
