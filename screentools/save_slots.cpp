@@ -40,6 +40,19 @@ void emptySlot(uint8_t index) {
     slotCells[index] = nullptr;
 }
 
+// Whether columns x rows is a cell count of 0 to 32767: not negative, and within 16 bits.
+bool holdableCount(int32_t columns, int32_t rows) {
+    if (columns == 0 || rows == 0) {
+        return true;
+    }
+    if ((columns < 0) != (rows < 0)) {
+        return false;
+    }
+    const int32_t columnCount = columns < 0 ? -columns : columns;
+    const int32_t rowCount = rows < 0 ? -rows : rows;
+    return columnCount <= 0x7FFF / rowCount;
+}
+
 // Cells in the rectangle, 0 when it has no rows or no columns.
 int32_t cellsIn(int16_t left, int16_t right, int16_t top, int16_t bottom) {
     const int32_t columns = static_cast<int32_t>(right) - left + 1;
@@ -54,7 +67,6 @@ void SaveRegion(const int16_t& left, const int16_t& right, const int16_t& top,
     IsSnowyCga();
     const int32_t columns = static_cast<int32_t>(right) - left + 1;
     const int32_t rows = static_cast<int32_t>(bottom) - top + 1;
-    const int32_t count = columns * rows;
     const uint8_t index = slotIndexOf(slot);
     if (index == kNoSlot) {
         return;
@@ -62,7 +74,7 @@ void SaveRegion(const int16_t& left, const int16_t& right, const int16_t& top,
     emptySlot(index);
     // The cell count is a 16-bit signed number; a rectangle whose count is negative or does not
     // fit cannot be held.
-    if (count < 0 || count > 0x7FFF) {
+    if (!holdableCount(columns, rows)) {
         fatalError(kErrorSubscriptOutOfRange, kLocationToolkit, kStepSaveCount);
     }
     // A rectangle without rows or columns (both negative) has nothing to hold.

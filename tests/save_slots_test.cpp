@@ -207,6 +207,8 @@ TEST(SaveSlots, FailuresEndTheProgram) {
          "Subscript out of range in module DAXOINTR at address 0010:0301"},
         {"count beyond 16 bits", 1, 300, 1, 300, SIZE_MAX,
          "Subscript out of range in module DAXOINTR at address 0010:0301"},
+        {"count beyond 32 bits", -32768, 32767, -32768, 32767, SIZE_MAX,
+         "Subscript out of range in module DAXOINTR at address 0010:0301"},
         {"no memory", 1, 80, 1, 25, 3999, "Out of memory in module DAXOINTR at address 0010:0302"},
     };
     for (const Case& c : cases) {
