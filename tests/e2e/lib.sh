@@ -48,9 +48,12 @@ wait_for() {
 # wait_for_exit [SECONDS]: waits for the program to end and prints its exit status.
 wait_for_exit() {
     local limit=${1:-15} i
+    local status
     for ((i = 0; i < limit * 20; i++)); do
-        if [ "$(tmx display-message -p -t e2e '#{pane_dead}')" = 1 ]; then
-            tmx display-message -p -t e2e '#{pane_dead_status}'
+        # tmux may mark the pane dead a moment before it has the program's status.
+        status=$(tmx display-message -p -t e2e '#{?pane_dead,#{pane_dead_status},}')
+        if [ -n "$status" ]; then
+            echo "$status"
             return 0
         fi
         sleep 0.05
