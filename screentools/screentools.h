@@ -2,5 +2,7 @@
 #pragma once
 
 #include "adapter_detection.h"
+#include "drawing.h"
 #include "keyboard_helpers.h"
+#include "save_slots.h"
 #include "scrolling.h"

@@ -10,11 +10,15 @@ trap 'rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$work/prefix" --component screentools >"$work/install.log"
 for file in include/screentools/screentools.h include/screentools/scrolling.h \
         include/screentools/keyboard_helpers.h include/screentools/adapter_detection.h \
-        include/screentools/pcbios.h lib/cmake/screentools/screentoolsConfig.cmake; do
+        include/screentools/drawing.h include/screentools/save_slots.h \
+        include/screentools/pcbios.h include/screentools/textconsole.h \
+        include/screentools/terminal/terminal_program.h \
+        lib/cmake/screentools/screentoolsConfig.cmake; do
     [ -f "$work/prefix/$file" ] || { echo "not installed: $file"; exit 1; }
 done
-if [ -e "$work/prefix/include/screentools/console_internal.h" ]; then
-    echo "the console's internal header was installed"
+internal=$(find "$work/prefix/include" -name '*_internal.h')
+if [ -n "$internal" ]; then
+    echo "internal headers were installed: $internal"
     exit 1
 fi
 

@@ -6,6 +6,7 @@
 #include "emulated_pc.h"
 #include "screentools.h"
 #include "scripted_front_end.h"
+#include "textconsole.h"
 
 namespace {
 
@@ -55,6 +56,27 @@ int main() {
     byteStringAppendByte(altM, 0);
     byteStringAppendByte(altM, 0x32);
     check(byteStringEqualsText(AltKeyChar(altM), "M"), "AltKeyChar decodes Alt+M");
+
+    // A shadowed double-line window through the console, saved and put back over a mess.
+    try {
+        consoleStart("CONSUMER");
+        pc.fillScreen('.', 0x07);
+        const int16_t wl = 10, wr = 30, wt = 5, wb = 12, shadow = 1, doubleLine = 2;
+        const int16_t white = 15, blue = 1;
+        OpenWindow(wl, wr, wt, wb, shadow, doubleLine, white, blue);
+        check(pc.charAt(5, 10) == 201 && pc.attrAt(5, 10) == 0x1F, "OpenWindow draws its corner");
+        check(pc.attrAt(13, 20) == 0x08, "OpenWindow draws its shadow");
+        const int16_t slot = 3;
+        SaveRegion(wl, wr, wt, wb, slot);
+        pc.fillScreen('#', 0x4E);
+        RestoreRegion(wl, wr, wt, wb, slot);
+        check(pc.charAt(12, 30) == 188 && pc.attrAt(12, 30) == 0x1F,
+              "RestoreRegion puts the window back");
+        check(pc.charAt(13, 20) == '#', "RestoreRegion leaves the rest alone");
+    } catch (const ProgramExit& exit) {
+        std::printf("failed: the program ended with status %d\n", exit.status);
+        ++failures;
+    }
 
     hostMachineAttach(nullptr, nullptr);
     if (failures == 0) {
