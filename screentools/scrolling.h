@@ -1,0 +1,13 @@
+// Scrolling a screen rectangle through the video BIOS.
+#pragma once
+
+#include <stdint.h>
+
+// Scrolls the rectangle (columns left-right, rows top-bottom, 1-based, inclusive) up by `lines`
+// when it is positive, down by -lines when negative, and blanks the freed lines as spaces in
+// black on background colour (colour MOD 8; a negative colour sets the attribute's top bit).
+// An inverted rectangle or a count of 0 does nothing. One BIOS call; the text is moved by the
+// BIOS. A count beyond 255 either way blanks the rectangle as the largest count the BIOS takes
+// does. No argument is changed.
+void ScrollRegion(const int16_t& left, const int16_t& right, const int16_t& top,
+                  const int16_t& bottom, const int16_t& lines, const int16_t& colour);

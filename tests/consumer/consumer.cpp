@@ -1,0 +1,86 @@
+// Uses the installed toolkit on an emulated PC and checks what it did. Exits 0 when every check
+// holds, 1 otherwise, naming the failed checks.
+#include <cstdio>
+#include <string>
+
+#include "emulated_pc.h"
+#include "screentools.h"
+#include "scripted_front_end.h"
+#include "textconsole.h"
+
+namespace {
+
+int failures = 0;
+
+void check(bool holds, const char* what) {
+    if (!holds) {
+        std::printf("failed: %s\n", what);
+        ++failures;
+    }
+}
+
+} // namespace
+
+int main() {
+    AdapterConfig config;
+    if (!adapterPreset("vga", config)) {
+        std::printf("failed: no vga preset\n");
+        return 1;
+    }
+    EmulatedPc pc(config);
+    ScriptedFrontEnd frontEnd;
+    hostMachineAttach(&pc, &frontEnd);
+
+    const ByteString name = VideoCardName();
+    check(byteStringEqualsText(name, "ColorVGA"), "VideoCardName names the VGA");
+
+    // Rows 1 and 2 hold different text; scrolling both up one brings row 2 to row 1 and blanks
+    // row 2 on cyan.
+    pc.fillScreen('.', 0x07);
+    for (uint16_t column = 0; column < 80; ++column) {
+        pc.poke(pc.textSegment(), static_cast<uint16_t>((80 + column) * 2), 'x');
+    }
+    const int16_t left = 1, right = 80, top = 1, bottom = 2, lines = 1, cyan = 3;
+    ScrollRegion(left, right, top, bottom, lines, cyan);
+    check(pc.rowBytes(1) == std::string(80, 'x'), "ScrollRegion moves row 2 up");
+    check(pc.rowBytes(2) == std::string(80, ' '), "ScrollRegion blanks row 2");
+    check(pc.attrAt(2, 40) == 0x30, "ScrollRegion blanks on cyan");
+    check(pc.rowBytes(3) == std::string(80, '.'), "ScrollRegion leaves row 3 alone");
+
+    pc.setShiftFlags(0x08);
+    const int16_t alt = 3, leftShift = 1;
+    check(ShiftKeyDown(alt) == -1, "ShiftKeyDown sees Alt held");
+    check(ShiftKeyDown(leftShift) == 0, "ShiftKeyDown sees left Shift up");
+
+    ByteString altM = {};
+    byteStringAppendByte(altM, 0);
+    byteStringAppendByte(altM, 0x32);
+    check(byteStringEqualsText(AltKeyChar(altM), "M"), "AltKeyChar decodes Alt+M");
+
+    // A shadowed double-line window through the console, saved and put back over a mess.
+    try {
+        consoleStart("CONSUMER");
+        pc.fillScreen('.', 0x07);
+        const int16_t wl = 10, wr = 30, wt = 5, wb = 12, shadow = 1, doubleLine = 2;
+        const int16_t white = 15, blue = 1;
+        OpenWindow(wl, wr, wt, wb, shadow, doubleLine, white, blue);
+        check(pc.charAt(5, 10) == 201 && pc.attrAt(5, 10) == 0x1F, "OpenWindow draws its corner");
+        check(pc.attrAt(13, 20) == 0x08, "OpenWindow draws its shadow");
+        const int16_t slot = 3;
+        SaveRegion(wl, wr, wt, wb, slot);
+        pc.fillScreen('#', 0x4E);
+        RestoreRegion(wl, wr, wt, wb, slot);
+        check(pc.charAt(12, 30) == 188 && pc.attrAt(12, 30) == 0x1F,
+              "RestoreRegion puts the window back");
+        check(pc.charAt(13, 20) == '#', "RestoreRegion leaves the rest alone");
+    } catch (const ProgramExit& exit) {
+        std::printf("failed: the program ended with status %d\n", exit.status);
+        ++failures;
+    }
+
+    hostMachineAttach(nullptr, nullptr);
+    if (failures == 0) {
+        std::printf("consumer: all checks hold\n");
+    }
+    return failures == 0 ? 0 : 1;
+}

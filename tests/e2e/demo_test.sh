@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The toolkit demo in a real terminal: its windows are drawn, the Alt+key decoder and the shift
+# state follow the keys pressed, the pop-up goes away leaving the screen as it was, and Esc
+# quits with status 0.
+source "${DAXO_SOURCE_DIR:?}/tests/e2e/lib.sh"
+demo="${DAXO_BUILD_DIR:?}/tools/screendemo"
+[ -x "$demo" ] || fail "no screendemo in $DAXO_BUILD_DIR/tools"
+
+start_program "$E2E_WORK" xterm-256color "$demo"
+wait_for "Shift state at the last key"
+wait_for "Alt+key decoder"
+wait_for "Key log"
+screen_text | grep -q "video card: ColorVGA" || fail "the title names no colour VGA"
+# Single-line and double-line outlines, and the drop shadows: row 13, below both windows, is
+# desktop (blue) except for the shadows' black.
+screen_text | grep -q "┌" || fail "no single-line window"
+screen_text | grep -q "╔" || fail "no double-line window"
+screen_escapes | sed -n 13p | grep -q $'\e\[40m' || fail "no shadow below the windows"
+screen_escapes | sed -n 13p | grep -q $'\e\[44m' || fail "no desktop beside the shadows"
+wait_for "3  Alt          -"
+
+keys M-q
+wait_for 'AltKeyChar   "Q"'
+wait_for "3  Alt          held"
+keys M-7
+wait_for 'AltKeyChar   "7"'
+keys M-=
+wait_for 'AltKeyChar   "="'
+# The log scrolls: the older key moved up a line above the newest one.
+log=$(screen_text | grep -n "key word" | cut -d: -f1 | tr '\n' ' ')
+[ "$(echo "$log" | wc -w)" -eq 3 ] || fail "the log does not hold the three keys: $log"
+row_q=$(screen_text | grep -n 'AltKeyChar "Q"' | cut -d: -f1)
+row_eq=$(screen_text | grep -n 'AltKeyChar "="' | cut -d: -f1)
+[ "$row_eq" = 20 ] || fail "the newest key is not on the log's last line (row $row_eq)"
+[ "$row_q" = 18 ] || fail "the first key did not move up two lines (row $row_q)"
+
+# A key that is no Alt combination decodes to nothing.
+keys F5
+wait_for 'Key string   00 3F'
+wait_for 'AltKeyChar   ""'
+wait_for "3  Alt          -"
+
+# Insert toggles its state in the BIOS shift flags.
+keys IC
+wait_for "7  Insert       on"
+keys IC
+wait_for "7  Insert       -"
+
+# The terminal keeps whatever foreground a blank was drawn with (it cannot be seen), so the
+# screen is compared by its characters and by its backgrounds.
+backgrounds() { screen_escapes | sed -E 's/\x1b\[(3[0-7]|9[0-7]|39)m//g'; }
+before_text=$(screen_text)
+before_colours=$(backgrounds)
+keys F2
+wait_for "This pop-up covers a saved region."
+keys F2
+for ((i = 0; i < 100; i++)); do
+    [ "$(screen_text)" = "$before_text" ] && break
+    sleep 0.05
+done
+[ "$(screen_text)" = "$before_text" ] || fail "closing the pop-up did not give back the text"
+[ "$(backgrounds)" = "$before_colours" ] || fail "closing the pop-up did not give back the colours"
+
+keys Escape
+status=$(wait_for_exit)
+[ "$status" = 0 ] || fail "exit status $status"
+echo "demo: ok"
