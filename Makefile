@@ -19,7 +19,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@./$(BUILD)/daxointr
+	@./$(BUILD)/tools/daxointr
 
 test-native: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -45,7 +45,7 @@ fuzz: deps
 	done
 
 demo: build
-	@./$(BUILD)/screendemo
+	@./$(BUILD)/tools/screendemo
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
