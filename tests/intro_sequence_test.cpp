@@ -45,8 +45,8 @@ std::string traceText(const ScriptedFrontEnd& frontEnd) {
     return text;
 }
 
-// The screen the intro leaves after the banner: rows 10-13, columns 32-50 black on white
-// (rows 12 and 13 printed blinking), everything else blank in 7 on 0, the print position at row 14,
+// The screen the intro leaves after the banner: rows 10-13, columns 32-50 black on white (rows
+// 12 and 13 printed blinking), everything else blank in 7 on 0, the print position at row 14,
 // column 1.
 void expectBannerScreen(const EmulatedConsole& console) {
     for (int row = 1; row <= 25; ++row) {
