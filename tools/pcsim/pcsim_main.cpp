@@ -21,6 +21,7 @@ namespace {
 
 const int kStatusUsage = 2;
 const int kStatusScriptExhausted = 3;
+const int kStatusInternal = 70;
 
 bool writeFile(const std::string& path, const std::array<uint8_t, 4000>& page) {
     FILE* file = std::fopen(path.c_str(), "wb");
@@ -68,6 +69,11 @@ int main(int argc, char** argv) {
         hostFileAbandon();
         std::cerr << "pcsim: at tick " << stop.tick
                   << " the program waits for a key, and the key script has none left\n";
+    } catch (const std::exception& failure) {
+        hostFileAbandon();
+        hostMachineAttach(nullptr, nullptr);
+        std::cerr << "pcsim: internal error: " << failure.what() << '\n';
+        return kStatusInternal;
     }
     hostMachineAttach(nullptr, nullptr);
 
