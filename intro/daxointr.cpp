@@ -17,11 +17,8 @@ namespace {
 // The key trap check made before each operation. An F1 press while the dialogue ran leaves the
 // trap pending, and the dialogue runs again straight away, before the operation.
 void checkF1() {
-    uint16_t runs;
-    do {
-        runs = colourSetupRuns;
-        checkKeyTrap();
-    } while (runs != colourSetupRuns);
+    while (checkKeyTrap()) {
+    }
 }
 
 void reportAdapter() {

@@ -63,10 +63,10 @@ void keyTrapInstall(KeyTrapRoutine routine) {
     trapRoutine = routine;
 }
 
-void checkKeyTrap() {
+bool checkKeyTrap() {
     consoleServiceKeyboard();
     if (!trapEnabled || !trapPending || trapRoutine == 0 || trapSuspended) {
-        return;
+        return false;
     }
     trapPending = false;
     trapSuspended = true;
@@ -74,6 +74,7 @@ void checkKeyTrap() {
     trapRoutine();
     machineNote(kNoteTrapRunEnd, 0);
     trapSuspended = false;
+    return true;
 }
 
 void sleepSeconds(int16_t seconds) {

@@ -34,7 +34,8 @@ uint8_t consoleAttribute();
 typedef void (*KeyTrapRoutine)();
 void keyTrapEnable();
 void keyTrapInstall(KeyTrapRoutine routine);
-void checkKeyTrap();
+// Returns true when it ran the routine.
+bool checkKeyTrap();
 // Takes every keyboard event waiting: trapped F1 presses set the pending mark, the rest go to the
 // BIOS. Returns true when a key went down among them.
 bool consoleServiceKeyboard();

@@ -18,7 +18,7 @@ wait_for "Please select Background" 5
 keys 1 Enter
 wait_for "Path/File access error in module DAXOINTR at address 0003:0001" 5
 wait_for "Hit any key to return to system" 5
-[ "$(tmx display-message -p -t e2e '#{pane_dead}')" = 0 ] || fail "ended without waiting for a key"
+program_ended && fail "ended without waiting for a key"
 sleep 0.5 # past the prompt's short pause, which swallows keys on their way
 keys Space
 status=$(wait_for_exit 10)

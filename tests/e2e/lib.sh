@@ -11,7 +11,7 @@ tmx() { tmux -L "$E2E_SOCKET" -f "$E2E_CONF" "$@"; }
 
 e2e_cleanup() {
     tmx kill-server >/dev/null 2>&1 || true
-    rm -rf "$E2E_CONF" "$E2E_WORK"
+    rm -rf "$E2E_CONF" "$E2E_WORK" "$E2E_STATUS"
 }
 trap e2e_cleanup EXIT
 
@@ -23,10 +23,13 @@ fail() {
 }
 
 # start_program DIR TERM COMMAND...: runs the command in DIR in an 80x25 pane with that TERM.
+# Its exit status goes to a file of its own: tmux under load may never reap the process.
+E2E_STATUS=$(mktemp -u)
 start_program() {
     local dir=$1 term=$2
     shift 2
-    tmx new-session -d -s e2e -x 80 -y 25 -c "$dir" "env TERM=$term $*"
+    tmx new-session -d -s e2e -x 80 -y 25 -c "$dir" \
+        "env TERM=$term $*; echo \$? >$E2E_STATUS.part; mv $E2E_STATUS.part $E2E_STATUS"
 }
 
 screen_text() { tmx capture-pane -p -t e2e; }
@@ -48,18 +51,18 @@ wait_for() {
 # wait_for_exit [SECONDS]: waits for the program to end and prints its exit status.
 wait_for_exit() {
     local limit=${1:-15} i
-    local status
     for ((i = 0; i < limit * 20; i++)); do
-        # tmux may mark the pane dead a moment before it has the program's status.
-        status=$(tmx display-message -p -t e2e '#{?pane_dead,#{pane_dead_status},}')
-        if [ -n "$status" ]; then
-            echo "$status"
+        if [ -s "$E2E_STATUS" ]; then
+            cat "$E2E_STATUS"
             return 0
         fi
         sleep 0.05
     done
     fail "program did not end within $limit s"
 }
+
+# program_ended: whether the program has ended.
+program_ended() { [ -s "$E2E_STATUS" ]; }
 
 keys() { tmx send-keys -t e2e "$@"; }
 

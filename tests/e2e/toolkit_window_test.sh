@@ -50,10 +50,5 @@ grep -qF "$esc[93mShadowed $esc[97mwindow" <<<"$(escape_row 8)" || fail "word no
 
 keys x
 status=$(wait_for_exit)
-# tmux marks the pane dead when its terminal closes, a moment before it has the exit status.
-for ((i = 0; i < 40 && ${#status} == 0; i++)); do
-    sleep 0.05
-    status=$(tmx display-message -p -t e2e '#{pane_dead_status}')
-done
 [ "$status" = 0 ] || fail "exit status $status"
 echo "PASS"
