@@ -178,8 +178,8 @@ void TerminalFrontEnd::refresh(EmulatedPc& pc) {
     }
     const ScreenFrame frame = screenFrameOf(pc);
     write(renderer_.update(frame));
-    // Should a signal end the program now, the shell's prompt comes below what it has written:
-    // at the print position, or at the BIOS cursor when standard output went further.
+    // When the program ends (or a signal ends it), the shell's prompt comes below what it has
+    // written: at the print position, or at the BIOS cursor when standard output went further.
     int row = frame.cursorRow + 1, column = frame.cursorColumn + 1;
     const int printRow = consoleRow(), printColumn = std::min<int>(consoleColumn(), 80);
     if (printRow > row || (printRow == row && printColumn > column)) {
@@ -310,8 +310,6 @@ void TerminalFrontEnd::finish(EmulatedPc& pc, int status) {
     finished_ = true;
     if (options_.outputIsTerminal) {
         refresh(pc);
-        // At the end the BIOS cursor is where the program left its output.
-        setRestorePosition(pc.cursorRow() + 1, pc.cursorColumn() + 1);
         if (terminalSessionRunning()) {
             terminalSessionEnd();
         } else {
