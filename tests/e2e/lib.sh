@@ -28,6 +28,7 @@ E2E_STATUS=$(mktemp -u)
 start_program() {
     local dir=$1 term=$2
     shift 2
+    rm -f "$E2E_STATUS"
     tmx new-session -d -s e2e -x 80 -y 25 -c "$dir" \
         "env TERM=$term $*; echo \$? >$E2E_STATUS.part; mv $E2E_STATUS.part $E2E_STATUS"
 }

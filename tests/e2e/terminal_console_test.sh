@@ -4,25 +4,8 @@
 source "$DAXO_SOURCE_DIR/tests/e2e/lib.sh"
 probe="$DAXO_BUILD_DIR/tests/console_probe"
 
-# Runs the probe through a shell that keeps its exit status in a file (tmux does not always
-# learn the status of a pane whose terminal closed first).
-start_probe() {
-    local term=$1
-    shift
-    rm -f "$E2E_WORK/status"
-    start_program "$E2E_WORK" "$term" sh -c "'$*; echo \$? >status'"
-}
-exit_status() {
-    local i
-    for ((i = 0; i < 300; i++)); do
-        if [ -s "$E2E_WORK/status" ]; then
-            cat "$E2E_WORK/status"
-            return 0
-        fi
-        sleep 0.05
-    done
-    fail "program did not end"
-}
+start_probe() { start_program "$E2E_WORK" "$@"; }
+exit_status() { wait_for_exit 15; }
 
 restart() { tmx kill-session -t e2e >/dev/null 2>&1 || true; }
 
