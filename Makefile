@@ -38,10 +38,13 @@ fuzz: deps
 		-DCMAKE_CXX_COMPILER=clang++ -DDAXO_FUZZ=ON -DDAXO_TESTS=OFF >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@for f in $(FUZZ_BUILD)/fuzz/*_fuzz; do \
-		mkdir -p $(FUZZ_BUILD)/corpus/$$(basename $$f); \
-		echo "== $$f ($(FUZZ_SECONDS) s)"; \
-		$$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(FUZZ_BUILD)/corpus/$$(basename $$f) \
-			2>&1 | tail -n 3 || exit 1; \
+		name=$$(basename $$f); mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
+		echo "== $$name ($(FUZZ_SECONDS) s)"; \
+		if ! $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(FUZZ_BUILD)/corpus/$$name \
+				>$(FUZZ_BUILD)/$$name.log 2>&1; then \
+			tail -n 40 $(FUZZ_BUILD)/$$name.log; exit 1; \
+		fi; \
+		grep -E 'stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' $(FUZZ_BUILD)/$$name.log; \
 	done
 
 demo: build
