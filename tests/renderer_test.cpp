@@ -96,7 +96,7 @@ TEST(ScreenRenderer, ChangedCellsAreSentWithTheirColoursAndTheShortestMoves) {
           {1, 4, 'K', 0x87},
           {1, 5, 'I', 0x00},
           {1, 6, 'V', 0x09}},
-         "\x1b[H\x1b[4mU\x1b[0;7mR\x1b[0;1mB\x1b[0;5mK \x1b[0;1;4mV"},
+         "\x1b[4mU\x1b[0;7mR\x1b[0;1mB\x1b[0;5mK \x1b[0;1;4mV"},
         {"invisible attributes cost nothing on a blank screen",
          ColourDepth::kMonochrome,
          {{1, 1, 'a', 0x00}, {1, 2, 'b', 0x08}, {1, 3, 'c', 0x80}, {1, 4, 'd', 0x88}},
@@ -230,6 +230,20 @@ TEST(ScreenRenderer, ByteBudgets) {
     EXPECT_LE(busyRepaint, kFullRepaintStart.size() + 2000 * (3 + 12) + 24 * 2 + 6);
     std::printf("full repaint: text screen %zu bytes, busy screen %zu bytes\n", textRepaint,
                 busyRepaint);
+}
+
+TEST(ScreenRenderer, MonochromeRepaintDrawsOnlyWhatTheClearedScreenDoesNotShow) {
+    // The monochrome branch's screen: two lines of normal text, the rest normal blanks.
+    ScreenRenderer renderer(ColourDepth::kMonochrome);
+    ScreenFrame frame = blankFrame(0x07);
+    const std::string line = "MDPA video card detected";
+    for (size_t i = 0; i < line.size(); ++i) {
+        put(frame, 1, 19 + static_cast<int>(i), static_cast<uint8_t>(line[i]), 0x07);
+    }
+    const std::string bytes = renderer.update(frame);
+    EXPECT_EQ(bytes, kFullRepaintStart + "\x1b[18C" + line + "\x1b[?25l");
+    renderer.invalidate();
+    EXPECT_EQ(renderer.update(frame), bytes) << "a repaint after a resize or fg is the same";
 }
 
 } // namespace

@@ -62,7 +62,7 @@ TEST(TerminalFrontEnd, EachUpdateIsOneWriteAndAnUnchangedScreenNone) {
     EXPECT_EQ(pc.charAt(1, 1), 'o');
     EXPECT_TRUE(frontEnd.redirected()) << "standard input is not a terminal";
     frontEnd.finish(pc, 0);
-    EXPECT_EQ(terminal.writes, 5) << "the last screen, then the restore bytes";
+    EXPECT_EQ(terminal.writes, 4) << "the last screen and the restore bytes in one write";
     EXPECT_NE(terminal.bytes.find(terminalRestoreBytes(2, 1)), std::string::npos);
 }
 

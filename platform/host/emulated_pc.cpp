@@ -1,5 +1,8 @@
 #include "emulated_pc.h"
 
+#include <cstdlib>
+#include <new>
+
 namespace {
 
 uint32_t physicalAddress(uint16_t segment, uint16_t offset) {
@@ -62,7 +65,11 @@ bool adapterPreset(const std::string& name, AdapterConfig& config) {
     return true;
 }
 
-EmulatedPc::EmulatedPc(const AdapterConfig& config) : config_(config), memory_(1 << 20, 0) {
+EmulatedPc::EmulatedPc(const AdapterConfig& config)
+    : config_(config), memory_(static_cast<uint8_t*>(std::calloc(1 << 20, 1)), std::free) {
+    if (!memory_) {
+        throw std::bad_alloc();
+    }
     poke(kBiosDataSegment, kBiosVideoMode, config.videoMode);
     pokeWord(kBiosDataSegment, kBiosColumns, config.videoMode <= 1 ? 40 : 80);
     pokeWord(kBiosDataSegment, 0x0010, config.equipment);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,7 +106,9 @@ class EmulatedPc {
     void scrollWindow(bool up, const RegisterSet& registers);
 
     AdapterConfig config_;
-    std::vector<uint8_t> memory_;
+    // 1 MiB taken zeroed from the system, so that only the pages in use (video RAM, the BIOS
+    // data area) are ever mapped.
+    std::unique_ptr<uint8_t[], void (*)(void*)> memory_;
     std::vector<InterruptRecord> interrupts_;
     std::deque<KeyEvent> events_;
     std::deque<uint16_t> buffer_;

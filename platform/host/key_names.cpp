@@ -75,7 +75,7 @@ bool keyEventForCharacter(uint8_t character, KeyEvent& press) {
             press = {1, 0x0E, 8};
             return true;
         }
-        KeyEvent letter;
+        KeyEvent letter{};
         keyEventForCharacter(static_cast<uint8_t>('a' + character - 1), letter);
         press = {1, letter.scanCode, character};
         return true;
@@ -124,7 +124,7 @@ bool keyEventForName(const std::string& name, KeyEvent& press) {
             return true;
         }
         if (std::isalpha(static_cast<unsigned char>(c))) {
-            KeyEvent letter;
+            KeyEvent letter{};
             keyEventForCharacter(static_cast<uint8_t>(c), letter);
             press = {1, letter.scanCode, 0};
             return true;

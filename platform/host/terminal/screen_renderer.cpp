@@ -226,7 +226,7 @@ void ScreenRenderer::drawCell(std::string& out, Pen& pen, int row, int column,
 
 std::string ScreenRenderer::update(const ScreenFrame& frame) {
     std::string out;
-    const bool full = !valid_;
+    bool full = !valid_;
     if (full) {
         // Autowrap off, so that the last cell of the page never scrolls; then a clean screen.
         out += "\x1b[?7l\x1b[m\x1b[H\x1b[2J";
@@ -234,6 +234,14 @@ std::string ScreenRenderer::update(const ScreenFrame& frame) {
         pen_.positionKnown = true;
         cursorVisible_ = -1;
         cursorShape_ = -1;
+        if (depth_ == ColourDepth::kMonochrome) {
+            // A cleared monochrome terminal already shows what a normal blank (07h) looks like,
+            // so only the other cells need drawing. A colour terminal's own default colours are
+            // unknown, so there every cell is drawn.
+            shown_.fill(lookOf(0x20, 0x07));
+            pen_.styleKnown = true; // ESC [ m: the normal style
+            full = false;
+        }
     }
     const int rows = std::min(rows_, 25);
     const int columns = std::min(columns_, 80);

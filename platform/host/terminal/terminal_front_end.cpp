@@ -17,6 +17,9 @@
 
 namespace {
 
+// A poll this short ends within a tenth of a millisecond of its timeout.
+const int64_t kShortPollNanoseconds = 100000000;
+
 const int64_t kNanosecondsPerSecond = 1000000000;
 const int64_t kTimerHz = 1193182;   // the PC timer's input clock
 const int64_t kTickDivisor = 65536; // its divisor for the 18.2 Hz tick
@@ -173,11 +176,14 @@ void TerminalFrontEnd::poll(EmulatedPc& pc) {
 }
 
 void TerminalFrontEnd::refresh(EmulatedPc& pc) {
-    if (!options_.outputIsTerminal) {
-        return;
+    if (options_.outputIsTerminal) {
+        write(updateBytes(pc));
     }
+}
+
+std::string TerminalFrontEnd::updateBytes(EmulatedPc& pc) {
     const ScreenFrame frame = screenFrameOf(pc);
-    write(renderer_.update(frame));
+    std::string bytes = renderer_.update(frame);
     // When the program ends (or a signal ends it), the shell's prompt comes below what it has
     // written: at the print position, or at the BIOS cursor when standard output went further.
     int row = frame.cursorRow + 1, column = frame.cursorColumn + 1;
@@ -187,6 +193,7 @@ void TerminalFrontEnd::refresh(EmulatedPc& pc) {
         column = printColumn;
     }
     setRestorePosition(row, column);
+    return bytes;
 }
 
 void TerminalFrontEnd::setRestorePosition(int row, int column) {
@@ -232,7 +239,13 @@ void TerminalFrontEnd::idle(EmulatedPc& pc) {
         if (wakeAt == INT64_MAX) {
             ::ppoll(sources, count, nullptr, nullptr);
         } else {
-            const timespec timeout = durationOf(std::max<int64_t>(0, wakeAt - now()));
+            // The kernel may end a poll up to a thousandth of its timeout late, so a long wait
+            // first sleeps a little less, and the rest is a short poll that ends on time.
+            int64_t remaining = std::max<int64_t>(0, wakeAt - now());
+            if (remaining > kShortPollNanoseconds) {
+                remaining -= remaining / 256;
+            }
+            const timespec timeout = durationOf(remaining);
             ::ppoll(sources, count, &timeout, nullptr);
         }
     }
@@ -309,11 +322,12 @@ void TerminalFrontEnd::finish(EmulatedPc& pc, int status) {
     }
     finished_ = true;
     if (options_.outputIsTerminal) {
-        refresh(pc);
+        // The last screen and the bytes that give the terminal back go in one write.
+        const std::string last = updateBytes(pc);
         if (terminalSessionRunning()) {
-            terminalSessionEnd();
+            terminalSessionEnd(last);
         } else {
-            write(restoreBytes_);
+            write(last + restoreBytes_);
         }
         return;
     }

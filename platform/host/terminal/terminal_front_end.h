@@ -50,6 +50,8 @@ class TerminalFrontEnd : public FrontEnd {
 
     // Brings the terminal up to date with the PC's screen (one write, nothing when unchanged).
     void refresh(EmulatedPc& pc);
+    // The bytes of the next screen update (none when nothing changed).
+    std::string updateBytes(EmulatedPc& pc);
 
     // Timer ticks (1193182/65536 per second) in `nanoseconds`, and the nanoseconds that
     // `ticks` last.

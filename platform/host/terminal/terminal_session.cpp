@@ -221,7 +221,7 @@ SessionEvents terminalSessionTakeEvents() {
     return events;
 }
 
-void terminalSessionEnd() {
+void terminalSessionEnd(const std::string& lastBytes) {
     if (!running) {
         return;
     }
@@ -230,7 +230,15 @@ void terminalSessionEnd() {
     sigfillset(&all);
     sigprocmask(SIG_BLOCK, &all, &before);
     running = 0;
-    giveBack();
+    const int current = restoreCurrent.load();
+    const std::string bytes =
+        lastBytes + std::string(restoreBytes[current], restoreLength[current]);
+    if (outputFd >= 0 && !bytes.empty()) {
+        writeFully(outputFd, bytes.data(), bytes.size());
+    }
+    if (rawInput) {
+        ::tcsetattr(inputFd, TCSADRAIN, &savedModes);
+    }
     for (size_t i = 0; i < sizeof kEndingSignals / sizeof kEndingSignals[0]; ++i) {
         sigaction(kEndingSignals[i], &previousEnding[i], nullptr);
     }

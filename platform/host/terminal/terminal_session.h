@@ -27,6 +27,7 @@ struct SessionEvents {
 };
 SessionEvents terminalSessionTakeEvents();
 
-// Gives the terminal back and removes the handlers. Safe to call when no session runs.
-void terminalSessionEnd();
+// Gives the terminal back and removes the handlers; `lastBytes` (a last screen update) go out in
+// the same write as the restore bytes. Safe to call when no session runs.
+void terminalSessionEnd(const std::string& lastBytes = std::string());
 bool terminalSessionRunning();
