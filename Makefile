@@ -2,6 +2,7 @@
 BUILD := build
 SANITIZE_BUILD := build-sanitize
 FUZZ_BUILD := build-fuzz
+BENCH_BUILD := build-bench
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 JOBS := $(shell nproc)
 
@@ -44,8 +45,17 @@ fuzz: deps
 			2>&1 | tail -n 3 || exit 1; \
 	done
 
+# A Release build of its own (at most 4 build jobs), then every benchmark and one table.
+# -O2: gcc's -O3 raises a false maybe-uninitialized warning that -Werror turns into a failure.
+BENCH_RUNS ?= 9
+bench: deps
+	@cmake -S . -B $(BENCH_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release \
+		"-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DDAXO_BENCH=ON -DDAXO_TESTS=OFF >/dev/null
+	@cmake --build $(BENCH_BUILD) -j 4 >/dev/null
+	@python3 bench/make_table.py $(BENCH_BUILD) --runs $(BENCH_RUNS)
+
 demo: build
 	@./$(BUILD)/screendemo
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

@@ -1,0 +1,217 @@
+// Runs one benchmark scenario a number of times, each on a fresh 80x25 pseudo-terminal in a
+// fresh temporary directory, and prints one line of figures per run ("name=value" pairs) for
+// make_table.py to gather.
+//
+//   daxobench SCENARIO RUNS PROGRAM [WRITE_COUNTER]
+//
+// Scenarios: colour-idle, colour-key, colour-f1 and mono run the intro; line-reference runs the
+// one-line program and sleep-reference `sleep 4`.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "pty_session.h"
+
+namespace {
+
+const std::string adapterLine = " video card detected";
+const std::string offerLine = "Press <F1> key to change setup colours";
+const std::string monochromeLine = "DAXO is now configured for monochrome application.";
+const std::string bannerText = "Loading  DAXO";
+const std::string dialogueTitle = "DAXO  Setup  Colours";
+const std::string foregroundPrompt = "Please select Foreground (text) colour (0-15):";
+const std::string backgroundPrompt = "Please select Background colour (0-7):";
+const std::string f1Key = "\x1bOP";
+// A person's key press never comes within microseconds of the text that asks for it.
+constexpr double userPauseMs = 100;
+constexpr double stepLimitMs = 10000;
+
+using Figures = std::map<std::string, double>;
+
+double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+struct Scenario {
+    const char* term;
+    std::vector<std::string> arguments;
+    const char* expectedConfig; // CFGDAXO.DAT afterwards; nullptr: must not exist
+    std::function<void(PtySession&, Figures&)> drive;
+};
+
+Clock::time_point expect(PtySession& session, const std::string& text) {
+    Clock::time_point seen;
+    if (!session.waitForText(text, stepLimitMs, &seen)) {
+        throw std::runtime_error("never showed \"" + text + "\"");
+    }
+    return seen;
+}
+
+void startUp(PtySession& session, Figures& figures) {
+    figures["startup_ms"] = millisecondsBetween(session.execTime(), expect(session, adapterLine));
+}
+
+const std::map<std::string, Scenario>& scenarios() {
+    static const std::map<std::string, Scenario> all = {
+        {"line-reference", {"xterm-256color", {}, nullptr, startUp}},
+        {"sleep-reference", {"xterm-256color", {"4"}, nullptr, [](PtySession&, Figures&) {}}},
+        {"colour-idle",
+         {"xterm-256color",
+          {},
+          nullptr,
+          [](PtySession& session, Figures& figures) {
+              startUp(session, figures);
+              auto offer = expect(session, offerLine);
+              figures["wait_ms"] = millisecondsBetween(offer, expect(session, bannerText));
+          }}},
+        {"colour-key",
+         {"xterm-256color",
+          {},
+          nullptr,
+          [](PtySession& session, Figures& figures) {
+              startUp(session, figures);
+              expect(session, offerLine);
+              session.readFor(userPauseMs);
+              auto pressed = session.type("x");
+              figures["key_ms"] = millisecondsBetween(pressed, expect(session, bannerText));
+          }}},
+        {"colour-f1",
+         {"xterm-256color",
+          {},
+          "7,1,0\r\n",
+          [](PtySession& session, Figures& figures) {
+              startUp(session, figures);
+              expect(session, offerLine);
+              session.readFor(userPauseMs);
+              auto pressed = session.type(f1Key);
+              figures["key_ms"] = millisecondsBetween(pressed, expect(session, dialogueTitle));
+              expect(session, foregroundPrompt);
+              session.readFor(userPauseMs);
+              session.type("7\r");
+              expect(session, backgroundPrompt);
+              session.readFor(userPauseMs);
+              session.type("1\r");
+              expect(session, bannerText);
+          }}},
+        {"mono",
+         {"vt100",
+          {},
+          "7,0,0\r\n",
+          [](PtySession& session, Figures& figures) {
+              startUp(session, figures);
+              auto said = expect(session, monochromeLine);
+              figures["wait_ms"] = millisecondsBetween(said, expect(session, bannerText));
+          }}},
+    };
+    return all;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// One run; answers its figures or throws with what went wrong.
+Figures runOnce(const Scenario& scenario, const std::string& program,
+                const std::string& writeCounter) {
+    char pattern[] = "/tmp/daxobench.XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        throw std::runtime_error("no temporary directory");
+    }
+    std::filesystem::path root(pattern);
+    std::filesystem::path work = root / "work";
+    std::filesystem::create_directory(work);
+    struct Cleanup {
+        std::filesystem::path root;
+        ~Cleanup() { std::filesystem::remove_all(root); }
+    } cleanup{root};
+
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), scenario.arguments.begin(), scenario.arguments.end());
+    std::vector<std::string> environment{std::string("TERM=") + scenario.term,
+                                         "PATH=/usr/local/bin:/usr/bin:/bin",
+                                         "HOME=" + work.string(), "LANG=C.UTF-8"};
+    Figures figures;
+    PtySession session(argv, environment, work.string(), writeCounter);
+    scenario.drive(session, figures);
+    ProgramEnd end = session.finish(stepLimitMs);
+    if (!end.ended) {
+        throw std::runtime_error("did not end by itself");
+    }
+    if (end.exitStatus != 0) {
+        throw std::runtime_error("exit status " + std::to_string(end.exitStatus));
+    }
+    std::filesystem::path config = work / "CFGDAXO.DAT";
+    if (scenario.expectedConfig == nullptr && std::filesystem::exists(config)) {
+        throw std::runtime_error("wrote CFGDAXO.DAT without being asked");
+    }
+    if (scenario.expectedConfig != nullptr && readFile(config) != scenario.expectedConfig) {
+        throw std::runtime_error("CFGDAXO.DAT does not hold the chosen colours");
+    }
+
+    const ScreenChanges& changes = session.screen().changes();
+    WriteCounts writes = session.terminalWrites();
+    figures["cpu_ms"] = end.cpuMs;
+    figures["rss_kb"] = double(end.peakRssKb);
+    figures["bytes"] = double(session.bytesShown());
+    figures["cells"] = double(changes.cells);
+    figures["cell_runs"] = double(changes.runs);
+    figures["byte_budget"] = double(2 * changes.cells + changes.cursorBytes);
+    figures["updates"] = double(session.screen().updates());
+    figures["tty_writes"] = double(writes.calls);
+    figures["tty_write_bytes"] = double(writes.bytes);
+    // The kernel's count includes the one write the harness's child makes before exec.
+    double syscalls = end.writeSyscalls > 0 ? double(end.writeSyscalls - 1) : 0;
+    figures["write_syscalls"] = syscalls;
+    figures["writes_unseen"] = syscalls - double(writes.calls + writes.other);
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4 || argc > 5) {
+        std::fprintf(stderr, "usage: %s SCENARIO RUNS PROGRAM [WRITE_COUNTER]\n", argv[0]);
+        return 2;
+    }
+    auto found = scenarios().find(argv[1]);
+    if (found == scenarios().end()) {
+        std::fprintf(stderr, "%s: no scenario \"%s\"\n", argv[0], argv[1]);
+        return 2;
+    }
+    int runs = std::atoi(argv[2]);
+    std::string program = argv[3];
+    std::string writeCounter = argc == 5 ? argv[4] : "";
+    int failures = 0;
+    for (int run = 1; run <= runs; ++run) {
+        std::ostringstream line;
+        line << "scenario=" << found->first << " run=" << run;
+        try {
+            for (const auto& [name, value] : runOnce(found->second, program, writeCounter)) {
+                line << ' ' << name << '=' << value;
+            }
+            line << " ok=1";
+        } catch (const std::exception& error) {
+            ++failures;
+            std::string reason = error.what();
+            for (char& c : reason) {
+                c = c == ' ' ? '_' : c;
+            }
+            line << " ok=0 error=" << reason;
+        }
+        std::printf("%s\n", line.str().c_str());
+        std::fflush(stdout);
+    }
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,222 @@
+#!/usr/bin/env python3
+"""Runs the benchmarks of the native programs and prints one table.
+
+    make_table.py BUILD_DIR [--runs N] [--markdown]
+
+Each scenario runs N times on a fresh 80x25 pseudo-terminal in a fresh temporary directory
+(bench/bench_runs.cpp); every figure is given as median [min-max] beside its reference from the
+same invocation. The toolkit routines run in-process under Google Benchmark.
+"""
+import argparse
+import json
+import os
+import statistics
+import subprocess
+import sys
+
+TICK_MS = 65536 / 1193182 * 1000  # one tick of the PC's 18.2 Hz timer
+OFFER_TICKS = 73
+MONOCHROME_TICKS = 55
+
+
+def run_scenario(build, scenario, runs, program, args_extra=()):
+    command = [os.path.join(build, "bench", "daxobench"), scenario, str(runs), program,
+               os.path.join(build, "bench", "bench_write_counter.so"), *args_extra]
+    done = subprocess.run(command, capture_output=True, text=True)
+    records, failures = [], []
+    for line in done.stdout.splitlines():
+        fields = dict(pair.split("=", 1) for pair in line.split())
+        if fields.get("ok") == "1":
+            records.append({k: float(v) for k, v in fields.items() if k not in ("scenario",)})
+        else:
+            failures.append(fields.get("error", "?").replace("_", " "))
+    if done.returncode not in (0, 1) or done.stderr.strip():
+        failures.append(done.stderr.strip() or f"harness exit status {done.returncode}")
+    return records, failures
+
+
+def values(records, name):
+    return [r[name] for r in records if name in r]
+
+
+def median(xs):
+    return statistics.median(xs) if xs else None
+
+
+def spread(xs, digits):
+    if not xs:
+        return "not measured"
+    fmt = f"{{:.{digits}f}}"
+    return f"{fmt.format(median(xs))} [{fmt.format(min(xs))}-{fmt.format(max(xs))}]"
+
+
+def verdict(ok):
+    return "ok" if ok else "MISSED"
+
+
+class Table:
+    def __init__(self, markdown):
+        self.markdown = markdown
+        self.sections = []
+
+    def section(self, title, header):
+        self.sections.append((title, header, []))
+
+    def row(self, *cells):
+        self.sections[-1][2].append([str(c) for c in cells])
+
+    def render(self):
+        out = []
+        for title, header, rows in self.sections:
+            out.append("")
+            out.append(f"### {title}" if self.markdown else f"== {title}")
+            if self.markdown:
+                out.append("| " + " | ".join(header) + " |")
+                out.append("|" + "|".join("---" for _ in header) + "|")
+                for r in rows:
+                    out.append("| " + " | ".join(r) + " |")
+            else:
+                widths = [max(len(x) for x in col) for col in zip(header, *rows)]
+                for r in [header] + rows:
+                    out.append("  ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip())
+        return "\n".join(out)
+
+
+def toolkit_rows(build):
+    binary = os.path.join(build, "bench", "toolkit_bench")
+    if not os.path.exists(binary):
+        return None
+    done = subprocess.run([binary, "--benchmark_format=json", "--benchmark_repetitions=5",
+                           "--benchmark_report_aggregates_only=true",
+                           "--benchmark_min_time=0.1"], capture_output=True, text=True)
+    if done.returncode != 0:
+        return [("toolkit_bench failed", done.stderr.strip()[-200:], "", "")]
+    report = json.loads(done.stdout)
+    by_name = {}
+    for b in report["benchmarks"]:
+        by_name.setdefault(b["run_name"], {})[b.get("aggregate_name", "")] = b
+    rows = []
+    for name, aggregates in by_name.items():
+        med, dev = aggregates.get("median"), aggregates.get("stddev")
+        if med is None:
+            continue
+        ns = med["real_time"] if med["time_unit"] == "ns" else med["real_time"] * 1000
+        rate = med.get("cells_per_second", med.get("items_per_second", 0))
+        spread_pct = 100 * dev["real_time"] / med["real_time"] if dev and med["real_time"] else 0
+        rows.append((name, f"{ns / 1000:.2f}", f"{rate / 1e6:.1f}", f"{spread_pct:.1f}"))
+    return rows
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build")
+    parser.add_argument("--runs", type=int, default=9)
+    parser.add_argument("--markdown", action="store_true")
+    options = parser.parse_args()
+    build, runs = options.build, options.runs
+    intro = os.path.join(build, "daxointr")
+    minimal = os.path.join(build, "bench", "bench_minimal_line")
+    sleep = "/bin/sleep"
+
+    problems = []
+    if not os.path.exists(intro):
+        print(f"{intro} is not built: nothing to measure", file=sys.stderr)
+        return 1
+
+    results = {}
+    for scenario, program in [("line-reference", minimal), ("colour-key", intro),
+                              ("colour-f1", intro), ("colour-idle", intro), ("mono", intro),
+                              ("sleep-reference", sleep)]:
+        records, failures = run_scenario(build, scenario, runs, program)
+        results[scenario] = records
+        for f in sorted(set(failures)):
+            problems.append(f"{scenario}: {failures.count(f)} of {runs} runs failed: {f}")
+
+    load = os.getloadavg()
+    t = Table(options.markdown)
+    t.section(f"The intro on an 80x25 pseudo-terminal, {runs} runs each: median [min-max]",
+              ["figure", "daxointr", "reference", "ratio / error", "target", ""])
+
+    start = values(results["colour-key"], "startup_ms")
+    start_ref = values(results["line-reference"], "startup_ms")
+    ratio = median(start) / median(start_ref) if start and start_ref else None
+    t.row("start-up to adapter line (ms)", spread(start, 2),
+          "one-line program " + spread(start_ref, 2),
+          f"{ratio:.2f}x" if ratio else "-", "<= 3x", verdict(ratio is not None and ratio <= 3))
+
+    for label, scenario in [("F1 -> dialogue title (ms)", "colour-f1"),
+                            ("character key -> banner (ms)", "colour-key")]:
+        lat = values(results[scenario], "key_ms")
+        t.row(label, spread(lat, 2), "-", "-", "< 5 ms median",
+              verdict(bool(lat) and median(lat) < 5))
+
+    cpu_ref = values(results["sleep-reference"], "cpu_ms")
+    for label, scenario, target in [("CPU, colour run without keys (ms)", "colour-idle", 10),
+                                    ("CPU, monochrome run (ms)", "mono", None)]:
+        cpu = values(results[scenario], "cpu_ms")
+        ratio = median(cpu) / median(cpu_ref) if cpu and cpu_ref and median(cpu_ref) else None
+        t.row(label, spread(cpu, 2), "sleep 4 " + spread(cpu_ref, 2),
+              f"{ratio:.1f}x" if ratio else "-",
+              f"< {target} ms" if target else "-",
+              verdict(bool(cpu) and median(cpu) < target) if target else "")
+
+    for label, scenario, ticks in [("offer wait, offer -> banner (ms)", "colour-idle", OFFER_TICKS),
+                                   ("monochrome wait, message -> banner (ms)", "mono",
+                                    MONOCHROME_TICKS)]:
+        waits = values(results[scenario], "wait_ms")
+        exact = ticks * TICK_MS
+        errors = [w - exact for w in waits]
+        worst = max(errors, key=abs) if errors else None
+        t.row(label, spread(waits, 1), f"{ticks} ticks = {exact:.1f}",
+              f"{median(errors):+.1f} (worst {worst:+.1f})" if errors else "-", "within 2 ms",
+              verdict(bool(errors) and all(abs(e) <= 2 for e in errors)))
+
+    t.section("Output and memory per run (medians)",
+              ["run", "bytes out", "changed cells", "cell runs", "byte budget", "bytes/budget",
+               "updates", "write calls", "writes/update", "peak RSS (KiB)"])
+    for label, scenario in [("colour, no keys", "colour-idle"), ("colour, character key",
+                            "colour-key"), ("colour, F1 and dialogue", "colour-f1"),
+                            ("monochrome", "mono"), ("one-line program", "line-reference"),
+                            ("sleep 4", "sleep-reference")]:
+        rs = results[scenario]
+        if not rs:
+            t.row(label, *(["not measured"] + ["-"] * 8))
+            continue
+        m = {k: median(values(rs, k)) for k in rs[0]}
+        # Writes the preload could not see (made inside the C library) are counted as
+        # terminal writes: an upper bound.
+        writes = m["tty_writes"] + max(0.0, m["writes_unseen"])
+        budget_ratio = m["bytes"] / m["byte_budget"] if m["byte_budget"] else 0
+        per_update = writes / m["updates"] if m["updates"] else 0
+        t.row(label, f"{m['bytes']:.0f}", f"{m['cells']:.0f}", f"{m['cell_runs']:.0f}",
+              f"{m['byte_budget']:.0f}", f"{budget_ratio:.2f}" if m["byte_budget"] else "-",
+              f"{m['updates']:.0f}",
+              f"{writes:.0f}" + ("*" if m["writes_unseen"] > 0 else ""),
+              f"{per_update:.2f}" if m["updates"] else "-", f"{m['rss_kb']:.0f}")
+
+    toolkit = toolkit_rows(build)
+    t.section("Toolkit in-process on the emulated PC, full 80x25 screen (Google Benchmark, "
+              "median of 5)", ["routine", "us per call", "M cells/s", "spread (% stddev)"])
+    if toolkit is None:
+        t.row("toolkit_bench not built", "-", "-", "-")
+    else:
+        for r in toolkit:
+            t.row(*r)
+
+    print(t.render().lstrip("\n"))
+    print()
+    print("byte budget: 2 bytes per changed cell + the cursor move (ESC[r;cH) to each run of "
+          "changed cells; an update: output with less than 1 ms between its parts.")
+    if any(values(rs, "writes_unseen") and median(values(rs, "writes_unseen")) > 0
+           for rs in results.values()):
+        print("* includes write calls made inside the C library (stdio), which the preloaded "
+              "counter cannot see; the kernel's count shows them.")
+    print(f"load average at the end: {load[0]:.2f} {load[1]:.2f} {load[2]:.2f} "
+          f"on {os.cpu_count()} CPUs")
+    for p in problems:
+        print("FAILED RUNS: " + p)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
