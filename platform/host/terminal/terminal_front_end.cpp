@@ -1,0 +1,330 @@
+#include "terminal_front_end.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <poll.h>
+#include <unistd.h>
+
+#include "../host_files.h"
+#include "../key_names.h"
+#include "cp437.h"
+#include "terminal_capabilities.h"
+#include "terminal_io.h"
+#include "terminal_session.h"
+#include "terminfo_keys.h"
+
+namespace {
+
+const int64_t kNanosecondsPerSecond = 1000000000;
+const int64_t kTimerHz = 1193182;   // the PC timer's input clock
+const int64_t kTickDivisor = 65536; // its divisor for the 18.2 Hz tick
+
+int64_t monotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * kNanosecondsPerSecond + now.tv_nsec;
+}
+
+timespec durationOf(int64_t nanoseconds) {
+    timespec span{};
+    span.tv_sec = static_cast<time_t>(nanoseconds / kNanosecondsPerSecond);
+    span.tv_nsec = static_cast<long>(nanoseconds % kNanosecondsPerSecond);
+    return span;
+}
+
+KeyEvent namedKey(const char* name) {
+    KeyEvent event{};
+    keyEventForName(name, event);
+    return event;
+}
+
+} // namespace
+
+TerminalOptions terminalOptionsFromEnvironment() {
+    TerminalOptions options;
+    options.inputIsTerminal = ::isatty(options.inputFd) == 1;
+    options.outputIsTerminal = ::isatty(options.outputFd) == 1;
+    options.depth = terminalColourDepth(options.outputFd);
+    terminalSize(options.outputFd, options.rows, options.columns);
+    options.keys = defaultKeySequences();
+    addTerminfoKeySequences(options.keys);
+    return options;
+}
+
+ScreenFrame screenFrameOf(const EmulatedPc& pc) {
+    ScreenFrame frame;
+    frame.page = pc.textPage();
+    frame.cursorVisible = pc.cursorVisible();
+    frame.cursorRow = pc.cursorRow();
+    frame.cursorColumn = pc.cursorColumn();
+    frame.cursorUnderline = cursorShapeIsUnderline(pc.cursorShape(), pc.monochrome());
+    return frame;
+}
+
+uint32_t TerminalFrontEnd::ticksIn(int64_t nanoseconds) {
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(nanoseconds) * kTimerHz;
+    return static_cast<uint32_t>(
+        scaled / (static_cast<unsigned __int128>(kTickDivisor) * kNanosecondsPerSecond));
+}
+
+int64_t TerminalFrontEnd::nanosecondsOf(uint32_t ticks) {
+    const unsigned __int128 scaled =
+        static_cast<unsigned __int128>(ticks) * kTickDivisor * kNanosecondsPerSecond;
+    // Rounded up, so that a countdown never ends before its last tick has passed.
+    return static_cast<int64_t>((scaled + kTimerHz - 1) / kTimerHz);
+}
+
+TerminalFrontEnd::TerminalFrontEnd(TerminalOptions options)
+    : options_(std::move(options)), renderer_(options_.depth), decoder_(options_.keys),
+      start_(monotonicNanoseconds()), inputOpen_(options_.inputIsTerminal) {
+    renderer_.setTerminalSize(options_.rows, options_.columns);
+    restoreBytes_ = terminalRestoreBytes(1, 1);
+    if (options_.outputIsTerminal) {
+        terminalSessionSetRestoreBytes(restoreBytes_);
+    }
+}
+
+int64_t TerminalFrontEnd::now() const {
+    return monotonicNanoseconds() - start_;
+}
+
+void TerminalFrontEnd::write(const std::string& bytes) {
+    if (bytes.empty()) {
+        return;
+    }
+    if (options_.writer) {
+        options_.writer(bytes);
+    } else {
+        writeFully(options_.outputFd, bytes.data(), bytes.size());
+    }
+}
+
+void TerminalFrontEnd::handleSessionEvents() {
+    const SessionEvents events = terminalSessionTakeEvents();
+    if (events.resized && options_.outputIsTerminal) {
+        terminalSize(options_.outputFd, options_.rows, options_.columns);
+        renderer_.setTerminalSize(options_.rows, options_.columns);
+    }
+    if (events.continued) {
+        renderer_.invalidate();
+    }
+}
+
+void TerminalFrontEnd::pushKeys(EmulatedPc& pc, const std::vector<DecodedKey>& keys) {
+    static const KeyEvent kShift = namedKey("shift");
+    static const KeyEvent kCtrl = namedKey("ctrl");
+    static const KeyEvent kAlt = namedKey("alt");
+    for (const DecodedKey& key : keys) {
+        // The terminal reports modifiers only with a key: they go down before it and up after,
+        // so that the BIOS shift flags are right while the key is handled.
+        const bool held[3] = {key.shift, key.ctrl, key.alt};
+        const KeyEvent* modifiers[3] = {&kShift, &kCtrl, &kAlt};
+        for (int i = 0; i < 3; ++i) {
+            if (held[i]) {
+                pc.pushKeyEvent(*modifiers[i]);
+            }
+        }
+        pc.pushKeyEvent(key.press);
+        pc.pushKeyEvent(releaseOf(key.press));
+        for (int i = 2; i >= 0; --i) {
+            if (held[i]) {
+                pc.pushKeyEvent(releaseOf(*modifiers[i]));
+            }
+        }
+    }
+}
+
+void TerminalFrontEnd::readInput(EmulatedPc& pc) {
+    if (!inputOpen_) {
+        return;
+    }
+    for (;;) {
+        pollfd ready = {options_.inputFd, POLLIN, 0};
+        if (::poll(&ready, 1, 0) <= 0 || (ready.revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
+            return;
+        }
+        uint8_t bytes[256];
+        const ssize_t count = ::read(options_.inputFd, bytes, sizeof bytes);
+        if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
+            return;
+        }
+        if (count <= 0) {
+            // The terminal has gone (end of input or hang-up): no key will come any more.
+            inputOpen_ = false;
+            return;
+        }
+        pushKeys(pc, decoder_.feed(bytes, static_cast<size_t>(count), now() / 1000000));
+        if (static_cast<size_t>(count) < sizeof bytes) {
+            return;
+        }
+    }
+}
+
+void TerminalFrontEnd::poll(EmulatedPc& pc) {
+    handleSessionEvents();
+    readInput(pc);
+    const std::optional<int64_t> escapeDeadline = decoder_.deadline();
+    if (escapeDeadline && now() / 1000000 >= *escapeDeadline) {
+        pushKeys(pc, decoder_.expire(now() / 1000000));
+    }
+    pc.setTicks(ticksIn(now()));
+}
+
+void TerminalFrontEnd::refresh(EmulatedPc& pc) {
+    if (!options_.outputIsTerminal) {
+        return;
+    }
+    const ScreenFrame frame = screenFrameOf(pc);
+    write(renderer_.update(frame));
+    // When the terminal is given back, the cursor goes where the program's print position is.
+    const int row = std::min(frame.cursorRow + 1, std::min(renderer_.terminalRows(), 25));
+    const int column = std::min(frame.cursorColumn + 1, std::min(renderer_.terminalColumns(), 80));
+    std::string restore = terminalRestoreBytes(row, column);
+    if (restore != restoreBytes_) {
+        restoreBytes_ = std::move(restore);
+        terminalSessionSetRestoreBytes(restoreBytes_);
+    }
+}
+
+void TerminalFrontEnd::idle(EmulatedPc& pc) {
+    for (;;) {
+        poll(pc);
+        if (pc.hasKeyEvent()) {
+            return;
+        }
+        if (countdownRunning_ && now() >= deadline_) {
+            return;
+        }
+        refresh(pc);
+        const std::optional<int64_t> escapeDeadline = decoder_.deadline();
+        if (!countdownRunning_ && !inputOpen_ && !escapeDeadline) {
+            noKeyCanCome(pc);
+        }
+        int64_t wakeAt = INT64_MAX;
+        if (countdownRunning_) {
+            wakeAt = deadline_;
+        }
+        if (escapeDeadline) {
+            wakeAt = std::min(wakeAt, *escapeDeadline * 1000000);
+        }
+        pollfd sources[2];
+        nfds_t count = 0;
+        if (inputOpen_) {
+            sources[count++] = {options_.inputFd, POLLIN, 0};
+        }
+        if (terminalSessionWakeFd() >= 0) {
+            sources[count++] = {terminalSessionWakeFd(), POLLIN, 0};
+        }
+        if (wakeAt == INT64_MAX) {
+            ::ppoll(sources, count, nullptr, nullptr);
+        } else {
+            const timespec timeout = durationOf(std::max<int64_t>(0, wakeAt - now()));
+            ::ppoll(sources, count, &timeout, nullptr);
+        }
+    }
+}
+
+void TerminalFrontEnd::noKeyCanCome(EmulatedPc& pc) {
+    hostFileAbandon();
+    finish(pc, 3);
+    const char* message =
+        options_.inputIsTerminal
+            ? "The program waits for a key, but the terminal's input has ended.\n"
+            : "The program waits for a key, but standard input is not a terminal.\n";
+    writeFully(2, message, std::char_traits<char>::length(message));
+    throw ProgramExit{3};
+}
+
+void TerminalFrontEnd::startCountdown(EmulatedPc& pc, uint32_t ticks) {
+    (void)pc;
+    countdownRunning_ = true;
+    deadline_ = now() + nanosecondsOf(ticks);
+}
+
+bool TerminalFrontEnd::countdownExpired(EmulatedPc& pc) {
+    (void)pc;
+    return !countdownRunning_ || now() >= deadline_;
+}
+
+void TerminalFrontEnd::beep(EmulatedPc& pc) {
+    if (!options_.outputIsTerminal) {
+        return;
+    }
+    refresh(pc);
+    write("\a");
+}
+
+void TerminalFrontEnd::writePlain(const char* bytes, size_t length) {
+    if (options_.writer) {
+        options_.writer(std::string(bytes, length));
+    } else {
+        writeFully(options_.outputFd, bytes, length);
+    }
+}
+
+void TerminalFrontEnd::standardOutput(EmulatedPc& pc, const uint8_t* bytes, size_t length) {
+    if (options_.outputIsTerminal) {
+        for (size_t i = 0; i < length; ++i) {
+            pc.teletype(bytes[i]);
+        }
+        return;
+    }
+    // Plain text: the PC's CR LF line ends become LF.
+    std::string text;
+    for (size_t i = 0; i < length; ++i) {
+        const char c = static_cast<char>(bytes[i]);
+        if (pendingCarriageReturn_) {
+            pendingCarriageReturn_ = false;
+            if (c != '\n') {
+                text += '\r';
+            }
+        }
+        if (c == '\r') {
+            pendingCarriageReturn_ = true;
+        } else {
+            text += c;
+        }
+    }
+    writePlain(text.data(), text.size());
+}
+
+void TerminalFrontEnd::finish(EmulatedPc& pc, int status) {
+    (void)status;
+    if (finished_) {
+        return;
+    }
+    finished_ = true;
+    if (options_.outputIsTerminal) {
+        refresh(pc);
+        if (terminalSessionRunning()) {
+            terminalSessionEnd();
+        } else {
+            write(restoreBytes_);
+        }
+        return;
+    }
+    std::string text;
+    if (pendingCarriageReturn_) {
+        text += '\r';
+        pendingCarriageReturn_ = false;
+    }
+    // The final screen as plain lines.
+    for (int row = 1; row <= 25; ++row) {
+        std::string line;
+        size_t kept = 0;
+        for (int column = 1; column <= 80; ++column) {
+            const uint8_t c = pc.charAt(row, column);
+            if (c == 0x00 || c == 0x20 || c == 0xFF) {
+                line += ' ';
+            } else {
+                line += cp437ToUtf8(c);
+                kept = line.size();
+            }
+        }
+        line.resize(kept);
+        text += line + "\n";
+    }
+    writePlain(text.data(), text.size());
+    terminalSessionEnd();
+}

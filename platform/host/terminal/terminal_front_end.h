@@ -1,0 +1,78 @@
+// The front end for the real terminal: the PC's timer runs on the monotonic clock, its screen is
+// rendered to the terminal, terminal key sequences become PC key presses, and waits sleep in the
+// kernel until a key, a signal or the deadline. When standard output is not a terminal, nothing
+// but plain text is written: the program's standard output as it comes and the final screen at
+// the end.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "front_end.h"
+#include "key_decoder.h"
+#include "screen_renderer.h"
+
+// Writes bytes to the terminal, all of them, in one go.
+using TerminalWriter = std::function<void(const std::string&)>;
+
+struct TerminalOptions {
+    int inputFd = 0;
+    int outputFd = 1;
+    bool inputIsTerminal = false;
+    bool outputIsTerminal = false;
+    ColourDepth depth = ColourDepth::kAnsi16;
+    int rows = 25;
+    int columns = 80;
+    KeySequenceTable keys;
+    TerminalWriter writer; // empty: written to outputFd
+};
+
+// The options for standard input and output as the process found them.
+TerminalOptions terminalOptionsFromEnvironment();
+
+// The screen as the front end renders it: the text page, the BIOS cursor and its shape.
+ScreenFrame screenFrameOf(const EmulatedPc& pc);
+
+class TerminalFrontEnd : public FrontEnd {
+  public:
+    explicit TerminalFrontEnd(TerminalOptions options);
+
+    void poll(EmulatedPc& pc) override;
+    void idle(EmulatedPc& pc) override;
+    void startCountdown(EmulatedPc& pc, uint32_t ticks) override;
+    bool countdownExpired(EmulatedPc& pc) override;
+    void stopCountdown() override { countdownRunning_ = false; }
+    void beep(EmulatedPc& pc) override;
+    void standardOutput(EmulatedPc& pc, const uint8_t* bytes, size_t length) override;
+    bool redirected() override { return !options_.inputIsTerminal || !options_.outputIsTerminal; }
+    void finish(EmulatedPc& pc, int status) override;
+
+    // Brings the terminal up to date with the PC's screen (one write, nothing when unchanged).
+    void refresh(EmulatedPc& pc);
+
+    // Timer ticks (1193182/65536 per second) in `nanoseconds`, and the nanoseconds that
+    // `ticks` last.
+    static uint32_t ticksIn(int64_t nanoseconds);
+    static int64_t nanosecondsOf(uint32_t ticks);
+
+  private:
+    int64_t now() const; // nanoseconds since the front end started
+    void handleSessionEvents();
+    void readInput(EmulatedPc& pc);
+    void pushKeys(EmulatedPc& pc, const std::vector<DecodedKey>& keys);
+    void write(const std::string& bytes);
+    void writePlain(const char* bytes, size_t length);
+    [[noreturn]] void noKeyCanCome(EmulatedPc& pc);
+
+    TerminalOptions options_;
+    ScreenRenderer renderer_;
+    KeyDecoder decoder_;
+    int64_t start_;
+    bool inputOpen_;
+    bool countdownRunning_ = false;
+    int64_t deadline_ = 0;
+    bool pendingCarriageReturn_ = false;
+    std::string restoreBytes_;
+    bool finished_ = false;
+};

@@ -1,0 +1,32 @@
+// The program's hold on the real terminal: raw input, the saved terminal modes, and the bytes
+// that give the terminal back. Whatever way the process ends (normal end, fatal error, a signal
+// that ends it, a crash) or stops (Ctrl+Z), the terminal gets its modes, autowrap, cursor and
+// colours back; after a continue the program takes it again.
+//
+// Keys send no signals while the session runs, so Ctrl+C and Ctrl+\ arrive as bytes; only the
+// suspend key still stops the program.
+#pragma once
+
+#include <string>
+
+// Takes the terminal. With `rawInput` the input descriptor (a terminal) is switched to raw mode
+// after its modes are saved. Installs the signal handlers and the wake-up pipe. False when the
+// modes cannot be read or set (the session is then not running).
+bool terminalSessionBegin(int inputFd, int outputFd, bool rawInput);
+
+// The bytes written to the output descriptor when the terminal is given back (attributes,
+// autowrap, cursor). Prepared in advance because a signal handler cannot build them. At most
+// 255 bytes.
+void terminalSessionSetRestoreBytes(const std::string& bytes);
+
+// Becomes readable when a signal needs the main loop: a resize or a continue after a stop.
+int terminalSessionWakeFd();
+struct SessionEvents {
+    bool resized = false;
+    bool continued = false; // raw mode is back; the screen needs a full repaint
+};
+SessionEvents terminalSessionTakeEvents();
+
+// Gives the terminal back and removes the handlers. Safe to call when no session runs.
+void terminalSessionEnd();
+bool terminalSessionRunning();

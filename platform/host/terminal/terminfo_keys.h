@@ -1,0 +1,24 @@
+// The key sequences a terminal sends: a built-in table of the common forms and what the
+// terminal's terminfo description adds to them.
+#pragma once
+
+#include "key_decoder.h"
+
+// The sequences of xterm-compatible terminals (CSI and SS3 forms, F1-F4 as Esc O P..S and
+// F1-F12 as Esc [ 1 1 ~ .. Esc [ 2 4 ~), tmux and screen (Esc [ 1 ~ / Esc [ 4 ~ Home and End),
+// rxvt (Esc [ 7 ~ / Esc [ 8 ~ Home and End, Esc [ a / Esc O a shifted and controlled cursor
+// keys) and the Linux console (Esc [ [ A .. Esc [ [ E for F1-F5), with the keypad in
+// application mode.
+KeySequenceTable defaultKeySequences();
+
+// rxvt reports Shift+F1..F10 with the codes that other terminals use for F11..F20 (Esc [ 2 3 ~
+// is Shift+F1, not F11) and Shift+F11/F12 as Esc [ 2 3 $ / Esc [ 2 4 $. Appends those entries,
+// which then take precedence.
+void addRxvtKeySequences(KeySequenceTable& table);
+
+// Adds what the terminfo description of the terminal knows (`terminalName`, or $TERM when
+// null): the function and cursor keys and their shifted and controlled forms. The rxvt entries
+// are added first for an rxvt terminal; terminfo only adds sequences the table does not hold
+// yet, and nothing when the terminal has no description. The description is loaded on its own
+// and released again: a terminal set up by the caller stays current.
+void addTerminfoKeySequences(KeySequenceTable& table, const char* terminalName = nullptr);
