@@ -39,6 +39,12 @@ constexpr double stepLimitMs = 10000;
 
 using Figures = std::map<std::string, double>;
 
+// A run that measured what it could but could not be taken to its end; its figures so far
+// count, the whole-run figures (output, CPU, memory) do not.
+struct Unfinished : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
@@ -56,6 +62,22 @@ Clock::time_point expect(PtySession& session, const std::string& text) {
         throw std::runtime_error("never showed \"" + text + "\"");
     }
     return seen;
+}
+
+// The dialogue's prompts must each stand on the screen once, on their own row: a prompt that
+// repeats without input means the line editor did not take the typed answer.
+void expectInDialogue(PtySession& session, const std::string& prompt, int times) {
+    expect(session, prompt);
+    session.readFor(userPauseMs);
+    int count = 0;
+    for (int row = 1; row <= PtySession::rows; ++row) {
+        count += session.screen().rowText(row).find(prompt) != std::string::npos ? 1 : 0;
+    }
+    if (count != times) {
+        throw Unfinished("the prompt \"" + prompt + "\" did not wait for an answer (on " +
+                         std::to_string(count) + " rows after " + std::to_string(int(userPauseMs)) +
+                         " ms)");
+    }
 }
 
 void startUp(PtySession& session, Figures& figures) {
@@ -96,10 +118,11 @@ const std::map<std::string, Scenario>& scenarios() {
               session.readFor(userPauseMs);
               auto pressed = session.type(f1Key);
               figures["key_ms"] = millisecondsBetween(pressed, expect(session, dialogueTitle));
-              expect(session, foregroundPrompt);
+              // The rest of the dialogue: answer both prompts as a user would.
+              expectInDialogue(session, foregroundPrompt, 1);
               session.readFor(userPauseMs);
               session.type("7\r");
-              expect(session, backgroundPrompt);
+              expectInDialogue(session, backgroundPrompt, 1);
               session.readFor(userPauseMs);
               session.type("1\r");
               expect(session, bannerText);
@@ -122,9 +145,21 @@ std::string readFile(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+struct RunResult {
+    Figures figures;
+    std::string unfinished; // why the run could not be taken to its end, if it could not
+};
+
+std::string oneWord(std::string text) {
+    for (char& c : text) {
+        c = c == ' ' ? '_' : c;
+    }
+    return text;
+}
+
 // One run; answers its figures or throws with what went wrong.
-Figures runOnce(const Scenario& scenario, const std::string& program,
-                const std::string& writeCounter) {
+RunResult runOnce(const Scenario& scenario, const std::string& program,
+                  const std::string& writeCounter) {
     char pattern[] = "/tmp/daxobench.XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
         throw std::runtime_error("no temporary directory");
@@ -144,7 +179,20 @@ Figures runOnce(const Scenario& scenario, const std::string& program,
                                          "HOME=" + work.string(), "LANG=C.UTF-8"};
     Figures figures;
     PtySession session(argv, environment, work.string(), writeCounter);
-    scenario.drive(session, figures);
+    try {
+        scenario.drive(session, figures);
+    } catch (const Unfinished& unfinished) {
+        // The session's end kills the program.
+        return {figures, unfinished.what()};
+    } catch (const std::exception&) {
+        // DAXO_BENCH_SHOW_FAILURES=1 shows the screen as it stood when a run went wrong.
+        if (std::getenv("DAXO_BENCH_SHOW_FAILURES") != nullptr) {
+            for (int row = 1; row <= PtySession::rows; ++row) {
+                std::fprintf(stderr, "%2d|%s\n", row, session.screen().rowText(row).c_str());
+            }
+        }
+        throw;
+    }
     ProgramEnd end = session.finish(stepLimitMs);
     if (!end.ended) {
         throw std::runtime_error("did not end by itself");
@@ -175,7 +223,7 @@ Figures runOnce(const Scenario& scenario, const std::string& program,
     double syscalls = end.writeSyscalls > 0 ? double(end.writeSyscalls - 1) : 0;
     figures["write_syscalls"] = syscalls;
     figures["writes_unseen"] = syscalls - double(writes.calls + writes.other);
-    return figures;
+    return {figures, ""};
 }
 
 } // namespace
@@ -191,24 +239,24 @@ int main(int argc, char** argv) {
         return 2;
     }
     int runs = std::atoi(argv[2]);
-    std::string program = argv[3];
+    std::string program = std::filesystem::absolute(argv[3]).string();
     std::string writeCounter = argc == 5 ? argv[4] : "";
     int failures = 0;
     for (int run = 1; run <= runs; ++run) {
         std::ostringstream line;
         line << "scenario=" << found->first << " run=" << run;
         try {
-            for (const auto& [name, value] : runOnce(found->second, program, writeCounter)) {
+            RunResult result = runOnce(found->second, program, writeCounter);
+            for (const auto& [name, value] : result.figures) {
                 line << ' ' << name << '=' << value;
             }
             line << " ok=1";
+            if (!result.unfinished.empty()) {
+                line << " unfinished=" << oneWord(result.unfinished);
+            }
         } catch (const std::exception& error) {
             ++failures;
-            std::string reason = error.what();
-            for (char& c : reason) {
-                c = c == ' ' ? '_' : c;
-            }
-            line << " ok=0 error=" << reason;
+            line << " ok=0 error=" << oneWord(error.what());
         }
         std::printf("%s\n", line.str().c_str());
         std::fflush(stdout);

@@ -23,20 +23,28 @@ def run_scenario(build, scenario, runs, program, args_extra=()):
     command = [os.path.join(build, "bench", "daxobench"), scenario, str(runs), program,
                os.path.join(build, "bench", "bench_write_counter.so"), *args_extra]
     done = subprocess.run(command, capture_output=True, text=True)
-    records, failures = [], []
+    records, failures, unfinished = [], [], []
     for line in done.stdout.splitlines():
         fields = dict(pair.split("=", 1) for pair in line.split())
-        if fields.get("ok") == "1":
-            records.append({k: float(v) for k, v in fields.items() if k not in ("scenario",)})
-        else:
+        if fields.get("ok") != "1":
             failures.append(fields.get("error", "?").replace("_", " "))
+            continue
+        if "unfinished" in fields:
+            # Its figures up to the point it reached count; whole-run figures do not exist.
+            unfinished.append(fields.pop("unfinished").replace("_", " "))
+            fields["unfinished"] = "1"
+        records.append({k: float(v) for k, v in fields.items() if k != "scenario"})
     if done.returncode not in (0, 1) or done.stderr.strip():
         failures.append(done.stderr.strip() or f"harness exit status {done.returncode}")
-    return records, failures
+    return records, failures, unfinished
 
 
 def values(records, name):
     return [r[name] for r in records if name in r]
+
+
+def finished(records):
+    return [r for r in records if "unfinished" not in r]
 
 
 def median(xs):
@@ -114,11 +122,13 @@ def main():
     parser.add_argument("--markdown", action="store_true")
     options = parser.parse_args()
     build, runs = options.build, options.runs
-    intro = os.path.join(build, "daxointr")
+    intro = next((p for p in (os.path.join(build, "tools", "daxointr"),
+                              os.path.join(build, "daxointr")) if os.path.exists(p)),
+                 os.path.join(build, "tools", "daxointr"))
     minimal = os.path.join(build, "bench", "bench_minimal_line")
     sleep = "/bin/sleep"
 
-    problems = []
+    problems, notes = [], []
     if not os.path.exists(intro):
         print(f"{intro} is not built: nothing to measure", file=sys.stderr)
         return 1
@@ -127,10 +137,13 @@ def main():
     for scenario, program in [("line-reference", minimal), ("colour-key", intro),
                               ("colour-f1", intro), ("colour-idle", intro), ("mono", intro),
                               ("sleep-reference", sleep)]:
-        records, failures = run_scenario(build, scenario, runs, program)
+        records, failures, unfinished = run_scenario(build, scenario, runs, program)
         results[scenario] = records
         for f in sorted(set(failures)):
             problems.append(f"{scenario}: {failures.count(f)} of {runs} runs failed: {f}")
+        for u in sorted(set(unfinished)):
+            notes.append(f"{scenario}: {unfinished.count(u)} of {runs} runs could not be taken "
+                         f"to their end, so their output, CPU and memory are not given: {u}")
 
     load = os.getloadavg()
     t = Table(options.markdown)
@@ -178,7 +191,7 @@ def main():
                             "colour-key"), ("colour, F1 and dialogue", "colour-f1"),
                             ("monochrome", "mono"), ("one-line program", "line-reference"),
                             ("sleep 4", "sleep-reference")]:
-        rs = results[scenario]
+        rs = finished(results[scenario])
         if not rs:
             t.row(label, *(["not measured"] + ["-"] * 8))
             continue
@@ -213,6 +226,8 @@ def main():
               "counter cannot see; the kernel's count shows them.")
     print(f"load average at the end: {load[0]:.2f} {load[1]:.2f} {load[2]:.2f} "
           f"on {os.cpu_count()} CPUs")
+    for n in notes:
+        print("NOT MEASURED: " + n)
     for p in problems:
         print("FAILED RUNS: " + p)
     return 1 if problems else 0

@@ -116,16 +116,23 @@ PtySession::PtySession(const std::vector<std::string>& argv,
             _exit(126);
         }
         execve(argPointers[0], argPointers.data(), envPointers.data());
+        int error = errno;
+        if (write(timePipe[1], &error, sizeof error) != sizeof error) {
+            _exit(127);
+        }
         _exit(127);
     }
     close(slave);
     close(timePipe[1]);
     int64_t execNs = 0;
-    if (read(timePipe[0], &execNs, sizeof execNs) != sizeof execNs) {
-        close(timePipe[0]);
-        throw std::runtime_error("the program did not start");
-    }
+    int execError = 0;
+    bool started = read(timePipe[0], &execNs, sizeof execNs) == sizeof execNs &&
+                   read(timePipe[0], &execError, sizeof execError) == 0;
     close(timePipe[0]);
+    if (!started) {
+        errno = execError;
+        fail("cannot run " + argv[0]);
+    }
     execTime_ = Clock::time_point(std::chrono::nanoseconds(execNs));
     lastOutput_ = execTime_;
     screen_.setReplyWriter([this](const char* bytes, size_t length) {
