@@ -4,7 +4,9 @@
 // simulator.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "emulated_pc.h"
 
@@ -41,6 +43,14 @@ class FrontEnd {
 // The machine that the platform primitives act on. Set before the program starts.
 void hostMachineAttach(EmulatedPc* pc, FrontEnd* frontEnd);
 EmulatedPc& hostPc();
+
+// Test seams of the host machine. The program's heap: the bytes it holds now, and a limit on
+// them beyond which machineAllocate fails (no limit at first).
+size_t hostHeapInUse();
+void hostSetHeapLimit(size_t bytes);
+// Sees every memory write of the program (not a test's or the renderer's) before it lands; an
+// empty function stops watching.
+void hostWatchProgramWrites(std::function<void(uint16_t segment, uint16_t offset)> watcher);
 
 // Thrown by the program end, caught by the host's main (or a test) to get the status.
 struct ProgramExit {

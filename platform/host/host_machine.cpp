@@ -1,7 +1,10 @@
 // The platform primitives over the emulated PC and its front end.
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "front_end.h"
 #include "host_files.h"
@@ -11,6 +14,10 @@
 namespace {
 EmulatedPc* attachedPc = nullptr;
 FrontEnd* attachedFrontEnd = nullptr;
+std::unordered_map<void*, size_t> heapBlocks;
+size_t heapInUse = 0;
+size_t heapLimit = std::numeric_limits<size_t>::max();
+std::function<void(uint16_t, uint16_t)> writeWatcher;
 
 FrontEnd& frontEnd() {
     if (attachedFrontEnd == nullptr) {
@@ -46,12 +53,30 @@ uint16_t peekWord(uint16_t segment, uint16_t offset) {
     return hostPc().peekWord(segment, offset);
 }
 
+size_t hostHeapInUse() {
+    return heapInUse;
+}
+
+void hostSetHeapLimit(size_t bytes) {
+    heapLimit = bytes;
+}
+
+void hostWatchProgramWrites(std::function<void(uint16_t segment, uint16_t offset)> watcher) {
+    writeWatcher = std::move(watcher);
+}
+
 void pokeByte(uint16_t segment, uint16_t offset, uint8_t value) {
+    if (writeWatcher) {
+        writeWatcher(segment, offset);
+    }
     hostPc().noteProgramAccess(segment, offset);
     hostPc().poke(segment, offset, value);
 }
 
 void pokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
+    if (writeWatcher) {
+        writeWatcher(segment, offset);
+    }
     hostPc().noteProgramAccess(segment, offset);
     hostPc().pokeWord(segment, offset, value);
 }
@@ -133,9 +158,23 @@ void machineFileAbandon() {
 }
 
 void* machineAllocate(uint16_t bytes) {
-    return std::malloc(bytes == 0 ? 1 : bytes);
+    if (heapInUse > heapLimit || bytes > heapLimit - heapInUse) {
+        return nullptr;
+    }
+    void* block = std::malloc(bytes == 0 ? 1 : bytes);
+    if (block != nullptr) {
+        heapBlocks[block] = bytes;
+        heapInUse += bytes;
+    }
+    return block;
 }
+
 void machineRelease(void* block) {
+    const auto found = heapBlocks.find(block);
+    if (found != heapBlocks.end()) {
+        heapInUse -= found->second;
+        heapBlocks.erase(found);
+    }
     std::free(block);
 }
 

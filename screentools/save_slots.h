@@ -1,0 +1,31 @@
+// Screen region save slots: a rectangle of the text screen, characters and attributes, saved
+// into one of 19 numbered slots and put back later, at the same place or another.
+#pragma once
+
+#include <stdint.h>
+
+// The slot numbers are 1-10, 100, 101, 150, 151, 200, 300, 400, 800 and 1000; any other number
+// makes both routines do nothing.
+//
+// Saves the cells of the rectangle (left, right, top, bottom, 1-based, inclusive) into the slot,
+// replacing what it held. Detects the adapter first, so that a colour CGA is copied without snow.
+// Fatal errors: "Subscript out of range" for a rectangle with a negative cell count (or more
+// than a 16-bit count holds), "Out of memory" when no buffer can be had.
+void SaveRegion(const int16_t& left, const int16_t& right, const int16_t& top,
+                const int16_t& bottom, const int16_t& slot);
+
+// Lays the slot's cells into the rectangle row by row and empties the slot. A rectangle of the
+// same shape puts the block back; another shape is refilled in reading order, and one with more
+// cells than were saved gets only the saved cells, the rest staying as it is. A slot that holds
+// nothing leaves the screen alone.
+void RestoreRegion(const int16_t& left, const int16_t& right, const int16_t& top,
+                   const int16_t& bottom, const int16_t& slot);
+
+// Cell-by-cell copies between the text page of the current video mode and a buffer of cells
+// (character low byte, attribute high byte), rows of 160 bytes, top row first, in ascending
+// address order. With `waitForRetrace` 1 every cell moves inside a horizontal retrace with
+// interrupts off; with 0 the status port is not touched.
+void copyRegionFromScreen(const int16_t& top, const int16_t& left, const int16_t& bottom,
+                          const int16_t& right, const int16_t& waitForRetrace, uint16_t* cells);
+void copyRegionToScreen(const int16_t& top, const int16_t& left, const int16_t& bottom,
+                        const int16_t& right, const int16_t& waitForRetrace, const uint16_t* cells);
