@@ -200,6 +200,9 @@ RunResult runOnce(const Scenario& scenario, const std::string& program,
     if (end.exitStatus != 0) {
         throw std::runtime_error("exit status " + std::to_string(end.exitStatus));
     }
+    if (!writeCounter.empty() && session.terminalWrites().loaded == 0) {
+        throw std::runtime_error("the write counter was not loaded into the program");
+    }
     std::filesystem::path config = work / "CFGDAXO.DAT";
     if (scenario.expectedConfig == nullptr && std::filesystem::exists(config)) {
         throw std::runtime_error("wrote CFGDAXO.DAT without being asked");
@@ -217,12 +220,14 @@ RunResult runOnce(const Scenario& scenario, const std::string& program,
     figures["cell_runs"] = double(changes.runs);
     figures["byte_budget"] = double(2 * changes.cells + changes.cursorBytes);
     figures["updates"] = double(session.screen().updates());
-    figures["tty_writes"] = double(writes.calls);
-    figures["tty_write_bytes"] = double(writes.bytes);
-    // The kernel's count includes the one write the harness's child makes before exec.
+    // The kernel counts every write call, also those the C library makes inside (which the
+    // preloaded counter cannot see), plus the one the harness's child makes before exec. Calls
+    // the counter saw going elsewhere (files) are taken off; the rest went to the terminal.
     double syscalls = end.writeSyscalls > 0 ? double(end.writeSyscalls - 1) : 0;
     figures["write_syscalls"] = syscalls;
-    figures["writes_unseen"] = syscalls - double(writes.calls + writes.other);
+    figures["terminal_writes"] = syscalls - double(writes.other);
+    figures["terminal_writes_seen"] = double(writes.calls);
+    figures["terminal_write_bytes_seen"] = double(writes.bytes);
     return {figures, ""};
 }
 
@@ -240,7 +245,8 @@ int main(int argc, char** argv) {
     }
     int runs = std::atoi(argv[2]);
     std::string program = std::filesystem::absolute(argv[3]).string();
-    std::string writeCounter = argc == 5 ? argv[4] : "";
+    // The program runs in a directory of its own: both paths must hold from anywhere.
+    std::string writeCounter = argc == 5 ? std::filesystem::absolute(argv[4]).string() : "";
     int failures = 0;
     for (int run = 1; run <= runs; ++run) {
         std::ostringstream line;

@@ -19,9 +19,10 @@ OFFER_TICKS = 73
 MONOCHROME_TICKS = 55
 
 
-def run_scenario(build, scenario, runs, program, args_extra=()):
-    command = [os.path.join(build, "bench", "daxobench"), scenario, str(runs), program,
-               os.path.join(build, "bench", "bench_write_counter.so"), *args_extra]
+def run_scenario(build, scenario, runs, program, write_counter):
+    command = [os.path.join(build, "bench", "daxobench"), scenario, str(runs), program]
+    if write_counter:
+        command.append(os.path.join(build, "bench", "bench_write_counter.so"))
     done = subprocess.run(command, capture_output=True, text=True)
     records, failures, unfinished = [], [], []
     for line in done.stdout.splitlines():
@@ -134,10 +135,15 @@ def main():
         return 1
 
     results = {}
-    for scenario, program in [("line-reference", minimal), ("colour-key", intro),
-                              ("colour-f1", intro), ("colour-idle", intro), ("mono", intro),
-                              ("sleep-reference", sleep)]:
-        records, failures, unfinished = run_scenario(build, scenario, runs, program)
+    # Start-up and the character key run without the preloaded write counter (it costs every
+    # program start-up time) and write no file, so the kernel's count of their write calls is
+    # theirs to the terminal. The runs that write a file need the counter to tell the file's
+    # writes apart; the CPU runs and their reference carry it alike.
+    for scenario, program, counter in [("line-reference", minimal, False),
+                                       ("colour-key", intro, False),
+                                       ("colour-f1", intro, True), ("colour-idle", intro, True),
+                                       ("mono", intro, True), ("sleep-reference", sleep, True)]:
+        records, failures, unfinished = run_scenario(build, scenario, runs, program, counter)
         results[scenario] = records
         for f in sorted(set(failures)):
             problems.append(f"{scenario}: {failures.count(f)} of {runs} runs failed: {f}")
@@ -196,15 +202,13 @@ def main():
             t.row(label, *(["not measured"] + ["-"] * 8))
             continue
         m = {k: median(values(rs, k)) for k in rs[0]}
-        # Writes the preload could not see (made inside the C library) are counted as
-        # terminal writes: an upper bound.
-        writes = m["tty_writes"] + max(0.0, m["writes_unseen"])
+        writes = m["terminal_writes"]
         budget_ratio = m["bytes"] / m["byte_budget"] if m["byte_budget"] else 0
         per_update = writes / m["updates"] if m["updates"] else 0
         t.row(label, f"{m['bytes']:.0f}", f"{m['cells']:.0f}", f"{m['cell_runs']:.0f}",
               f"{m['byte_budget']:.0f}", f"{budget_ratio:.2f}" if m["byte_budget"] else "-",
               f"{m['updates']:.0f}",
-              f"{writes:.0f}" + ("*" if m["writes_unseen"] > 0 else ""),
+              f"{writes:.0f}",
               f"{per_update:.2f}" if m["updates"] else "-", f"{m['rss_kb']:.0f}")
 
     toolkit = toolkit_rows(build)
@@ -220,10 +224,8 @@ def main():
     print()
     print("byte budget: 2 bytes per changed cell + the cursor move (ESC[r;cH) to each run of "
           "changed cells; an update: output with less than 1 ms between its parts.")
-    if any(values(rs, "writes_unseen") and median(values(rs, "writes_unseen")) > 0
-           for rs in results.values()):
-        print("* includes write calls made inside the C library (stdio), which the preloaded "
-              "counter cannot see; the kernel's count shows them.")
+    print("write calls: the kernel's count of the program's write calls, less those that the "
+          "preloaded counter saw going to a file.")
     print(f"load average at the end: {load[0]:.2f} {load[1]:.2f} {load[2]:.2f} "
           f"on {os.cpu_count()} CPUs")
     for n in notes:
