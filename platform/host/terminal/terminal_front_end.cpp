@@ -13,6 +13,7 @@
 #include "terminal_io.h"
 #include "terminal_session.h"
 #include "terminfo_keys.h"
+#include "textconsole.h"
 
 namespace {
 
@@ -177,9 +178,20 @@ void TerminalFrontEnd::refresh(EmulatedPc& pc) {
     }
     const ScreenFrame frame = screenFrameOf(pc);
     write(renderer_.update(frame));
-    // When the terminal is given back, the cursor goes where the program's print position is.
-    const int row = std::min(frame.cursorRow + 1, std::min(renderer_.terminalRows(), 25));
-    const int column = std::min(frame.cursorColumn + 1, std::min(renderer_.terminalColumns(), 80));
+    // When the program ends (or a signal ends it), the shell's prompt comes below what it has
+    // written: at the print position, or at the BIOS cursor when standard output went further.
+    int row = frame.cursorRow + 1, column = frame.cursorColumn + 1;
+    const int printRow = consoleRow(), printColumn = std::min<int>(consoleColumn(), 80);
+    if (printRow > row || (printRow == row && printColumn > column)) {
+        row = printRow;
+        column = printColumn;
+    }
+    setRestorePosition(row, column);
+}
+
+void TerminalFrontEnd::setRestorePosition(int row, int column) {
+    row = std::clamp(row, 1, std::min(renderer_.terminalRows(), 25));
+    column = std::clamp(column, 1, std::min(renderer_.terminalColumns(), 80));
     std::string restore = terminalRestoreBytes(row, column);
     if (restore != restoreBytes_) {
         restoreBytes_ = std::move(restore);
@@ -194,6 +206,7 @@ void TerminalFrontEnd::idle(EmulatedPc& pc) {
             return;
         }
         if (countdownRunning_ && now() >= deadline_) {
+            pc.setTicks(ticksIn(now()));
             return;
         }
         refresh(pc);

@@ -61,6 +61,7 @@ class TerminalFrontEnd : public FrontEnd {
     void handleSessionEvents();
     void readInput(EmulatedPc& pc);
     void pushKeys(EmulatedPc& pc, const std::vector<DecodedKey>& keys);
+    void setRestorePosition(int row, int column);
     void write(const std::string& bytes);
     void writePlain(const char* bytes, size_t length);
     [[noreturn]] void noKeyCanCome(EmulatedPc& pc);

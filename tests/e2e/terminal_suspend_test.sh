@@ -1,0 +1,30 @@
+# Ctrl+Z and fg from an interactive shell: the terminal is given back while the program is
+# stopped (the shell echoes and edits lines again), and after fg the program has the terminal
+# and its screen back and still ends normally.
+source "$DAXO_SOURCE_DIR/tests/e2e/lib.sh"
+probe="$DAXO_BUILD_DIR/tests/console_probe"
+
+start_program "$E2E_WORK" xterm-256color env PS1=\'shell\$ \' bash --norc --noprofile -i
+wait_for 'shell$'
+keys "$probe 60" Enter
+wait_for "Press a key"
+keys C-z
+wait_for "Stopped"
+keys "stty -a >stty.txt; echo saved" Enter
+wait_for "saved"
+grep -qw -- "icanon" "$E2E_WORK/stty.txt" && grep -qw -- "echo" "$E2E_WORK/stty.txt" &&
+    ! grep -qw -- "-icanon" "$E2E_WORK/stty.txt" ||
+    fail "terminal modes not given back while stopped: $(cat "$E2E_WORK/stty.txt")"
+keys "fg" Enter
+for _ in $(seq 100); do
+    [ "$(row 1)" = "Yellow on blue" ] && ! screen_text | grep -q "Stopped" && break
+    sleep 0.05
+done
+[ "$(row 1)" = "Yellow on blue" ] || fail "screen not repainted after fg"
+screen_text | grep -q "Stopped" && fail "shell's text left on the screen after fg"
+keys x
+wait_for "Done"
+wait_for 'shell$'
+keys "echo status=\$?" Enter
+wait_for "status=0"
+echo "terminal suspend: ok"

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include "emulated_pc.h"
+#include "terminal/terminal_front_end.h"
+#include "textconsole.h"
+
+namespace {
+
+TEST(TerminalFrontEnd, TimerTicksFollowThePcTimer) {
+    // 73 ticks (a four-second wait) last 4.0096 s; the countdown never ends before its last tick.
+    EXPECT_EQ(TerminalFrontEnd::nanosecondsOf(73), 4009554285);
+    EXPECT_EQ(TerminalFrontEnd::ticksIn(TerminalFrontEnd::nanosecondsOf(73)), 73u);
+    EXPECT_EQ(TerminalFrontEnd::ticksIn(TerminalFrontEnd::nanosecondsOf(73) - 1), 72u);
+    EXPECT_EQ(TerminalFrontEnd::ticksIn(3600LL * 1000000000), 65543u);
+    // A day of ticks does not overflow the arithmetic.
+    EXPECT_EQ(TerminalFrontEnd::ticksIn(86400LL * 1000000000), 1573042u);
+}
+
+struct CountingTerminal {
+    int writes = 0;
+    std::string bytes;
+    TerminalOptions options() {
+        TerminalOptions o;
+        o.inputIsTerminal = false;
+        o.outputIsTerminal = true;
+        o.writer = [this](const std::string& b) {
+            ++writes;
+            bytes += b;
+        };
+        return o;
+    }
+};
+
+TEST(TerminalFrontEnd, EachUpdateIsOneWriteAndAnUnchangedScreenNone) {
+    CountingTerminal terminal;
+    EmulatedPc pc;
+    TerminalFrontEnd frontEnd(terminal.options());
+    pc.fillScreen('#', 0x1E);
+    frontEnd.refresh(pc);
+    EXPECT_EQ(terminal.writes, 1);
+    frontEnd.refresh(pc);
+    EXPECT_EQ(terminal.writes, 1);
+    pc.poke(0xB800, 2 * (12 * 80 + 40), 'x');
+    terminal.bytes.clear();
+    frontEnd.refresh(pc);
+    EXPECT_EQ(terminal.writes, 2);
+    EXPECT_EQ(terminal.bytes, "\x1b[13;41Hx\x1b[H") << "the visible cursor goes back home";
+
+    // A wait renders before it sleeps, and a short countdown ends it.
+    frontEnd.startCountdown(pc, 1);
+    pc.poke(0xB800, 0, 'y');
+    frontEnd.idle(pc);
+    EXPECT_TRUE(frontEnd.countdownExpired(pc));
+    EXPECT_EQ(terminal.writes, 3);
+    EXPECT_GE(pc.ticks(), 1u);
+
+    // Standard output appears on the screen; the end leaves the terminal as it was.
+    const uint8_t text[] = {'o', 'k', '\r', '\n'};
+    frontEnd.standardOutput(pc, text, sizeof text);
+    EXPECT_EQ(pc.charAt(1, 1), 'o');
+    EXPECT_TRUE(frontEnd.redirected()) << "standard input is not a terminal";
+    frontEnd.finish(pc, 0);
+    EXPECT_EQ(terminal.writes, 5) << "the last screen, then the restore bytes";
+    EXPECT_NE(terminal.bytes.find(terminalRestoreBytes(2, 1)), std::string::npos);
+}
+
+TEST(TerminalFrontEnd, IdleWaitCostsAlmostNoProcessorTime) {
+    CountingTerminal terminal;
+    EmulatedPc pc;
+    TerminalFrontEnd frontEnd(terminal.options());
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    frontEnd.startCountdown(pc, 73);
+    while (!frontEnd.countdownExpired(pc)) {
+        frontEnd.idle(pc);
+    }
+    getrusage(RUSAGE_SELF, &after);
+    const auto micros = [](const timeval& t) { return t.tv_sec * 1000000LL + t.tv_usec; };
+    const long long cpu = micros(after.ru_utime) - micros(before.ru_utime) +
+                          micros(after.ru_stime) - micros(before.ru_stime);
+    std::printf("CPU time of a 73-tick wait: %lld us\n", cpu);
+    // No busy-waiting: the wait sleeps in the kernel (a spinning wait would use ~4 s).
+    EXPECT_LT(cpu, 200000);
+    EXPECT_GE(pc.ticks(), 73u);
+}
+
+TEST(TerminalFrontEnd, PlainOutputWhenStandardOutputIsNotATerminal) {
+    CountingTerminal terminal;
+    TerminalOptions options = terminal.options();
+    options.outputIsTerminal = false;
+    EmulatedPc pc;
+    TerminalFrontEnd frontEnd(options);
+    pc.fillScreen(' ', 0x07);
+    pc.poke(0xB800, 0, 0xC9);
+    pc.poke(0xB800, 2, 'A');
+    pc.poke(0xB800, 2 * 79, 'Z');
+    frontEnd.refresh(pc);
+    const uint8_t text[] = {'o', 'n', 'e', '\r', '\n', 't', 'w', 'o', '\r'};
+    frontEnd.standardOutput(pc, text, sizeof text);
+    const uint8_t rest[] = {'\n'};
+    frontEnd.standardOutput(pc, rest, sizeof rest);
+    frontEnd.finish(pc, 0);
+    std::string expected = "one\ntwo\n\xE2\x95\x94"
+                           "A" +
+                           std::string(77, ' ') + "Z\n";
+    for (int row = 2; row <= 25; ++row) {
+        expected += "\n";
+    }
+    EXPECT_EQ(terminal.bytes, expected);
+    EXPECT_EQ(terminal.bytes.find('\x1b'), std::string::npos);
+}
+
+} // namespace

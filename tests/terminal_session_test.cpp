@@ -1,0 +1,222 @@
+// The terminal is given back whatever way a program in it ends: each test runs a console program
+// in a pseudo-terminal of its own, signals it, and checks the terminal modes, the bytes it wrote
+// last and its exit status.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include "terminal/screen_renderer.h"
+#include "terminal/terminal_program.h"
+#include "textconsole.h"
+
+namespace {
+
+// Where the child's output file goes.
+std::string workDirectory;
+
+void waitingProgram() {
+    clearScreen();
+    openForOutput(byteStringOf("KEPT.DAT"));
+    const int16_t values[] = {9, 9};
+    writeRecord(values, 2);
+    printLine("ready");
+    sleepSeconds(60);
+    programEnd();
+}
+
+struct Child {
+    pid_t pid = -1;
+    int master = -1;
+    int slave = -1; // kept open by the test to read the terminal's modes
+    termios original{};
+    std::string output;
+
+    // Reads what the program wrote until `text` has appeared (or the program is gone).
+    bool readUntil(const std::string& text, size_t from = 0) {
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            if (output.find(text, from) != std::string::npos) {
+                return true;
+            }
+            pollfd ready = {master, POLLIN, 0};
+            if (::poll(&ready, 1, 50) > 0) {
+                char buffer[4096];
+                const ssize_t count = ::read(master, buffer, sizeof buffer);
+                if (count <= 0) {
+                    return false;
+                }
+                output.append(buffer, static_cast<size_t>(count));
+            }
+        }
+        return output.find(text, from) != std::string::npos;
+    }
+    void drain() {
+        for (;;) {
+            pollfd ready = {master, POLLIN, 0};
+            char buffer[4096];
+            ssize_t count;
+            if (::poll(&ready, 1, 100) <= 0 ||
+                (count = ::read(master, buffer, sizeof buffer)) <= 0) {
+                return;
+            }
+            output.append(buffer, static_cast<size_t>(count));
+        }
+    }
+    termios modes() const {
+        termios now{};
+        tcgetattr(slave, &now);
+        return now;
+    }
+    ~Child() {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        ::close(master);
+        ::close(slave);
+    }
+};
+
+void startChild(Child& child, void (*body)()) {
+    winsize size = {25, 80, 0, 0};
+    ASSERT_EQ(openpty(&child.master, &child.slave, nullptr, nullptr, &size), 0);
+    ASSERT_EQ(tcgetattr(child.slave, &child.original), 0);
+    child.pid = fork();
+    ASSERT_GE(child.pid, 0);
+    if (child.pid == 0) {
+        ::close(child.master);
+        login_tty(::dup(child.slave));
+        setenv("TERM", "xterm-256color", 1);
+        unsetenv("COLORTERM");
+        const rlimit noCore = {0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        if (chdir(workDirectory.c_str()) != 0) {
+            _exit(99);
+        }
+        _exit(runInTerminal("TEST", body));
+    }
+}
+
+bool sameModes(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+           a.c_cflag == b.c_cflag && a.c_cc[VMIN] == b.c_cc[VMIN] &&
+           a.c_cc[VTIME] == b.c_cc[VTIME] && a.c_cc[VINTR] == b.c_cc[VINTR] &&
+           a.c_cc[VQUIT] == b.c_cc[VQUIT];
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::vector<std::string> filesIn(const std::string& directory) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(directory.c_str());
+    while (dirent* entry = readdir(dir)) {
+        if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..") {
+            names.push_back(entry->d_name);
+        }
+    }
+    closedir(dir);
+    return names;
+}
+
+class TerminalSession : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/daxo-session-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        workDirectory = pattern;
+    }
+    void TearDown() override {
+        for (const std::string& name : filesIn(workDirectory)) {
+            unlink((workDirectory + "/" + name).c_str());
+        }
+        rmdir(workDirectory.c_str());
+    }
+};
+
+TEST_F(TerminalSession, RawModeWhileRunningAndTheTerminalGivenBackOnEachEndingSignal) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT}) {
+        SCOPED_TRACE(strsignal(signal));
+        Child child;
+        startChild(child, waitingProgram);
+        ASSERT_TRUE(child.readUntil("ready")) << child.output;
+        const termios raw = child.modes();
+        EXPECT_EQ(raw.c_lflag & (ECHO | ICANON), 0u);
+        EXPECT_EQ(raw.c_iflag & (ICRNL | IXON), 0u);
+        EXPECT_EQ(raw.c_cc[VINTR], _POSIX_VDISABLE) << "Ctrl+C is a key, not a signal";
+        EXPECT_EQ(filesIn(workDirectory).size(), 1u) << "the output file's temporary file";
+
+        ASSERT_EQ(::kill(child.pid, signal), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
+        child.pid = -1;
+        child.drain();
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_TRUE(sameModes(child.modes(), child.original));
+        // Attributes off, autowrap on, cursor shown, at the print position (row 2 after "ready").
+        EXPECT_TRUE(endsWith(child.output, terminalRestoreBytes(2, 1)));
+        EXPECT_TRUE(filesIn(workDirectory).empty()) << "temporary file left behind";
+    }
+}
+
+TEST_F(TerminalSession, NormalEndGivesTheTerminalBackAndKeepsTheScreen) {
+    Child child;
+    startChild(child, [] {
+        clearScreen();
+        printLine("bye");
+        programEnd();
+    });
+    int status = 0;
+    child.drain();
+    ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
+    child.pid = -1;
+    child.drain();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(sameModes(child.modes(), child.original));
+    EXPECT_NE(child.output.find("bye"), std::string::npos);
+    EXPECT_TRUE(endsWith(child.output, terminalRestoreBytes(2, 1)));
+    // The alternate screen is not used: the final screen stays.
+    EXPECT_EQ(child.output.find("\x1b[?1049"), std::string::npos);
+}
+
+TEST_F(TerminalSession, FatalErrorReportsOnTheScreenWaitsForAKeyAndGivesTheTerminalBack) {
+    Child child;
+    startChild(child, [] {
+        clearScreen();
+        setColour(40, 0);
+        programEnd();
+    });
+    ASSERT_TRUE(child.readUntil("Hit any key to return to system")) << child.output;
+    EXPECT_NE(child.output.find("Illegal function call in module TEST"), std::string::npos);
+    // Keys typed during the short pause before the prompt are dropped: type until it ends.
+    int status = 0;
+    pid_t ended = 0;
+    for (int attempt = 0; attempt < 100 && ended == 0; ++attempt) {
+        ASSERT_EQ(::write(child.master, "x", 1), 1);
+        child.drain();
+        ended = ::waitpid(child.pid, &status, WNOHANG);
+    }
+    ASSERT_EQ(ended, child.pid);
+    child.pid = -1;
+    child.drain();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_TRUE(sameModes(child.modes(), child.original));
+    EXPECT_TRUE(endsWith(child.output, terminalRestoreBytes(5, 1)))
+        << child.output.substr(child.output.size() - 60);
+}
+
+} // namespace
