@@ -22,7 +22,10 @@ void drawColourList() {
 
 } // namespace
 
+uint16_t colourSetupRuns = 0;
+
 void ColourSetup() {
+    colourSetupRuns = static_cast<uint16_t>(colourSetupRuns + 1);
     drawColourList();
     // A value out of range gets only the bell, and the same question again on the next row.
     for (;;) {

@@ -1,9 +1,8 @@
 // DAXOINTR, the intro's main module: names the display adapter, settles the display colours
 // (at once on a monochrome adapter, else through the F1 offer) and draws the loading banner.
 //
-// The F1 routine may run at any checkKeyTrap, and one comes before every single operation: a
-// dialogue run between a locate and its print therefore moves that print to where the dialogue
-// left the cursor.
+// The F1 routine may run before every single operation: a dialogue run between a locate and its
+// print therefore moves that print to where the dialogue left the cursor.
 #include "adapter_detection.h"
 #include "intro.h"
 #include "textconsole.h"
@@ -15,14 +14,24 @@ int16_t spareFlag = 0;
 
 namespace {
 
+// The key trap check made before each operation. An F1 press while the dialogue ran leaves the
+// trap pending, and the dialogue runs again straight away, before the operation.
+void checkF1() {
+    uint16_t runs;
+    do {
+        runs = colourSetupRuns;
+        checkKeyTrap();
+    } while (runs != colourSetupRuns);
+}
+
 void reportAdapter() {
-    checkKeyTrap();
+    checkF1();
     clearScreen();
-    checkKeyTrap();
+    checkF1();
     cardName = VideoCardName();
-    checkKeyTrap();
+    checkF1();
     spareFlag = 0;
-    checkKeyTrap();
+    checkF1();
     ByteString line = byteStringRepeat(' ', 18);
     byteStringAppend(line, cardName);
     byteStringAppend(line, byteStringOf(" video card detected"));
@@ -30,48 +39,48 @@ void reportAdapter() {
 }
 
 void configureMonochrome() {
-    checkKeyTrap();
+    checkF1();
     printLine("");
-    checkKeyTrap();
+    checkF1();
     foreground = 7;
-    checkKeyTrap();
+    checkF1();
     background = 0;
-    checkKeyTrap();
+    checkF1();
     writeDisplayConfig(foreground, background, spareFlag);
-    checkKeyTrap();
+    checkF1();
     printLine("        DAXO is now configured for monochrome application.");
-    checkKeyTrap();
+    checkF1();
     printLine("");
-    checkKeyTrap();
+    checkF1();
     sleepSeconds(3);
 }
 
 void offerColourSetup() {
-    checkKeyTrap();
+    checkF1();
     keyTrapEnable();
-    checkKeyTrap();
+    checkF1();
     printLine("                  Press <F1> key to change setup colours  ");
-    checkKeyTrap();
+    checkF1();
     sleepSeconds(4);
-    checkKeyTrap();
+    checkF1();
     keyTrapInstall(ColourSetup);
 }
 
 void bannerLine(int16_t row, const char* text) {
-    checkKeyTrap();
+    checkF1();
     locate(row, 32);
-    checkKeyTrap();
+    checkF1();
     printLine(text);
 }
 
 void LoadingBanner() {
-    checkKeyTrap();
+    checkF1();
     clearScreen();
-    checkKeyTrap();
+    checkF1();
     setColour(0, 7);
     bannerLine(10, "                   ");
     bannerLine(11, "   Loading  DAXO   ");
-    checkKeyTrap();
+    checkF1();
     setColour(16, 7, 14);
     bannerLine(12, "    Please wait    ");
     // The last print is followed directly by the end: no F1 routine after it.
@@ -87,7 +96,7 @@ void daxoIntro() {
     spareFlag = 0;
 
     reportAdapter();
-    checkKeyTrap();
+    checkF1();
     if (byteStringEqualsText(cardName, "MDPA")) {
         configureMonochrome();
     } else {

@@ -16,6 +16,10 @@ extern int16_t spareFlag;
 // Runs the whole intro and ends the program; never returns.
 [[noreturn]] void daxoIntro();
 
+// Runs of ColourSetup so far (wrapping at 65536), so that the intro can look for F1 once more
+// right after a run.
+extern uint16_t colourSetupRuns;
+
 // The F1 routine: lists the colours, asks for a text and a background colour and stores them in
 // the display configuration file.
 void ColourSetup();

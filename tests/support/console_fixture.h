@@ -8,11 +8,13 @@
 
 #include "emulated_pc.h"
 #include "key_names.h"
+#include "key_script.h"
 #include "scripted_front_end.h"
 
-// Key presses (and releases) from a simple script: each word is a key name, or "text" typed one
-// character at a time, or @T to set the time in ticks, or +T to move it on.
-std::vector<TimedKeyEvent> keyScript(const std::string& script);
+// Key presses (and releases) from a key script (key_script.h), e.g. "@10 F1 \"7\" Enter".
+inline std::vector<TimedKeyEvent> keyScript(const std::string& script) {
+    return parseKeyScript(script);
+}
 
 struct RunResult {
     bool ended = false;             // the program ended (normally or through the fatal path)

@@ -1,0 +1,355 @@
+// The number prompt: a line editor for one entry of up to 255 characters, shown after the prompt
+// as it is typed, and the console's own answers to an entry that does not read as a 16-bit
+// integer.
+#include "console_internal.h"
+#include "machine.h"
+#include "number_conversion.h"
+#include "textconsole.h"
+
+namespace {
+
+const int16_t kColumns = 80;
+const int16_t kScrollBottom = 24;
+const int16_t kBottomRow = 25;
+const uint8_t kLongestEntry = 255;
+const uint8_t kTabWidth = 8;
+
+// Key words: scan code in the high byte, character in the low byte.
+const uint16_t kKeyCtrlBreak = 0x0000;
+const uint8_t kCharCtrlC = 3;
+const uint8_t kCharBackspace = 8;
+const uint8_t kCharTab = 9;
+const uint8_t kCharEnter = 13;
+const uint8_t kCharCtrlU = 21;
+const uint8_t kCharEsc = 27;
+const uint8_t kCharDelete = 127;
+// Enhanced keyboards give their separate cursor keys this character instead of 0.
+const uint8_t kCharGreyKey = 0xE0;
+
+const uint8_t kScanHome = 0x47;
+const uint8_t kScanLeft = 0x4B;
+const uint8_t kScanRight = 0x4D;
+const uint8_t kScanEnd = 0x4F;
+const uint8_t kScanInsert = 0x52;
+const uint8_t kScanDelete = 0x53;
+const uint8_t kScanCtrlLeft = 0x73;
+const uint8_t kScanCtrlRight = 0x74;
+const uint8_t kScanCtrlEnd = 0x75;
+
+// The entry being edited (the prompt's own, held by inputInteger).
+ByteString* entry = 0;
+uint8_t cursor = 0; // index into the entry, 0 up to its length
+bool inserting = false;
+// Where character 0 of the entry is shown; the column is 81 when the prompt filled its row.
+int16_t startRow = 1;
+int16_t startColumn = 1;
+// 255, or less when the entry stands on row 25, which never scrolls: there it ends with the row.
+uint8_t capacity = kLongestEntry;
+
+int16_t rowOf(uint16_t index) {
+    return static_cast<int16_t>(startRow + (startColumn - 1 + index) / kColumns);
+}
+
+int16_t columnOf(uint16_t index) {
+    return static_cast<int16_t>((startColumn - 1 + index) % kColumns + 1);
+}
+
+bool isFunctionKey(uint8_t scanCode) {
+    return (scanCode >= 0x3B && scanCode <= 0x44) || // F1-F10
+           (scanCode >= 0x54 && scanCode <= 0x71) || // with Shift, Ctrl, Alt
+           (scanCode >= 0x85 && scanCode <= 0x8C);   // F11, F12 and theirs
+}
+
+// Scrolls rows 1-24 up until the cell of this index lies on them, as printing there would.
+void bringIntoView(uint16_t index) {
+    if (startRow > kScrollBottom) {
+        return;
+    }
+    while (rowOf(index) > kScrollBottom) {
+        consoleSetPosition(kScrollBottom, 1);
+        consoleLineEnd();
+        --startRow;
+    }
+}
+
+void showCell(uint16_t index, uint8_t character) {
+    const int16_t r = rowOf(index);
+    if (r >= 1 && r <= kBottomRow) {
+        consoleWriteCell(r, columnOf(index), character, consoleAttribute());
+    }
+}
+
+// Shows the entry from `from` on; cells up to `shownLength` that it no longer covers are blanked.
+void redrawFrom(uint16_t from, uint16_t shownLength) {
+    if (entry->length > 0) {
+        bringIntoView(static_cast<uint16_t>(entry->length - 1));
+    }
+    for (uint16_t i = from; i < entry->length; ++i) {
+        showCell(i, entry->bytes[i]);
+    }
+    for (uint16_t i = entry->length; i < shownLength; ++i) {
+        showCell(i, ' ');
+    }
+}
+
+// The print position at the cursor, where the visible cursor is shown.
+void placeAtCursor() {
+    bringIntoView(cursor);
+    int16_t r = rowOf(cursor);
+    int16_t c = columnOf(cursor);
+    if (r > kBottomRow) {
+        r = kBottomRow;
+        c = kColumns + 1;
+    }
+    consoleSetPosition(r, c);
+}
+
+// The print position just after the entry, as printing the entry would have left it.
+void placeAfterEntry() {
+    if (entry->length == 0) {
+        consoleSetPosition(startRow, startColumn);
+        return;
+    }
+    const uint16_t last = static_cast<uint16_t>(entry->length - 1);
+    consoleSetPosition(rowOf(last), static_cast<int16_t>(columnOf(last) + 1));
+}
+
+bool roomFor(uint16_t count) {
+    return entry->length + count <= capacity;
+}
+
+void insertAtCursor(uint8_t character, uint8_t count) {
+    const uint8_t shown = entry->length;
+    for (uint16_t i = entry->length; i > cursor; --i) {
+        entry->bytes[i - 1 + count] = entry->bytes[i - 1];
+    }
+    for (uint8_t k = 0; k < count; ++k) {
+        entry->bytes[cursor + k] = character;
+    }
+    entry->length = static_cast<uint8_t>(entry->length + count);
+    redrawFrom(cursor, shown);
+    cursor = static_cast<uint8_t>(cursor + count);
+}
+
+void deleteAt(uint8_t index) {
+    const uint8_t shown = entry->length;
+    for (uint16_t i = index; i + 1 < entry->length; ++i) {
+        entry->bytes[i] = entry->bytes[i + 1];
+    }
+    --entry->length;
+    redrawFrom(index, shown);
+}
+
+void eraseFrom(uint8_t index) {
+    const uint8_t shown = entry->length;
+    entry->length = index;
+    redrawFrom(index, shown);
+    if (cursor > index) {
+        cursor = index;
+    }
+}
+
+void typeCharacter(uint8_t character) {
+    if (!inserting && cursor < entry->length) {
+        const uint8_t shown = entry->length;
+        entry->bytes[cursor] = character;
+        redrawFrom(cursor, shown);
+        ++cursor;
+        return;
+    }
+    if (!roomFor(1)) {
+        beep();
+        return;
+    }
+    insertAtCursor(character, 1);
+}
+
+void backspace() {
+    if (cursor > 0) {
+        --cursor;
+        deleteAt(cursor);
+    } else if (entry->length > 0) {
+        deleteAt(0);
+    }
+}
+
+void tab() {
+    const uint8_t spaces =
+        static_cast<uint8_t>(kTabWidth - (startColumn - 1 + cursor) % kColumns % kTabWidth);
+    if (!roomFor(spaces)) {
+        beep();
+        return;
+    }
+    insertAtCursor(' ', spaces);
+}
+
+bool isBlankAt(uint8_t index) {
+    return entry->bytes[index] == ' ';
+}
+
+void wordLeft() {
+    while (cursor > 0 && isBlankAt(static_cast<uint8_t>(cursor - 1))) {
+        --cursor;
+    }
+    while (cursor > 0 && !isBlankAt(static_cast<uint8_t>(cursor - 1))) {
+        --cursor;
+    }
+}
+
+void wordRight() {
+    while (cursor < entry->length && !isBlankAt(cursor)) {
+        ++cursor;
+    }
+    while (cursor < entry->length && isBlankAt(cursor)) {
+        ++cursor;
+    }
+}
+
+void extendedKey(uint8_t scanCode) {
+    switch (scanCode) {
+    case kScanInsert:
+        inserting = !inserting;
+        return;
+    case kScanDelete:
+        if (cursor < entry->length) {
+            deleteAt(cursor);
+        }
+        return;
+    case kScanLeft:
+        inserting = false;
+        if (cursor > 0) {
+            --cursor;
+        }
+        return;
+    case kScanRight:
+        if (cursor == entry->length) {
+            if (!roomFor(1)) {
+                beep();
+                return;
+            }
+            inserting = false;
+            insertAtCursor(' ', 1);
+            return;
+        }
+        inserting = false;
+        ++cursor;
+        return;
+    case kScanHome:
+        inserting = false;
+        cursor = 0;
+        return;
+    case kScanEnd:
+        inserting = false;
+        cursor = entry->length;
+        return;
+    case kScanCtrlLeft:
+        inserting = false;
+        wordLeft();
+        return;
+    case kScanCtrlRight:
+        inserting = false;
+        wordRight();
+        return;
+    case kScanCtrlEnd:
+        inserting = false;
+        eraseFrom(cursor);
+        return;
+    default:
+        if (!isFunctionKey(scanCode)) {
+            beep(); // Up, Down, Ctrl+Home, PgUp, Alt+letters and the like
+        }
+        return;
+    }
+}
+
+[[noreturn]] void breakEntry() {
+    consoleHideCursor();
+    placeAfterEntry();
+    consoleBreak();
+}
+
+// Acts on one key word; true when it ends the entry->
+bool entryKey(uint16_t key) {
+    uint8_t character = static_cast<uint8_t>(key & 0xFF);
+    const uint8_t scanCode = static_cast<uint8_t>(key >> 8);
+    if (key == kKeyCtrlBreak || character == kCharCtrlC) {
+        breakEntry();
+    }
+    if (character == kCharGreyKey && scanCode != 0) {
+        character = 0;
+    }
+    switch (character) {
+    case 0:
+        extendedKey(scanCode);
+        return false;
+    case kCharEnter:
+        return true;
+    case kCharBackspace:
+        backspace();
+        return false;
+    case kCharTab:
+        tab();
+        return false;
+    case kCharEsc:
+        inserting = false;
+        eraseFrom(0);
+        return false;
+    case kCharCtrlU:
+        eraseFrom(0);
+        return false;
+    default:
+        if (character < ' ' || character == kCharDelete) {
+            beep();
+        } else {
+            typeCharacter(character);
+        }
+        return false;
+    }
+}
+
+// Edits one entry at the print position until Enter; the print position then stands just
+// after the entry->
+void editEntry(ByteString& text) {
+    entry = &text;
+    entry->length = 0;
+    cursor = 0;
+    inserting = false;
+    startRow = consoleRow();
+    startColumn = consoleColumn();
+    capacity = kLongestEntry;
+    if (startRow > kScrollBottom) {
+        capacity = startColumn < kColumns ? static_cast<uint8_t>(kColumns - startColumn) : 0;
+    }
+    for (;;) {
+        placeAtCursor();
+        consoleShowCursor(inserting);
+        const uint16_t key = consoleWaitForKey();
+        consoleHideCursor();
+        if (entryKey(key)) {
+            break;
+        }
+    }
+    placeAfterEntry();
+}
+
+} // namespace
+
+int16_t inputInteger(const ByteString& prompt) {
+    for (;;) {
+        printText(prompt, false);
+        ByteString typed;
+        editEntry(typed);
+        consoleLineEnd();
+        const NumberConversion conversion = convertNumber(typed);
+        if (conversion.outcome == kNumberAccepted) {
+            return conversion.value;
+        }
+        consoleLineEnd();
+        if (conversion.outcome == kNumberOverflow) {
+            printLine("Overflow");
+        } else if (conversion.outcome == kNumberTypeMismatch) {
+            printLine("Type mismatch");
+        }
+        printLine("Redo from start");
+    }
+}

@@ -1,0 +1,56 @@
+#include "screen_report.h"
+
+#include "terminal/cp437.h"
+
+std::string screenText(const std::array<uint8_t, 4000>& page, bool exact) {
+    std::string text;
+    for (int row = 0; row < 25; ++row) {
+        int last = 80;
+        if (!exact) {
+            while (last > 0 && (page[(row * 80 + last - 1) * 2] == ' ' ||
+                                page[(row * 80 + last - 1) * 2] == 0)) {
+                --last;
+            }
+        }
+        for (int column = 0; column < last; ++column) {
+            text += cp437ToUtf8(page[(row * 80 + column) * 2]);
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+std::string attributeText(const std::array<uint8_t, 4000>& page) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (int row = 0; row < 25; ++row) {
+        for (int column = 0; column < 80; ++column) {
+            const uint8_t attribute = page[(row * 80 + column) * 2 + 1];
+            if (column > 0) {
+                text += ' ';
+            }
+            text += kDigits[attribute >> 4];
+            text += kDigits[attribute & 15];
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+std::string outputText(const std::string& bytes) {
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const uint8_t byte = static_cast<uint8_t>(bytes[i]);
+        if (byte == '\r') {
+            text += '\n';
+            if (i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+                ++i;
+            }
+        } else if (byte == '\n') {
+            text += '\n';
+        } else {
+            text += cp437ToUtf8(byte);
+        }
+    }
+    return text;
+}
