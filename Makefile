@@ -45,14 +45,17 @@ fuzz: deps
 			2>&1 | tail -n 3 || exit 1; \
 	done
 
-# A Release build of its own (at most 4 build jobs), then every benchmark and one table.
+# A Release build of its own (at most 4 build jobs), then every benchmark and one table (also
+# written as Markdown to build-bench/performance-table.md).
 # -O2: gcc's -O3 raises a false maybe-uninitialized warning that -Werror turns into a failure.
-BENCH_RUNS ?= 9
+BENCH_RUNS ?= 11
+BENCH_LONG_RUNS ?= 7
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release \
 		"-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DDAXO_BENCH=ON -DDAXO_TESTS=OFF >/dev/null
 	@cmake --build $(BENCH_BUILD) -j 4 >/dev/null
-	@python3 bench/make_table.py $(BENCH_BUILD) --runs $(BENCH_RUNS)
+	@python3 bench/make_table.py $(BENCH_BUILD) --runs $(BENCH_RUNS) --long-runs $(BENCH_LONG_RUNS) \
+		--markdown $(BENCH_BUILD)/performance-table.md
 
 demo: build
 	@./$(BUILD)/screendemo

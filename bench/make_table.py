@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs the benchmarks of the native programs and prints one table.
 
-    make_table.py BUILD_DIR [--runs N] [--markdown]
+    make_table.py BUILD_DIR [--runs N] [--markdown FILE]
 
 Each scenario runs N times on a fresh 80x25 pseudo-terminal in a fresh temporary directory
 (bench/bench_runs.cpp); every figure is given as median [min-max] beside its reference from the
@@ -19,13 +19,17 @@ OFFER_TICKS = 73
 MONOCHROME_TICKS = 55
 
 
-def run_scenario(build, scenario, runs, program, write_counter):
+def start_scenario(build, scenario, runs, program, write_counter):
     command = [os.path.join(build, "bench", "daxobench"), scenario, str(runs), program]
     if write_counter:
         command.append(os.path.join(build, "bench", "bench_write_counter.so"))
-    done = subprocess.run(command, capture_output=True, text=True)
+    return subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+
+def collect_scenario(process):
+    stdout, stderr = process.communicate()
     records, failures, unfinished = [], [], []
-    for line in done.stdout.splitlines():
+    for line in stdout.splitlines():
         fields = dict(pair.split("=", 1) for pair in line.split())
         if fields.get("ok") != "1":
             failures.append(fields.get("error", "?").replace("_", " "))
@@ -35,8 +39,8 @@ def run_scenario(build, scenario, runs, program, write_counter):
             unfinished.append(fields.pop("unfinished").replace("_", " "))
             fields["unfinished"] = "1"
         records.append({k: float(v) for k, v in fields.items() if k != "scenario"})
-    if done.returncode not in (0, 1) or done.stderr.strip():
-        failures.append(done.stderr.strip() or f"harness exit status {done.returncode}")
+    if process.returncode not in (0, 1) or stderr.strip():
+        failures.append(stderr.strip() or f"harness exit status {process.returncode}")
     return records, failures, unfinished
 
 
@@ -64,8 +68,7 @@ def verdict(ok):
 
 
 class Table:
-    def __init__(self, markdown):
-        self.markdown = markdown
+    def __init__(self):
         self.sections = []
 
     def section(self, title, header):
@@ -74,7 +77,8 @@ class Table:
     def row(self, *cells):
         self.sections[-1][2].append([str(c) for c in cells])
 
-    def render(self):
+    def render(self, markdown=False):
+        self.markdown = markdown
         out = []
         for title, header, rows in self.sections:
             out.append("")
@@ -116,13 +120,38 @@ def toolkit_rows(build):
     return rows
 
 
+def note_outcome(scenario, count, outcome, results, problems, notes):
+    records, failures, unfinished = outcome
+    results[scenario] = records
+    for f in sorted(set(failures)):
+        problems.append(f"{scenario}: {failures.count(f)} of {count} runs failed: {f}")
+    for u in sorted(set(unfinished)):
+        notes.append(f"{scenario}: {unfinished.count(u)} of {count} runs could not be taken "
+                     f"to their end, so their output, CPU and memory are not given: {u}")
+
+
+def targets_of(scenario, budget_ratio, per_update):
+    """Bytes within the budget and at most one write call per update (the intro's runs only)."""
+    if scenario.endswith("reference"):
+        return ""
+    missed = []
+    if budget_ratio > 1:
+        missed.append("bytes")
+    if per_update > 1:
+        missed.append("writes")
+    return "ok" if not missed else "MISSED " + ", ".join(missed)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
-    parser.add_argument("--runs", type=int, default=9)
-    parser.add_argument("--markdown", action="store_true")
+    parser.add_argument("--runs", type=int, default=11, help="runs of each short scenario")
+    parser.add_argument("--long-runs", type=int, default=7,
+                        help="runs of each 3- and 4-second scenario")
+    parser.add_argument("--markdown", metavar="FILE",
+                        help="also write the table as Markdown to FILE")
     options = parser.parse_args()
-    build, runs = options.build, options.runs
+    build, runs, long_runs = options.build, options.runs, options.long_runs
     intro = next((p for p in (os.path.join(build, "tools", "daxointr"),
                               os.path.join(build, "daxointr")) if os.path.exists(p)),
                  os.path.join(build, "tools", "daxointr"))
@@ -138,22 +167,24 @@ def main():
     # Start-up and the character key run without the preloaded write counter (it costs every
     # program start-up time) and write no file, so the kernel's count of their write calls is
     # theirs to the terminal. The runs that write a file need the counter to tell the file's
-    # writes apart; the CPU runs and their reference carry it alike.
-    for scenario, program, counter in [("line-reference", minimal, False),
-                                       ("colour-key", intro, False),
-                                       ("colour-f1", intro, True), ("colour-idle", intro, True),
-                                       ("mono", intro, True), ("sleep-reference", sleep, True)]:
-        records, failures, unfinished = run_scenario(build, scenario, runs, program, counter)
-        results[scenario] = records
-        for f in sorted(set(failures)):
-            problems.append(f"{scenario}: {failures.count(f)} of {runs} runs failed: {f}")
-        for u in sorted(set(unfinished)):
-            notes.append(f"{scenario}: {unfinished.count(u)} of {runs} runs could not be taken "
-                         f"to their end, so their output, CPU and memory are not given: {u}")
+    # writes apart; the CPU runs and their reference carry it alike. The timed scenarios run one
+    # after the other; `sleep 4`, measured only for its CPU time, sleeps alongside the two long
+    # ones to keep the whole benchmark short.
+    plan = [("line-reference", minimal, False, runs), ("colour-key", intro, False, runs),
+            ("colour-f1", intro, True, runs), ("colour-idle", intro, True, long_runs),
+            ("mono", intro, True, long_runs)]
+    sleeper = None
+    for scenario, program, counter, count in plan:
+        if scenario == "colour-idle":
+            sleeper = start_scenario(build, "sleep-reference", long_runs, sleep, True)
+        outcome = collect_scenario(start_scenario(build, scenario, count, program, counter))
+        note_outcome(scenario, count, outcome, results, problems, notes)
+    note_outcome("sleep-reference", long_runs, collect_scenario(sleeper), results, problems, notes)
 
     load = os.getloadavg()
-    t = Table(options.markdown)
-    t.section(f"The intro on an 80x25 pseudo-terminal, {runs} runs each: median [min-max]",
+    t = Table()
+    t.section(f"The intro on an 80x25 pseudo-terminal, {runs} runs each ({long_runs} of the "
+              "3- and 4-second runs): median [min-max]",
               ["figure", "daxointr", "reference", "ratio / error", "target", ""])
 
     start = values(results["colour-key"], "startup_ms")
@@ -192,14 +223,14 @@ def main():
 
     t.section("Output and memory per run (medians)",
               ["run", "bytes out", "changed cells", "cell runs", "byte budget", "bytes/budget",
-               "updates", "write calls", "writes/update", "peak RSS (KiB)"])
+               "updates", "write calls", "writes/update", "peak RSS (KiB)", "targets"])
     for label, scenario in [("colour, no keys", "colour-idle"), ("colour, character key",
                             "colour-key"), ("colour, F1 and dialogue", "colour-f1"),
                             ("monochrome", "mono"), ("one-line program", "line-reference"),
                             ("sleep 4", "sleep-reference")]:
         rs = finished(results[scenario])
         if not rs:
-            t.row(label, *(["not measured"] + ["-"] * 8))
+            t.row(label, *(["not measured"] + ["-"] * 9))
             continue
         m = {k: median(values(rs, k)) for k in rs[0]}
         writes = m["terminal_writes"]
@@ -209,7 +240,8 @@ def main():
               f"{m['byte_budget']:.0f}", f"{budget_ratio:.2f}" if m["byte_budget"] else "-",
               f"{m['updates']:.0f}",
               f"{writes:.0f}",
-              f"{per_update:.2f}" if m["updates"] else "-", f"{m['rss_kb']:.0f}")
+              f"{per_update:.2f}" if m["updates"] else "-", f"{m['rss_kb']:.0f}",
+              targets_of(scenario, budget_ratio, per_update))
 
     toolkit = toolkit_rows(build)
     t.section("Toolkit in-process on the emulated PC, full 80x25 screen (Google Benchmark, "
@@ -220,18 +252,23 @@ def main():
         for r in toolkit:
             t.row(*r)
 
+    footer = [
+        "byte budget: 2 bytes per changed cell + the cursor move (ESC[r;cH) to each run of "
+        "changed cells; an update: output with less than 1 ms between its parts.",
+        "write calls: the kernel's count of the program's write calls, less those that the "
+        "preloaded counter saw going to a file.",
+        f"load average at the end: {load[0]:.2f} {load[1]:.2f} {load[2]:.2f} "
+        f"on {os.cpu_count()} CPUs",
+    ]
+    footer += ["NOT MEASURED: " + n for n in notes]
+    footer += ["FAILED RUNS: " + p for p in problems]
     print(t.render().lstrip("\n"))
     print()
-    print("byte budget: 2 bytes per changed cell + the cursor move (ESC[r;cH) to each run of "
-          "changed cells; an update: output with less than 1 ms between its parts.")
-    print("write calls: the kernel's count of the program's write calls, less those that the "
-          "preloaded counter saw going to a file.")
-    print(f"load average at the end: {load[0]:.2f} {load[1]:.2f} {load[2]:.2f} "
-          f"on {os.cpu_count()} CPUs")
-    for n in notes:
-        print("NOT MEASURED: " + n)
-    for p in problems:
-        print("FAILED RUNS: " + p)
+    print("\n".join(footer))
+    if options.markdown:
+        with open(options.markdown, "w") as out:
+            out.write(t.render(markdown=True).lstrip("\n") + "\n\n")
+            out.write("\n".join(f"- {line}" for line in footer) + "\n")
     return 1 if problems else 0
 
 
