@@ -95,6 +95,15 @@ class Table:
         return "\n".join(out)
 
 
+TOOLKIT_LABELS = {
+    "BM_setRegionAttributes": "setRegionAttributes, 80x25 (2000 cells)",
+    "BM_SaveRegion": "SaveRegion, 80x25 (2000 cells)",
+    "BM_RestoreRegion": "RestoreRegion, 80x25 (2000 cells)",
+    "BM_SaveAndRestoreRegion": "SaveRegion + RestoreRegion (2 x 2000 cells)",
+    "BM_DrawBox": "DrawBox outline 80x23 (202 cells)",
+}
+
+
 def toolkit_rows(build):
     binary = os.path.join(build, "bench", "toolkit_bench")
     if not os.path.exists(binary):
@@ -116,7 +125,7 @@ def toolkit_rows(build):
         ns = med["real_time"] if med["time_unit"] == "ns" else med["real_time"] * 1000
         rate = med.get("cells_per_second", med.get("items_per_second", 0))
         spread_pct = 100 * dev["real_time"] / med["real_time"] if dev and med["real_time"] else 0
-        rows.append((name, f"{ns / 1000:.2f}", f"{rate / 1e6:.1f}", f"{spread_pct:.1f}"))
+        rows.append((TOOLKIT_LABELS.get(name, name), f"{ns / 1000:.2f}", f"{rate / 1e6:.1f}", f"{spread_pct:.1f}"))
     return rows
 
 
@@ -217,7 +226,7 @@ def main():
         exact = ticks * TICK_MS
         errors = [w - exact for w in waits]
         worst = max(errors, key=abs) if errors else None
-        t.row(label, spread(waits, 1), f"{ticks} ticks = {exact:.1f}",
+        t.row(label, spread(waits, 1), f"{ticks} ticks = {exact:.2f}",
               f"{median(errors):+.1f} (worst {worst:+.1f})" if errors else "-", "within 2 ms",
               verdict(bool(errors) and all(abs(e) <= 2 for e in errors)))
 
@@ -244,8 +253,8 @@ def main():
               targets_of(scenario, budget_ratio, per_update))
 
     toolkit = toolkit_rows(build)
-    t.section("Toolkit in-process on the emulated PC, full 80x25 screen (Google Benchmark, "
-              "median of 5)", ["routine", "us per call", "M cells/s", "spread (% stddev)"])
+    t.section("Toolkit in-process on the emulated PC (Google Benchmark, median of 5)",
+              ["routine", "us per call", "M cells/s", "spread (% stddev)"])
     if toolkit is None:
         t.row("toolkit_bench not built", "-", "-", "-")
     else:
