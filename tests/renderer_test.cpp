@@ -211,6 +211,7 @@ TEST(ScreenRenderer, ByteBudgets) {
         put(text, row, column, 0xDB, 0x4E);
         const size_t cost = renderer.update(text).size();
         EXPECT_LE(cost, 8u + 8u + 3u) << row << "," << column;
+        std::printf("one changed cell at %d,%d: %zu bytes\n", row, column, cost);
         put(text, row, column, 'x', 0x1F);
         renderer.update(text);
     }

@@ -4,10 +4,30 @@
 source "$DAXO_SOURCE_DIR/tests/e2e/lib.sh"
 probe="$DAXO_BUILD_DIR/tests/console_probe"
 
+# Runs the probe through a shell that keeps its exit status in a file (tmux does not always
+# learn the status of a pane whose terminal closed first).
+start_probe() {
+    local term=$1
+    shift
+    rm -f "$E2E_WORK/status"
+    start_program "$E2E_WORK" "$term" sh -c "'$*; echo \$? >status'"
+}
+exit_status() {
+    local i
+    for ((i = 0; i < 300; i++)); do
+        if [ -s "$E2E_WORK/status" ]; then
+            cat "$E2E_WORK/status"
+            return 0
+        fi
+        sleep 0.05
+    done
+    fail "program did not end"
+}
+
 restart() { tmx kill-session -t e2e >/dev/null 2>&1 || true; }
 
 # Colour terminal.
-start_program "$E2E_WORK" xterm-256color "$probe" 30
+start_probe xterm-256color "$probe" 30
 wait_for "Press a key"
 [ "$(row 1)" = "Yellow on blue" ] || fail "row 1: $(row 1)"
 [ "$(row 4)" = "Box ╔═╗ ☺ ░▒▓█" ] || fail "row 4: $(row 4)"
@@ -21,11 +41,12 @@ line3=$(sed -n 3p <<<"$escapes")
     fail "row 3 not blinking light red on red: $line3"
 keys x
 wait_for "Done"
-[ "$(wait_for_exit)" = 0 ] || fail "exit status"
+status=$(exit_status)
+[ "$status" = 0 ] || fail "exit status: $status"
 
 # A terminal without colours: a monochrome adapter, bold for the intensity bit, blink.
 restart
-start_program "$E2E_WORK" vt100 "$probe" 30
+start_probe vt100 "$probe" 30
 wait_for "Press a key"
 [ "$(row 4)" = "Box ╔═╗ ☺ ░▒▓█" ] || fail "mono row 4: $(row 4)"
 escapes=$(screen_escapes)
@@ -36,12 +57,12 @@ line3=$(sed -n 3p <<<"$escapes")
 [[ $line3 == *$'\e[5m'* ]] || fail "mono row 3 not blinking: $line3"
 keys Enter
 wait_for "Done"
-[ "$(wait_for_exit)" = 0 ] || fail "mono exit status"
+[ "$(exit_status)" = 0 ] || fail "mono exit status"
 
 # Standard output not a terminal: plain text only, the final screen as lines.
 restart
-start_program "$E2E_WORK" xterm-256color sh -c "'$probe 1 >out.txt'"
-[ "$(wait_for_exit)" = 0 ] || fail "redirected exit status"
+start_probe xterm-256color "$probe" 1 \>out.txt
+[ "$(exit_status)" = 0 ] || fail "redirected exit status"
 [ "$(wc -l <"$E2E_WORK/out.txt")" = 25 ] || fail "not 25 lines: $(cat -A "$E2E_WORK/out.txt")"
 ! grep -q $'\e' "$E2E_WORK/out.txt" || fail "escape sequences in redirected output"
 [ "$(sed -n 4p "$E2E_WORK/out.txt")" = "Box ╔═╗ ☺ ░▒▓█" ] || fail "redirected row 4"
@@ -50,19 +71,21 @@ start_program "$E2E_WORK" xterm-256color sh -c "'$probe 1 >out.txt'"
 # Standard input not a terminal and a wait for a key that can never come: a clear message and
 # status 3, not a hang.
 restart
-start_program "$E2E_WORK" xterm-256color sh -c "'$probe key </dev/null'"
-[ "$(wait_for_exit)" = 3 ] || fail "status without a possible key"
+start_probe xterm-256color "$probe" key \</dev/null
+status=$(exit_status)
+[ "$status" = 3 ] || fail "status without a possible key: $status"
 wait_for "standard input is not a terminal"
 
 # The fatal-error report appears on the screen, and a key ends the program.
 restart
-start_program "$E2E_WORK" xterm-256color "$probe" fatal
+start_probe xterm-256color "$probe" fatal
 wait_for "Hit any key to return to system"
 wait_for "Illegal function call in module PROBE"
 for _ in 1 2 3 4 5 6 7 8 9 10; do
     keys x
     sleep 0.2
-    [ "$(tmx display-message -p -t e2e '#{pane_dead}')" = 1 ] && break
+    [ -s "$E2E_WORK/status" ] && break
 done
-[ "$(wait_for_exit)" = 1 ] || fail "fatal error status"
+status=$(exit_status)
+[ "$status" = 1 ] || fail "fatal error status: $status"
 echo "terminal console: ok"
