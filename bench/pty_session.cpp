@@ -130,6 +130,12 @@ PtySession::PtySession(const std::vector<std::string>& argv,
                    read(timePipe[0], &execError, sizeof execError) == 0;
     close(timePipe[0]);
     if (!started) {
+        // Nothing of the run may outlive it: the child, the terminal, the counter file.
+        waitpid(child_, nullptr, 0);
+        child_ = -1;
+        close(master_);
+        munmap(counts_, sizeof(WriteCounts));
+        unlink(countsPath_.c_str());
         errno = execError;
         fail("cannot run " + argv[0]);
     }
