@@ -48,7 +48,7 @@ fuzz: deps
 # A Release build of its own (at most 4 build jobs), then every benchmark and one table (also
 # written as Markdown to build-bench/performance-table.md).
 # -O2: gcc's -O3 raises a false maybe-uninitialized warning that -Werror turns into a failure.
-BENCH_RUNS ?= 11
+BENCH_RUNS ?= 15
 BENCH_LONG_RUNS ?= 7
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release \

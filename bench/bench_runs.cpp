@@ -2,7 +2,10 @@
 // fresh temporary directory, and prints one line of figures per run ("name=value" pairs) for
 // make_table.py to gather.
 //
-//   daxobench SCENARIO RUNS PROGRAM [WRITE_COUNTER]
+//   daxobench [--warm-up] SCENARIO RUNS PROGRAM [WRITE_COUNTER]
+//
+// --warm-up makes one run first that is not reported, so that the program and its libraries
+// are in the page cache as they are for a user who starts it every day.
 //
 // Scenarios: colour-idle, colour-key, colour-f1 and mono run the intro; line-reference runs the
 // one-line program and sleep-reference `sleep 4`.
@@ -234,8 +237,14 @@ RunResult runOnce(const Scenario& scenario, const std::string& program,
 } // namespace
 
 int main(int argc, char** argv) {
+    bool warmUp = argc > 1 && std::string(argv[1]) == "--warm-up";
+    if (warmUp) {
+        --argc;
+        ++argv;
+    }
     if (argc < 4 || argc > 5) {
-        std::fprintf(stderr, "usage: %s SCENARIO RUNS PROGRAM [WRITE_COUNTER]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: daxobench [--warm-up] SCENARIO RUNS PROGRAM [WRITE_COUNTER]\n");
         return 2;
     }
     auto found = scenarios().find(argv[1]);
@@ -248,6 +257,13 @@ int main(int argc, char** argv) {
     // The program runs in a directory of its own: both paths must hold from anywhere.
     std::string writeCounter = argc == 5 ? std::filesystem::absolute(argv[4]).string() : "";
     int failures = 0;
+    if (warmUp) {
+        try {
+            runOnce(found->second, program, writeCounter);
+        } catch (const std::exception&) {
+            // A failing program fails the measured runs as well, and is reported there.
+        }
+    }
     for (int run = 1; run <= runs; ++run) {
         std::ostringstream line;
         line << "scenario=" << found->first << " run=" << run;

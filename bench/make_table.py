@@ -19,8 +19,9 @@ OFFER_TICKS = 73
 MONOCHROME_TICKS = 55
 
 
-def start_scenario(build, scenario, runs, program, write_counter):
-    command = [os.path.join(build, "bench", "daxobench"), scenario, str(runs), program]
+def start_scenario(build, scenario, runs, program, write_counter, warm_up=False):
+    command = [os.path.join(build, "bench", "daxobench")] + (["--warm-up"] if warm_up else [])
+    command += [scenario, str(runs), program]
     if write_counter:
         command.append(os.path.join(build, "bench", "bench_write_counter.so"))
     return subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
@@ -110,7 +111,7 @@ def toolkit_rows(build):
         return None
     done = subprocess.run([binary, "--benchmark_format=json", "--benchmark_repetitions=5",
                            "--benchmark_report_aggregates_only=true",
-                           "--benchmark_min_time=0.1"], capture_output=True, text=True)
+                           "--benchmark_min_time=0.2"], capture_output=True, text=True)
     if done.returncode != 0:
         return [("toolkit_bench failed", done.stderr.strip()[-200:], "", "")]
     report = json.loads(done.stdout)
@@ -154,7 +155,7 @@ def targets_of(scenario, budget_ratio, per_update):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
-    parser.add_argument("--runs", type=int, default=11, help="runs of each short scenario")
+    parser.add_argument("--runs", type=int, default=15, help="runs of each short scenario")
     parser.add_argument("--long-runs", type=int, default=7,
                         help="runs of each 3- and 4-second scenario")
     parser.add_argument("--markdown", metavar="FILE",
@@ -179,14 +180,16 @@ def main():
     # writes apart; the CPU runs and their reference carry it alike. The timed scenarios run one
     # after the other; `sleep 4`, measured only for its CPU time, sleeps alongside the two long
     # ones to keep the whole benchmark short.
-    plan = [("line-reference", minimal, False, runs), ("colour-key", intro, False, runs),
-            ("colour-f1", intro, True, runs), ("colour-idle", intro, True, long_runs),
-            ("mono", intro, True, long_runs)]
+    # The short scenarios start with a run that is not counted (page cache, CPU clocks).
+    plan = [("line-reference", minimal, False, runs, True),
+            ("colour-key", intro, False, runs, True), ("colour-f1", intro, True, runs, True),
+            ("colour-idle", intro, True, long_runs, False), ("mono", intro, True, long_runs, False)]
     sleeper = None
-    for scenario, program, counter, count in plan:
+    for scenario, program, counter, count, warm_up in plan:
         if scenario == "colour-idle":
             sleeper = start_scenario(build, "sleep-reference", long_runs, sleep, True)
-        outcome = collect_scenario(start_scenario(build, scenario, count, program, counter))
+        outcome = collect_scenario(start_scenario(build, scenario, count, program, counter,
+                                                  warm_up))
         note_outcome(scenario, count, outcome, results, problems, notes)
     note_outcome("sleep-reference", long_runs, collect_scenario(sleeper), results, problems, notes)
 
