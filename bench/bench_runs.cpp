@@ -9,6 +9,7 @@
 //
 // Scenarios: colour-idle, colour-key, colour-f1 and mono run the intro; line-reference runs the
 // one-line program and sleep-reference `sleep 4`.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,7 @@ const std::string adapterLine = " video card detected";
 const std::string offerLine = "Press <F1> key to change setup colours";
 const std::string monochromeLine = "DAXO is now configured for monochrome application.";
 const std::string bannerText = "Loading  DAXO";
+const std::string bannerLastLine = "Please wait";
 const std::string dialogueTitle = "DAXO  Setup  Colours";
 const std::string foregroundPrompt = "Please select Foreground (text) colour (0-15):";
 const std::string backgroundPrompt = "Please select Background colour (0-7):";
@@ -83,6 +85,13 @@ void expectInDialogue(PtySession& session, const std::string& prompt, int times)
     }
 }
 
+// The banner counts as drawn when both of its lines are on the screen.
+Clock::time_point expectBanner(PtySession& session) {
+    auto loading = expect(session, bannerText);
+    auto pleaseWait = expect(session, bannerLastLine);
+    return std::max(loading, pleaseWait);
+}
+
 void startUp(PtySession& session, Figures& figures) {
     figures["startup_ms"] = millisecondsBetween(session.execTime(), expect(session, adapterLine));
 }
@@ -98,7 +107,7 @@ const std::map<std::string, Scenario>& scenarios() {
           [](PtySession& session, Figures& figures) {
               startUp(session, figures);
               auto offer = expect(session, offerLine);
-              figures["wait_ms"] = millisecondsBetween(offer, expect(session, bannerText));
+              figures["wait_ms"] = millisecondsBetween(offer, expectBanner(session));
           }}},
         {"colour-key",
          {"xterm-256color",
@@ -109,7 +118,7 @@ const std::map<std::string, Scenario>& scenarios() {
               expect(session, offerLine);
               session.readFor(userPauseMs);
               auto pressed = session.type("x");
-              figures["key_ms"] = millisecondsBetween(pressed, expect(session, bannerText));
+              figures["key_ms"] = millisecondsBetween(pressed, expectBanner(session));
           }}},
         {"colour-f1",
          {"xterm-256color",
@@ -128,7 +137,7 @@ const std::map<std::string, Scenario>& scenarios() {
               expectInDialogue(session, backgroundPrompt, 1);
               session.readFor(userPauseMs);
               session.type("1\r");
-              expect(session, bannerText);
+              expectBanner(session);
           }}},
         {"mono",
          {"vt100",
@@ -137,7 +146,7 @@ const std::map<std::string, Scenario>& scenarios() {
           [](PtySession& session, Figures& figures) {
               startUp(session, figures);
               auto said = expect(session, monochromeLine);
-              figures["wait_ms"] = millisecondsBetween(said, expect(session, bannerText));
+              figures["wait_ms"] = millisecondsBetween(said, expectBanner(session));
           }}},
     };
     return all;
