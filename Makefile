@@ -2,6 +2,7 @@
 BUILD := build
 SANITIZE_BUILD := build-sanitize
 FUZZ_BUILD := build-fuzz
+BENCH_BUILD := build-bench
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 JOBS := $(shell nproc)
 
@@ -47,8 +48,22 @@ fuzz: deps
 		grep -E 'stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' $(FUZZ_BUILD)/$$name.log; \
 	done
 
+# A Release build of its own (at most 4 build jobs), then every benchmark and one table (also
+# written as Markdown to build-bench/performance-table.md).
+# -O2: gcc's -O3 raises a false maybe-uninitialized warning that -Werror turns into a failure.
+BENCH_RUNS ?= 15
+BENCH_LONG_RUNS ?= 7
+bench: deps
+	@cmake -S . -B $(BENCH_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release \
+		"-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DDAXO_BENCH=ON -DDAXO_TESTS=OFF >/dev/null
+	@cmake --build $(BENCH_BUILD) -j 4 >/dev/null
+	@BENCH_MINIMAL_LINE=$(BENCH_BUILD)/bench/bench_minimal_line $(BENCH_BUILD)/bench/bench_harness_test \
+		>$(BENCH_BUILD)/harness-test.log 2>&1 || { cat $(BENCH_BUILD)/harness-test.log; exit 1; }
+	@python3 bench/make_table.py $(BENCH_BUILD) --runs $(BENCH_RUNS) --long-runs $(BENCH_LONG_RUNS) \
+		--markdown $(BENCH_BUILD)/performance-table.md
+
 demo: build
 	@./$(BUILD)/tools/screendemo
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
