@@ -14,6 +14,7 @@
 #include "terminal_session.h"
 #include "terminfo_keys.h"
 #include "textconsole.h"
+#include "type_ahead.h"
 
 namespace {
 
@@ -328,6 +329,10 @@ void TerminalFrontEnd::finish(EmulatedPc& pc, int status) {
             terminalSessionEnd(last);
         } else {
             write(last + restoreBytes_);
+        }
+        if (options_.inputIsTerminal) {
+            // The terminal is back in its own modes: what was typed ahead reaches the shell.
+            giveBackTypeAhead(options_.inputFd, typeAheadBytes(pc.keyBuffer()));
         }
         return;
     }
