@@ -22,7 +22,8 @@ for _ in $(seq 100); do
 done
 [ "$(row 1)" = "Yellow on blue" ] || fail "screen not repainted after fg"
 screen_text | grep -q "Stopped" && fail "shell's text left on the screen after fg"
-keys x
+# Enter ends the wait; a printable key would be handed back to the shell as typed ahead.
+keys Enter
 wait_for "Done"
 wait_for 'shell$'
 keys "echo status=\$?" Enter
