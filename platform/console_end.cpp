@@ -58,10 +58,6 @@ void consoleStandardOutput(const char* text) {
     machineWriteStandardOutput(reinterpret_cast<const uint8_t*>(text), length);
 }
 
-void consoleFail(int16_t error, uint16_t group, uint16_t step) {
-    fatalError(error, group, step);
-}
-
 void fatalError(int16_t error, uint16_t group, uint16_t step) {
     // The report goes where standard output goes: on the screen it starts at the print position.
     consoleSyncCursor();

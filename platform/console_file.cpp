@@ -11,20 +11,20 @@ uint8_t buffer[kBufferSize];
 uint16_t buffered = 0;
 bool fileOpen = false;
 
-void flushBuffer() {
+void flushBuffer(uint16_t step) {
     if (buffered == 0) {
         return;
     }
     const int16_t error = machineFileWrite(buffer, buffered);
     buffered = 0;
     if (error != 0) {
-        consoleFail(error, kLocationFile, kStepClose);
+        fatalError(error, kLocationFile, step);
     }
 }
 
 void putByte(uint8_t byte) {
     if (buffered == kBufferSize) {
-        flushBuffer();
+        flushBuffer(kStepWrite);
     }
     buffer[buffered++] = byte;
 }
@@ -50,10 +50,11 @@ void putDecimal(int16_t value) {
 } // namespace
 
 void openForOutput(const ByteString& name) {
-    consoleAbandonFiles();
+    // One file at a time: a file still open is finished first, its data written.
+    closeFile();
     const int16_t error = machineFileOpen(name);
     if (error != 0) {
-        consoleFail(error, kLocationFile, kStepOpen);
+        fatalError(error, kLocationFile, kStepOpen);
     }
     fileOpen = true;
     buffered = 0;
@@ -61,7 +62,7 @@ void openForOutput(const ByteString& name) {
 
 void writeRecord(const int16_t* values, uint8_t count) {
     if (!fileOpen) {
-        consoleFail(kErrorPathFileAccess, kLocationFile, kStepWrite);
+        fatalError(kErrorPathFileAccess, kLocationFile, kStepWrite);
     }
     for (uint8_t i = 0; i < count; ++i) {
         if (i > 0) {
@@ -77,18 +78,16 @@ void closeFile() {
     if (!fileOpen) {
         return;
     }
-    flushBuffer();
+    flushBuffer(kStepClose);
     fileOpen = false;
     const int16_t error = machineFileCommit();
     if (error != 0) {
-        consoleFail(error, kLocationFile, kStepClose);
+        fatalError(error, kLocationFile, kStepClose);
     }
 }
 
 void consoleAbandonFiles() {
-    if (fileOpen) {
-        fileOpen = false;
-        buffered = 0;
-    }
+    fileOpen = false;
+    buffered = 0;
     machineFileAbandon();
 }

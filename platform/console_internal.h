@@ -9,16 +9,11 @@
 // second the failing step.
 const uint16_t kLocationScreen = 0x0001;
 const uint16_t kLocationFile = 0x0003;
-const uint16_t kLocationToolkit = 0x0010;
 const uint16_t kStepSetColour = 0x0001;
 const uint16_t kStepLocate = 0x0002;
-const uint16_t kStepPrint = 0x0003;
 const uint16_t kStepOpen = 0x0001;
 const uint16_t kStepWrite = 0x0002;
 const uint16_t kStepClose = 0x0003;
-
-// The error that ends the program, the group and step as above.
-[[noreturn]] void consoleFail(int16_t error, uint16_t group, uint16_t step);
 
 // Screen.
 void consoleScreenStart();
@@ -26,7 +21,6 @@ void consoleKeyboardStart();
 void consolePutByte(uint8_t character); // one byte of printText, control codes included
 void consoleLineEnd();
 void consoleWriteCell(int16_t row, int16_t column, uint8_t character, uint8_t attribute);
-uint8_t consoleReadCharacter(int16_t row, int16_t column);
 void consoleSetPosition(int16_t row, int16_t column);
 // The BIOS cursor follows the print position (column 81 shows as 80).
 void consoleSyncCursor();

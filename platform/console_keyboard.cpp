@@ -10,8 +10,6 @@ bool trapEnabled = false;
 bool trapPending = false;
 bool trapSuspended = false;
 KeyTrapRoutine trapRoutine = 0;
-// Whether the last serviced batch held a trapped F1 press (for what ended a wait).
-bool trappedPressSeen = false;
 
 bool isF1(const KeyEvent& event) {
     return event.character == 0 && (event.scanCode == kScanF1 || event.scanCode == kScanShiftF1 ||
@@ -33,22 +31,20 @@ void consoleKeyboardStart() {
     trapRoutine = 0;
 }
 
-bool consoleServiceKeyboard() {
-    bool wentDown = false;
-    trappedPressSeen = false;
+uint8_t consoleServiceKeyboard() {
+    uint8_t wentDown = kNoKeyDown;
     KeyEvent event;
     while (machineTakeKeyEvent(event)) {
         if (trapEnabled && isF1(event)) {
             // Taken by the console: never reaches the keyboard buffer.
             if (event.pressed) {
                 trapPending = true;
-                trappedPressSeen = true;
-                wentDown = true;
+                wentDown = kTrappedF1Down;
             }
             continue;
         }
-        if (event.pressed) {
-            wentDown = true;
+        if (event.pressed && wentDown == kNoKeyDown) {
+            wentDown = kKeyDown;
         }
         machineBiosKeyboard(event);
     }
@@ -86,10 +82,10 @@ void sleepSeconds(int16_t seconds) {
     const uint32_t ticks = ticksForSeconds(seconds);
     machineStartCountdown(ticks);
     machineNote(kNoteWaitStart, static_cast<uint16_t>(ticks > 0xFFFF ? 0xFFFF : ticks));
-    uint16_t ending = 0;
+    uint16_t ending = kNoKeyDown; // the wait timed out
     for (;;) {
-        if (consoleServiceKeyboard()) {
-            ending = trappedPressSeen ? 2 : 1;
+        ending = consoleServiceKeyboard();
+        if (ending != kNoKeyDown) {
             break;
         }
         if (machineCountdownExpired()) {

@@ -112,10 +112,6 @@ void consoleWriteCell(int16_t r, int16_t c, uint8_t character, uint8_t cellAttri
              static_cast<uint16_t>((cellAttribute << 8) | character));
 }
 
-uint8_t consoleReadCharacter(int16_t r, int16_t c) {
-    return peekByte(textSegment, cellOffset(r, c));
-}
-
 void consoleSetPosition(int16_t r, int16_t c) {
     row = r;
     column = c;
@@ -172,7 +168,7 @@ void clearScreen() {
 void setColour(int16_t foreground, int16_t background, int16_t border) {
     if (foreground < 0 || foreground > 31 || background < 0 || background > 15 || border < -1 ||
         border > 15) {
-        consoleFail(kErrorIllegalFunctionCall, kLocationScreen, kStepSetColour);
+        fatalError(kErrorIllegalFunctionCall, kLocationScreen, kStepSetColour);
     }
     int16_t shownBackground = background;
     if (monochromeMode && currentAdapterClass() == kClassEga &&
@@ -191,7 +187,7 @@ void setColour(int16_t foreground, int16_t background, int16_t border) {
 
 void locate(int16_t newRow, int16_t newColumn) {
     if (newRow < 1 || newRow > kRows || newColumn < 1 || newColumn > kColumns) {
-        consoleFail(kErrorIllegalFunctionCall, kLocationScreen, kStepLocate);
+        fatalError(kErrorIllegalFunctionCall, kLocationScreen, kStepLocate);
     }
     row = newRow;
     column = newColumn;
@@ -280,4 +276,16 @@ void printText(const ByteString& text, bool lineEnd) {
 
 void printLine(const char* text) {
     printText(byteStringOf(text), true);
+}
+
+void printRepeated(uint8_t character, uint16_t count, bool lineEnd) {
+    if (column != 1 && count > kColumns + 1 - column) {
+        consoleLineEnd();
+    }
+    for (uint16_t i = 0; i < count; ++i) {
+        consolePutByte(character);
+    }
+    if (lineEnd) {
+        consoleLineEnd();
+    }
 }

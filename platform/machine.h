@@ -20,7 +20,6 @@ const uint8_t kScanF1 = 0x3B;
 const uint8_t kScanShiftF1 = 0x54;
 const uint8_t kScanCtrlF1 = 0x5E;
 const uint8_t kScanAltF1 = 0x68;
-const uint8_t kScanCtrlBreak = 0x00; // with character 0: Ctrl+Break, buffered as key word 0000h
 
 // The software interrupt itself, with a number already known to be 0-255.
 void machineInterrupt(uint8_t number, RegisterSet& registers);

@@ -20,6 +20,8 @@ void setColour(int16_t foreground, int16_t background, int16_t border = -1);
 void locate(int16_t row, int16_t column);
 void printText(const ByteString& text, bool lineEnd);
 void printLine(const char* text); // printText of a literal with a line end
+// printText of `count` copies of one character, also beyond the 255 bytes of a ByteString.
+void printRepeated(uint8_t character, uint16_t count, bool lineEnd);
 int16_t inputInteger(const ByteString& prompt);
 void beep();
 void sleepSeconds(int16_t seconds);
@@ -37,8 +39,11 @@ void keyTrapInstall(KeyTrapRoutine routine);
 // Returns true when it ran the routine.
 bool checkKeyTrap();
 // Takes every keyboard event waiting: trapped F1 presses set the pending mark, the rest go to the
-// BIOS. Returns true when a key went down among them.
-bool consoleServiceKeyboard();
+// BIOS. Returns whether a key went down among them, and whether a trapped F1 did.
+const uint8_t kNoKeyDown = 0;
+const uint8_t kKeyDown = 1;
+const uint8_t kTrappedF1Down = 2;
+uint8_t consoleServiceKeyboard();
 
 // Sequential output file.
 void openForOutput(const ByteString& name);
@@ -48,5 +53,7 @@ void closeFile();
 // Ends the program through the fatal-error path; the report names the failing step as the
 // address group:step, in hexadecimal.
 [[noreturn]] void fatalError(int16_t error, uint16_t group, uint16_t step);
+// The group of the toolkit's own failures.
+const uint16_t kLocationToolkit = 0x0010;
 // The normal end: files closed, screen and position kept, cursor shape restored, status 0.
 [[noreturn]] void programEnd();

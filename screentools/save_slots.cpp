@@ -2,7 +2,6 @@
 #include "save_slots.h"
 
 #include "adapter_detection.h"
-#include "console_internal.h"
 #include "machine.h"
 #include "textconsole.h"
 
@@ -78,7 +77,7 @@ void SaveRegion(const int16_t& left, const int16_t& right, const int16_t& top,
         fatalError(kErrorSubscriptOutOfRange, kLocationToolkit, kStepSaveCount);
     }
     // A rectangle without rows or columns (both negative) has nothing to hold.
-    const int16_t held = static_cast<int16_t>(cellsIn(left, right, top, bottom));
+    const int16_t held = static_cast<int16_t>(columns > 0 && rows > 0 ? columns * rows : 0);
     if (held > 0) {
         uint16_t* cells = static_cast<uint16_t*>(machineAllocate(static_cast<uint16_t>(held * 2)));
         if (cells == nullptr) {

@@ -100,6 +100,26 @@ TEST_F(OutputFile, ContentsLongerThanTheBufferArriveWhole) {
     EXPECT_EQ(read("BIG.DAT"), expected + expected);
 }
 
+TEST_F(OutputFile, NamesWithAFolderAndASecondOpenKeepEveryFileWhole) {
+    fs::create_directory(dir_ / "sub");
+    EmulatedConsole console;
+    console.run([] {
+        writeValues("sub/IN.DAT", {1, 2});
+        // Opening again while a file is open finishes that file first.
+        openForOutput(byteStringOf("FIRST.DAT"));
+        const int16_t first[] = {5};
+        writeRecord(first, 1);
+        writeValues("SECOND.DAT", {6});
+        programEnd();
+    });
+    EXPECT_EQ(read("sub/IN.DAT"), "1,2\r\n");
+    EXPECT_EQ(read("FIRST.DAT"), "5\r\n");
+    EXPECT_EQ(read("SECOND.DAT"), "6\r\n");
+    EXPECT_EQ(entries(), 3u) << "sub, FIRST.DAT and SECOND.DAT: no temporary file";
+    EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(dir_ / "sub"), {})), 1u)
+        << "the temporary file went beside its target and is gone";
+}
+
 TEST_F(OutputFile, ReadOnlyFileOrDirectoryIsRefusedAndStaysUntouched) {
     write("RO.DAT", "15,1,0\r\n");
     chmod((dir_ / "RO.DAT").c_str(), 0444);

@@ -213,8 +213,10 @@ void EmulatedPc::interrupt(uint8_t number, RegisterSet& r) {
             break;
         }
     }
-    record.out = r;
-    interrupts_.push_back(record);
+    if (logInterrupts_) {
+        record.out = r;
+        interrupts_.push_back(record);
+    }
 }
 
 void EmulatedPc::scrollWindow(bool up, const RegisterSet& r) {
@@ -351,15 +353,13 @@ void EmulatedPc::teletype(uint8_t character) {
         break;
     }
     if (row == 25) {
-        for (int r = 0; r < 24; ++r) {
-            for (int c = 0; c < 80; ++c) {
-                put(r, c, peekWord(segment, static_cast<uint16_t>(((r + 1) * 80 + c) * 2)));
-            }
-        }
-        const uint8_t attribute = peek(segment, static_cast<uint16_t>((24 * 80 + 0) * 2 + 1));
-        for (int c = 0; c < 80; ++c) {
-            put(24, c, static_cast<uint16_t>((attribute << 8) | 0x20));
-        }
+        // The whole screen up one line, the new line in the attribute found on the last one.
+        RegisterSet scroll = {};
+        scroll.ax = 0x0601;
+        scroll.bx =
+            static_cast<uint16_t>(peek(segment, static_cast<uint16_t>(24 * 80 * 2 + 1)) << 8);
+        scroll.dx = 0x184F;
+        scrollWindow(true, scroll);
         row = 24;
     }
     pokeWord(kBiosDataSegment, kBiosCursorPos, static_cast<uint16_t>((row << 8) | column));

@@ -72,6 +72,8 @@ class EmulatedPc {
     // Software interrupts, as the configured adapter's BIOS answers them.
     void interrupt(uint8_t number, RegisterSet& registers);
     const std::vector<InterruptRecord>& interruptLog() const { return interrupts_; }
+    // On by default, for tests and traces; a long interactive run switches it off.
+    void setInterruptLogging(bool on) { logInterrupts_ = on; }
     void clearInterruptLog() { interrupts_.clear(); }
 
     // Ports. 3DAh shows the retrace bit going on and off from read to read.
@@ -110,6 +112,7 @@ class EmulatedPc {
     // data area) are ever mapped.
     std::unique_ptr<uint8_t[], void (*)(void*)> memory_;
     std::vector<InterruptRecord> interrupts_;
+    bool logInterrupts_ = true;
     std::deque<KeyEvent> events_;
     std::deque<uint16_t> buffer_;
     uint64_t statusPortReads_ = 0;

@@ -14,6 +14,7 @@ namespace {
 int temporaryFd = -1;
 char temporaryPath[512] = {0};
 std::string targetPath;
+std::string targetDirectory; // where the temporary file goes: beside the target
 std::string pendingContents;
 
 void closeAndRemoveTemporary() {
@@ -118,9 +119,14 @@ int16_t hostFileOpen(const ByteString& name) {
         return hostOpenErrorToConsole(errno);
     }
 
+    // The temporary file lies in the target's own directory, so that the rename stays on one
+    // file system.
+    const size_t slash = targetPath.rfind('/');
+    targetDirectory = slash == std::string::npos ? "." : targetPath.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? targetPath : targetPath.substr(slash + 1);
     static unsigned serial = 0;
-    std::snprintf(temporaryPath, sizeof temporaryPath, ".%s.%ld.%u.tmp", targetPath.c_str(),
-                  static_cast<long>(::getpid()), serial++);
+    std::snprintf(temporaryPath, sizeof temporaryPath, "%s/.%s.%ld.%u.tmp", targetDirectory.c_str(),
+                  base.c_str(), static_cast<long>(::getpid()), serial++);
     temporaryFd = ::open(temporaryPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (temporaryFd < 0) {
         const int error = errno;
@@ -170,13 +176,15 @@ int16_t hostFileCommit(std::string& contents) {
     if (temporaryFd < 0) {
         return kErrorPathFileAccess;
     }
-    if (::fsync(temporaryFd) != 0 || ::close(temporaryFd) != 0) {
-        const int error = errno;
-        temporaryFd = -1;
-        closeAndRemoveTemporary();
-        return hostWriteErrorToConsole(error);
-    }
+    const bool synced = ::fsync(temporaryFd) == 0;
+    const int syncError = errno;
+    const bool closed = ::close(temporaryFd) == 0;
+    const int closeError = errno;
     temporaryFd = -1;
+    if (!synced || !closed) {
+        closeAndRemoveTemporary();
+        return hostWriteErrorToConsole(synced ? closeError : syncError);
+    }
     if (::rename(temporaryPath, targetPath.c_str()) != 0) {
         const int error = errno;
         closeAndRemoveTemporary();
@@ -187,7 +195,7 @@ int16_t hostFileCommit(std::string& contents) {
     contents.swap(pendingContents);
     pendingContents.clear();
     // Make the rename itself durable.
-    const int directory = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int directory = ::open(targetDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directory >= 0) {
         ::fsync(directory);
         ::close(directory);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 namespace {
 
@@ -48,8 +47,6 @@ const NamedKey kNamedKeys[] = {
     {"capslock", 0x3A, 0},  {"numlock", 0x45, 0},    {"scrolllock", 0x46, 0},
     {"space", 0x39, ' '},   {"alt+-", 0x82, 0},      {"alt+=", 0x83, 0},
 };
-
-const uint8_t kShiftTypeScanCodes[] = {0x2A, 0x36, 0x1D, 0x38, 0x3A, 0x45, 0x46};
 
 std::string lower(const std::string& text) {
     std::string result = text;
@@ -135,11 +132,4 @@ bool keyEventForName(const std::string& name, KeyEvent& press) {
 
 KeyEvent releaseOf(const KeyEvent& press) {
     return {0, press.scanCode, press.character};
-}
-
-bool isShiftTypeKey(const KeyEvent& event) {
-    if (event.character != 0) {
-        return false;
-    }
-    return std::memchr(kShiftTypeScanCodes, event.scanCode, sizeof kShiftTypeScanCodes) != nullptr;
 }

@@ -13,11 +13,9 @@
 bool keyEventForName(const std::string& name, KeyEvent& press);
 
 // The press of the key that types this character on a US keyboard (control characters 1-26 as
-// Ctrl+letter); false for characters above 127 that no key types.
+// Ctrl+letter, characters from 128 up as typed on the keypad with Alt, scan code 0); false for
+// the few codes below 128 that no key types.
 bool keyEventForCharacter(uint8_t character, KeyEvent& press);
 
 // The release that belongs to a press.
 KeyEvent releaseOf(const KeyEvent& press);
-
-// True for keys that only change the shift state (Shift, Ctrl, Alt and the locks).
-bool isShiftTypeKey(const KeyEvent& event);

@@ -47,10 +47,6 @@ std::string encodeUtf8(char32_t c) {
 
 } // namespace
 
-char32_t cp437ToUnicode(uint8_t code) {
-    return kUnicode[code];
-}
-
 const std::string& cp437ToUtf8(uint8_t code) {
     static const std::array<std::string, 256> table = [] {
         std::array<std::string, 256> t;
@@ -65,11 +61,10 @@ const std::string& cp437ToUtf8(uint8_t code) {
 int unicodeToCp437(char32_t character) {
     static const std::unordered_map<char32_t, int> reverse = [] {
         std::unordered_map<char32_t, int> r;
-        // Printable codes first, so that a space maps to 32 rather than to code 0.
-        for (int i = 255; i >= 0; --i) {
-            r[kUnicode[i]] = i;
+        // Code 0 also shows as a space; a space is code 32.
+        for (int i = 1; i < 256; ++i) {
+            r.emplace(kUnicode[i], i);
         }
-        r[0x0020] = 0x20;
         return r;
     }();
     const auto found = reverse.find(character);

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-char32_t cp437ToUnicode(uint8_t code);
 // UTF-8 bytes of the character the PC shows for this code.
 const std::string& cp437ToUtf8(uint8_t code);
 // The code that shows this character, or -1 when code page 437 has none.

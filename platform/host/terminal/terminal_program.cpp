@@ -16,6 +16,7 @@ int runInTerminal(const char* moduleName, void (*body)()) {
     AdapterConfig adapter;
     adapterPreset(options.depth == ColourDepth::kMonochrome ? "mda" : "vga", adapter);
     EmulatedPc pc(adapter);
+    pc.setInterruptLogging(false);
     const bool inputIsTerminal = options.inputIsTerminal;
     const bool outputIsTerminal = options.outputIsTerminal;
     const int inputFd = options.inputFd, outputFd = options.outputFd;

@@ -46,6 +46,18 @@ void wake(char reason) {
     }
 }
 
+// Puts the saved modes back. From a background job (e.g. ended by a signal after `bg`) this
+// would stop the process with SIGTTOU, so that signal is ignored meanwhile. Async-signal-safe.
+void restoreModes() {
+    struct sigaction ignore, previous;
+    std::memset(&ignore, 0, sizeof ignore);
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGTTOU, &ignore, &previous);
+    ::tcsetattr(inputFd, TCSADRAIN, &savedModes);
+    sigaction(SIGTTOU, &previous, nullptr);
+}
+
 // Async-signal-safe.
 void giveBack() {
     const int current = restoreCurrent.load();
@@ -53,7 +65,7 @@ void giveBack() {
         writeFully(outputFd, restoreBytes[current], restoreLength[current]);
     }
     if (rawInput) {
-        ::tcsetattr(inputFd, TCSADRAIN, &savedModes);
+        restoreModes();
     }
 }
 
@@ -237,7 +249,7 @@ void terminalSessionEnd(const std::string& lastBytes) {
         writeFully(outputFd, bytes.data(), bytes.size());
     }
     if (rawInput) {
-        ::tcsetattr(inputFd, TCSADRAIN, &savedModes);
+        restoreModes();
     }
     for (size_t i = 0; i < sizeof kEndingSignals / sizeof kEndingSignals[0]; ++i) {
         sigaction(kEndingSignals[i], &previousEnding[i], nullptr);

@@ -173,7 +173,6 @@ void addFromCurrentTerminal(KeySequenceTable& table) {
         add(key.shifted, named(key.key), true, false, false);
         add(key.ctrl, named(key.key), false, true, false);
     }
-    add("kbs", named("backspace"), false, false, false);
     add("kcbt", named("tab"), true, false, false);
 }
 
