@@ -86,6 +86,7 @@ TEST(SleepSeconds, KeyReleasesDoNotEndIt) {
     EXPECT_EQ(console.frontEnd.now(), 18u);
 }
 
+// Runs of the test routine; each test that uses it starts it at 0.
 int routineRuns = 0;
 void countingRoutine() {
     ++routineRuns;
@@ -95,6 +96,7 @@ void countingRoutine() {
 }
 
 TEST(KeyTrap, PressWhileRoutineRunsGivesExactlyOneMoreRun) {
+    routineRuns = 0;
     // F1 before enabling is an ordinary key; two presses during the first run collapse into one.
     EmulatedConsole console(AdapterConfig(), "@0 F1 @5 F1 @10 F1 F1");
     console.run([] {
@@ -113,6 +115,7 @@ TEST(KeyTrap, PressWhileRoutineRunsGivesExactlyOneMoreRun) {
 }
 
 TEST(KeyTrap, PendingPressWaitsForTheRoutineToBeInstalled) {
+    routineRuns = 0;
     EmulatedConsole console(AdapterConfig(), "@0 Shift+F1");
     console.run([] {
         keyTrapEnable();

@@ -330,7 +330,6 @@ TEST(IntroMonochrome, WritesWhiteOnBlackAndWaitsFiftyFiveTicks) {
     ScratchDirectory scratch;
     writeFileContents("CFGDAXO.DAT", "15,1,0\r\n");
     EmulatedConsole console(preset("mda"));
-    console.frontEnd.setSnapshotTicks({54});
     const RunResult result = console.run(daxoIntro);
     ASSERT_TRUE(result.ended);
     EXPECT_EQ(result.status, 0);

@@ -189,6 +189,8 @@ TEST(SaveSlots, OtherNumbersDoNothingButTheDetection) {
             RestoreRegion(1, 80, 1, 25, number);
             EXPECT_EQ(hostHeapInUse(), held);
             expectScreen(console.pc, 1, 0, 1, 0, patternCell);
+            RestoreRegion(1, 80, 1, 25, 1);
+            EXPECT_EQ(hostHeapInUse(), 0u) << "slot 1 still held its save";
         });
     }
 }

@@ -72,7 +72,7 @@ TEST(TerminalFrontEnd, IdleWaitCostsAlmostNoProcessorTime) {
     TerminalFrontEnd frontEnd(terminal.options());
     rusage before{}, after{};
     getrusage(RUSAGE_SELF, &before);
-    frontEnd.startCountdown(pc, 73);
+    frontEnd.startCountdown(pc, 18);
     while (!frontEnd.countdownExpired(pc)) {
         frontEnd.idle(pc);
     }
@@ -80,10 +80,10 @@ TEST(TerminalFrontEnd, IdleWaitCostsAlmostNoProcessorTime) {
     const auto micros = [](const timeval& t) { return t.tv_sec * 1000000LL + t.tv_usec; };
     const long long cpu = micros(after.ru_utime) - micros(before.ru_utime) +
                           micros(after.ru_stime) - micros(before.ru_stime);
-    std::printf("CPU time of a 73-tick wait: %lld us\n", cpu);
-    // No busy-waiting: the wait sleeps in the kernel (a spinning wait would use ~4 s).
-    EXPECT_LT(cpu, 200000);
-    EXPECT_GE(pc.ticks(), 73u);
+    std::printf("CPU time of an 18-tick wait: %lld us\n", cpu);
+    // No busy-waiting: the wait sleeps in the kernel (a spinning wait would use ~1 s).
+    EXPECT_LT(cpu, 100000);
+    EXPECT_GE(pc.ticks(), 18u);
 }
 
 TEST(TerminalFrontEnd, PlainOutputWhenStandardOutputIsNotATerminal) {

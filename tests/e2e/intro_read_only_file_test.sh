@@ -19,8 +19,12 @@ keys 1 Enter
 wait_for "Path/File access error in module DAXOINTR at address 0003:0001" 5
 wait_for "Hit any key to return to system" 5
 program_ended && fail "ended without waiting for a key"
-sleep 0.5 # past the prompt's short pause, which swallows keys on their way
-keys Space
+# The prompt's short pause swallows keys on their way: press until one is taken.
+for _ in $(seq 50); do
+    keys Space
+    sleep 0.1
+    program_ended && break
+done
 status=$(wait_for_exit 10)
 [ "$status" = 1 ] || fail "exit status $status"
 [ "$(od -An -tx1 "$E2E_WORK/CFGDAXO.DAT")" = "$before" ] || fail "the file changed"

@@ -67,7 +67,7 @@ wait_for "Illegal function call in module PROBE"
 for _ in 1 2 3 4 5 6 7 8 9 10; do
     keys x
     sleep 0.2
-    [ -s "$E2E_WORK/status" ] && break
+    program_ended && break
 done
 status=$(exit_status)
 [ "$status" = 1 ] || fail "fatal error status: $status"
