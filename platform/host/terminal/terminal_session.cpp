@@ -87,17 +87,30 @@ void unblock(int signal) {
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
+// Puts the default action back for `signal`, keeping the previous one in `previous` if given.
+void restoreDefaultAction(int signal, struct sigaction* previous) {
+    struct sigaction standard;
+    std::memset(&standard, 0, sizeof standard);
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    sigaction(signal, &standard, previous);
+}
+
+// After a stop: raw mode again and a full repaint by the main loop.
+void takeAgainAfterStop() {
+    if (running) {
+        takeAgain();
+        wake(kWakeContinue);
+    }
+}
+
 void onEndingSignal(int signal) {
     if (running) {
         running = 0;
         giveBack();
     }
     hostFileAbandonFromSignal();
-    struct sigaction standard;
-    std::memset(&standard, 0, sizeof standard);
-    standard.sa_handler = SIG_DFL;
-    sigemptyset(&standard.sa_mask);
-    sigaction(signal, &standard, nullptr);
+    restoreDefaultAction(signal, nullptr);
     unblock(signal);
     raise(signal);
     // A signal whose default action does not end the process still ends it, as it would have.
@@ -109,28 +122,19 @@ void onStop(int signal) {
     if (running) {
         giveBack();
     }
-    struct sigaction standard, ours;
-    std::memset(&standard, 0, sizeof standard);
-    standard.sa_handler = SIG_DFL;
-    sigemptyset(&standard.sa_mask);
-    sigaction(signal, &standard, &ours);
+    struct sigaction ours;
+    restoreDefaultAction(signal, &ours);
     unblock(signal);
     raise(signal);
     // Continued.
     sigaction(signal, &ours, nullptr);
-    if (running) {
-        takeAgain();
-        wake(kWakeContinue);
-    }
+    takeAgainAfterStop();
     errno = savedErrno;
 }
 
 void onContinue(int) {
     const int savedErrno = errno;
-    if (running) {
-        takeAgain();
-        wake(kWakeContinue);
-    }
+    takeAgainAfterStop();
     errno = savedErrno;
 }
 
