@@ -10,6 +10,8 @@
 #include "scripted_front_end.h"
 #include "textconsole.h"
 
+using namespace screentools;
+
 namespace {
 
 constexpr int16_t kLeft = 1;

@@ -8,6 +8,8 @@
 #include "terminal/key_decoder.h"
 #include "terminal/terminfo_keys.h"
 
+using namespace screentools;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const KeySequenceTable table = [] {
         KeySequenceTable t = defaultKeySequences();

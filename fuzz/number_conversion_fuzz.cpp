@@ -14,6 +14,8 @@
 
 #include "number_conversion.h"
 
+using namespace screentools;
+
 namespace {
 
 ByteString entryOf(const std::string& text) {

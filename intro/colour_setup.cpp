@@ -3,6 +3,10 @@
 #include "intro.h"
 #include "textconsole.h"
 
+namespace daxo {
+
+using namespace screentools;
+
 namespace {
 
 void drawColourList() {
@@ -43,3 +47,5 @@ void ColourSetup() {
     writeDisplayConfig(foreground, background, spareFlag);
     printLine("");
 }
+
+} // namespace daxo

@@ -7,6 +7,10 @@
 #include "intro.h"
 #include "textconsole.h"
 
+namespace daxo {
+
+using namespace screentools;
+
 ByteString cardName = {0, {0}};
 int16_t foreground = 0;
 int16_t background = 0;
@@ -102,3 +106,5 @@ void daxoIntro() {
     LoadingBanner();
     programEnd();
 }
+
+} // namespace daxo

@@ -5,10 +5,12 @@
 
 #include "bytestring.h"
 
+namespace daxo {
+
 // Program-wide values of the intro: the adapter name and the display configuration that the
 // colour setup dialogue fills in and the configuration file stores. At program start the
 // integers are 0 and the name is empty.
-extern ByteString cardName;
+extern screentools::ByteString cardName;
 extern int16_t foreground;
 extern int16_t background;
 extern int16_t spareFlag;
@@ -23,3 +25,5 @@ void ColourSetup();
 // Replaces CFGDAXO.DAT in the current directory with the one line "fg,bg,spare" CR LF. A failure
 // ends the program through the console's fatal-error path.
 void writeDisplayConfig(int16_t foregroundValue, int16_t backgroundValue, int16_t spareValue);
+
+} // namespace daxo

@@ -1,5 +1,7 @@
 #include "bytestring.h"
 
+namespace screentools {
+
 ByteString byteStringOf(const char* text) {
     ByteString result;
     result.length = 0;
@@ -46,3 +48,5 @@ bool byteStringEquals(const ByteString& a, const ByteString& b) {
 bool byteStringEqualsText(const ByteString& a, const char* text) {
     return byteStringEquals(a, byteStringOf(text));
 }
+
+} // namespace screentools

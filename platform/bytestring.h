@@ -5,6 +5,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+namespace screentools {
+
 struct ByteString {
     uint8_t length;
     uint8_t bytes[255];
@@ -20,3 +22,5 @@ void byteStringAppendByte(ByteString& target, uint8_t byte);
 // Same length and the same bytes.
 bool byteStringEquals(const ByteString& a, const ByteString& b);
 bool byteStringEqualsText(const ByteString& a, const char* text);
+
+} // namespace screentools

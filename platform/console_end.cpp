@@ -3,6 +3,8 @@
 #include "machine.h"
 #include "textconsole.h"
 
+namespace screentools {
+
 namespace {
 
 const char* module = "";
@@ -89,3 +91,5 @@ void programEnd() {
     consoleSyncCursor();
     machineExit(0);
 }
+
+} // namespace screentools

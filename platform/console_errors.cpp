@@ -1,5 +1,7 @@
 #include "console_errors.h"
 
+namespace screentools {
+
 const char* consoleErrorMessage(int16_t error) {
     switch (error) {
     case kErrorIllegalFunctionCall:
@@ -38,3 +40,5 @@ const char* consoleErrorMessage(int16_t error) {
         return "Unprintable error";
     }
 }
+
+} // namespace screentools

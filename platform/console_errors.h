@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+namespace screentools {
+
 enum ConsoleError : int16_t {
     kErrorNone = 0,
     kErrorIllegalFunctionCall,
@@ -25,3 +27,5 @@ enum ConsoleError : int16_t {
 
 // The message text of an error, e.g. "Path/File access error".
 const char* consoleErrorMessage(int16_t error);
+
+} // namespace screentools

@@ -4,6 +4,8 @@
 #include "machine.h"
 #include "textconsole.h"
 
+namespace screentools {
+
 namespace {
 
 const uint16_t kBufferSize = 512;
@@ -91,3 +93,5 @@ void consoleAbandonFiles() {
     buffered = 0;
     machineFileAbandon();
 }
+
+} // namespace screentools

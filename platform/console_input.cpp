@@ -6,6 +6,8 @@
 #include "number_conversion.h"
 #include "textconsole.h"
 
+namespace screentools {
+
 namespace {
 
 const int16_t kColumns = 80;
@@ -353,3 +355,5 @@ int16_t inputInteger(const ByteString& prompt) {
         printLine("Redo from start");
     }
 }
+
+} // namespace screentools

@@ -5,6 +5,8 @@
 
 #include "bytestring.h"
 
+namespace screentools {
+
 // Where fatal errors are reported from: the first word names the group of operations, the
 // second the failing step.
 const uint16_t kLocationScreen = 0x0001;
@@ -42,3 +44,5 @@ void consoleAbandonFiles();
 
 // Standard output of the program.
 void consoleStandardOutput(const char* text);
+
+} // namespace screentools

@@ -4,6 +4,8 @@
 #include "machine.h"
 #include "textconsole.h"
 
+namespace screentools {
+
 namespace {
 
 bool trapEnabled = false;
@@ -117,3 +119,5 @@ void consoleWaitForKeyDown() {
 void beep() {
     machineBeep();
 }
+
+} // namespace screentools

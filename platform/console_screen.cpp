@@ -5,6 +5,8 @@
 #include "pcbios.h"
 #include "textconsole.h"
 
+namespace screentools {
+
 namespace {
 
 const int16_t kRows = 25;
@@ -289,3 +291,5 @@ void printRepeated(uint8_t character, uint16_t count, bool lineEnd) {
         consoleLineEnd();
     }
 }
+
+} // namespace screentools

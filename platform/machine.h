@@ -8,6 +8,8 @@
 #include "bytestring.h"
 #include "pcbios.h"
 
+namespace screentools {
+
 // One keyboard event as the keyboard controller reports it.
 struct KeyEvent {
     uint8_t pressed;   // 1 for a key going down (or repeating), 0 for a release
@@ -69,3 +71,5 @@ void machineNote(MachineNote note, uint16_t value);
 
 // Ends the program: screen kept as it stands, terminal given back.
 [[noreturn]] void machineExit(int16_t status);
+
+} // namespace screentools

@@ -3,6 +3,8 @@
 // enough to find the integer part and round the rest half to even.
 #include "number_conversion.h"
 
+namespace screentools {
+
 namespace {
 
 // Exponents beyond this give the same result as any larger one: with at most 255 digits the
@@ -231,3 +233,5 @@ NumberConversion convertNumber(const ByteString& entry) {
     }
     return decimalNumber(entry, i, negative);
 }
+
+} // namespace screentools

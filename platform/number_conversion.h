@@ -5,6 +5,8 @@
 
 #include "bytestring.h"
 
+namespace screentools {
+
 enum NumberOutcome : uint8_t {
     kNumberAccepted,     // value holds the result
     kNumberOverflow,     // a number, but outside -32768..32767 once rounded
@@ -33,3 +35,5 @@ struct NumberConversion {
 // - Anything else is unreadable: a lone sign or point, "&H" without digits, an exponent without
 //   digits, letters, a number followed by anything but blanks, a comma.
 NumberConversion convertNumber(const ByteString& entry);
+
+} // namespace screentools

@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+namespace screentools {
+
 struct RegisterSet {
     uint16_t ax;
     uint16_t bx;
@@ -42,3 +44,5 @@ const uint16_t kBiosTickCount = 0x006C;   // double word
 const uint16_t kColourTextSegment = 0xB800;
 const uint16_t kMonoTextSegment = 0xB000;
 const uint16_t kCgaStatusPort = 0x03DA;
+
+} // namespace screentools

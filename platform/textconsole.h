@@ -8,6 +8,8 @@
 #include "bytestring.h"
 #include "console_errors.h"
 
+namespace screentools {
+
 // Program start: takes the screen as it is (nothing is cleared), colours 7 on 0, F1 trap off,
 // print position from the BIOS cursor, cursor shape remembered. `moduleName` is printed in
 // fatal-error reports.
@@ -57,3 +59,5 @@ void closeFile();
 const uint16_t kLocationToolkit = 0x0010;
 // The normal end: files closed, screen and position kept, cursor shape restored, status 0.
 [[noreturn]] void programEnd();
+
+} // namespace screentools

@@ -2,6 +2,8 @@
 
 #include "pcbios.h"
 
+namespace screentools {
+
 int16_t cgaSnowFlag = 0;
 
 namespace {
@@ -81,3 +83,5 @@ int16_t IsSnowyCga() {
     cgaSnowFlag = snowy;
     return snowy;
 }
+
+} // namespace screentools

@@ -5,6 +5,8 @@
 
 #include "bytestring.h"
 
+namespace screentools {
+
 // 1 when video RAM accesses must wait for the horizontal retrace (colour CGA), else 0. Written
 // only by IsSnowyCga.
 extern int16_t cgaSnowFlag;
@@ -15,3 +17,5 @@ ByteString VideoCardName();
 
 // 1 for a colour CGA, else 0; also stored in cgaSnowFlag. Detects the adapter afresh.
 int16_t IsSnowyCga();
+
+} // namespace screentools

@@ -3,6 +3,8 @@
 #include "drawing_internal.h"
 #include "textconsole.h"
 
+namespace screentools {
+
 namespace {
 
 // Character codes of one outline; above 255 for a style that is no character.
@@ -68,3 +70,5 @@ void DrawBox(const int16_t& left, const int16_t& right, const int16_t& top, cons
     locate(bottom, runColumn);
     printRepeatedLine(horizontal, runLength);
 }
+
+} // namespace screentools

@@ -8,6 +8,8 @@
 
 #include "bytestring.h"
 
+namespace screentools {
+
 // Outline of the rectangle through the console. Style 1 single line, 2 double line, 3 spaces
 // (erases an outline), 33-255 that character all round; 0 and below and 4-32 draw nothing.
 void DrawBox(const int16_t& left, const int16_t& right, const int16_t& top, const int16_t& bottom,
@@ -35,3 +37,5 @@ void RecolourRegion(const int16_t& left, const int16_t& right, const int16_t& to
 // than 0-3 and 7 is the fatal error "Illegal function call".
 void setRegionAttributes(int16_t left, int16_t right, int16_t top, int16_t bottom,
                          int16_t foreground, int16_t background);
+
+} // namespace screentools

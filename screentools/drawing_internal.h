@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+namespace screentools {
+
 // Steps of the toolkit's drawing that may end the program, as fatal-error locations.
 const uint16_t kStepBoxCharacter = 0x0201;
 const uint16_t kStepBoxRun = 0x0202;
@@ -15,3 +17,5 @@ void printRepeatedLine(uint8_t character, int16_t count);
 
 // "Illegal function call" from the toolkit's drawing step `step`.
 [[noreturn]] void drawingFail(uint16_t step);
+
+} // namespace screentools

@@ -3,6 +3,8 @@
 #include "drawing_internal.h"
 #include "textconsole.h"
 
+namespace screentools {
+
 namespace {
 
 const uint8_t kFullBlock = 219;
@@ -30,3 +32,5 @@ void FillRegion(const int16_t& left, const int16_t& right, const int16_t& top,
         printRepeatedLine(character, width);
     }
 }
+
+} // namespace screentools

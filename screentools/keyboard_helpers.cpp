@@ -2,6 +2,8 @@
 
 #include "pcbios.h"
 
+namespace screentools {
+
 namespace {
 
 const uint16_t kReadShiftState = 0x0200;
@@ -48,3 +50,5 @@ ByteString AltKeyChar(const ByteString& key) {
     }
     return result;
 }
+
+} // namespace screentools

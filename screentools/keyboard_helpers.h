@@ -5,6 +5,8 @@
 
 #include "bytestring.h"
 
+namespace screentools {
+
 // -1 when bit `bit` (0-7) of the BIOS shift state is 1, else 0: 0 right Shift, 1 left Shift,
 // 2 Ctrl, 3 Alt held; 4 Scroll Lock, 5 Num Lock, 6 Caps Lock, 7 Insert on. A bit number outside
 // 0-7 answers 0 without asking the BIOS. The argument is not changed.
@@ -14,3 +16,5 @@ int16_t ShiftKeyDown(const int16_t& bit);
 // last byte of the key string (an extended key is a zero byte and the scan code); empty when the
 // key string is empty or its last byte is no Alt+key code. The key string is not changed.
 ByteString AltKeyChar(const ByteString& key);
+
+} // namespace screentools

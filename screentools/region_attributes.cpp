@@ -3,6 +3,8 @@
 #include "drawing_internal.h"
 #include "pcbios.h"
 
+namespace screentools {
+
 namespace {
 
 const uint32_t kPageRows = 25;
@@ -61,3 +63,5 @@ void RecolourRegion(const int16_t& left, const int16_t& right, const int16_t& to
                     const int16_t& bottom, const int16_t& foreground, const int16_t& background) {
     setRegionAttributes(left, right, top, bottom, foreground, background);
 }
+
+} // namespace screentools

@@ -2,6 +2,8 @@
 #include "pcbios.h"
 #include "save_slots.h"
 
+namespace screentools {
+
 namespace {
 
 const uint16_t kRowBytes = 160;
@@ -66,3 +68,5 @@ void copyRegionToScreen(const int16_t& top, const int16_t& left, const int16_t& 
                         const uint16_t* cells) {
     copyRegion(top, left, bottom, right, waitForRetrace, nullptr, cells);
 }
+
+} // namespace screentools

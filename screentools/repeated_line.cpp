@@ -2,6 +2,8 @@
 #include "drawing_internal.h"
 #include "textconsole.h"
 
+namespace screentools {
+
 void printRepeatedLine(uint8_t character, int16_t count) {
     printRepeated(character, static_cast<uint16_t>(count < 0 ? 0 : count), true);
 }
@@ -9,3 +11,5 @@ void printRepeatedLine(uint8_t character, int16_t count) {
 void drawingFail(uint16_t step) {
     fatalError(kErrorIllegalFunctionCall, kLocationToolkit, step);
 }
+
+} // namespace screentools

@@ -5,6 +5,8 @@
 #include "machine.h"
 #include "textconsole.h"
 
+namespace screentools {
+
 namespace {
 
 const int16_t kSlotNumbers[] = {1,   2,   3,   4,   5,   6,   7,   8,   9,   10,
@@ -119,3 +121,5 @@ void RestoreRegion(const int16_t& left, const int16_t& right, const int16_t& top
     }
     emptySlot(index);
 }
+
+} // namespace screentools

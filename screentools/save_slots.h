@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+namespace screentools {
+
 // The slot numbers are 1-10, 100, 101, 150, 151, 200, 300, 400, 800 and 1000; any other number
 // makes both routines do nothing.
 //
@@ -29,3 +31,5 @@ void copyRegionFromScreen(const int16_t& top, const int16_t& left, const int16_t
                           const int16_t& right, const int16_t& waitForRetrace, uint16_t* cells);
 void copyRegionToScreen(const int16_t& top, const int16_t& left, const int16_t& bottom,
                         const int16_t& right, const int16_t& waitForRetrace, const uint16_t* cells);
+
+} // namespace screentools

@@ -6,3 +6,5 @@
 #include "keyboard_helpers.h"
 #include "save_slots.h"
 #include "scrolling.h"
+
+namespace screentools {} // namespace screentools

@@ -2,6 +2,8 @@
 
 #include "pcbios.h"
 
+namespace screentools {
+
 namespace {
 
 const uint16_t kScrollUp = 0x0600;
@@ -38,3 +40,5 @@ void ScrollRegion(const int16_t& left, const int16_t& right, const int16_t& top,
     int16_t videoBios = 0x10;
     callInterrupt(videoBios, registers, registers);
 }
+
+} // namespace screentools

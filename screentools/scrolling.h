@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+namespace screentools {
+
 // Scrolls the rectangle (columns left-right, rows top-bottom, 1-based, inclusive) up by `lines`
 // when it is positive, down by -lines when negative, and blanks the freed lines as spaces in
 // black on background colour (colour MOD 8; a negative colour sets the attribute's top bit).
@@ -11,3 +13,5 @@
 // does. No argument is changed.
 void ScrollRegion(const int16_t& left, const int16_t& right, const int16_t& top,
                   const int16_t& bottom, const int16_t& lines, const int16_t& colour);
+
+} // namespace screentools

@@ -2,6 +2,8 @@
 #include "drawing.h"
 #include "textconsole.h"
 
+namespace screentools {
+
 namespace {
 
 const int16_t kShadowForeground = 8; // grey on black
@@ -27,3 +29,5 @@ void OpenWindow(const int16_t& left, const int16_t& right, const int16_t& top,
         DrawBox(left, right, top, bottom, style);
     }
 }
+
+} // namespace screentools

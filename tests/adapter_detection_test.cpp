@@ -5,6 +5,8 @@
 #include "adapter_detection.h"
 #include "support/console_fixture.h"
 
+using namespace screentools;
+
 namespace {
 
 std::string text(const ByteString& s) {

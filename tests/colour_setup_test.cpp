@@ -7,6 +7,9 @@
 #include "support/scratch_directory.h"
 #include "textconsole.h"
 
+using namespace screentools;
+using namespace daxo;
+
 namespace {
 
 const std::string kForegroundPrompt = "    Please select Foreground (text) colour (0-15):";

@@ -5,6 +5,8 @@
 #include "support/console_fixture.h"
 #include "textconsole.h"
 
+using namespace screentools;
+
 namespace {
 
 // The screen as lines of text with trailing blanks removed.

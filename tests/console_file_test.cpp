@@ -11,6 +11,8 @@
 #include "support/console_fixture.h"
 #include "textconsole.h"
 
+using namespace screentools;
+
 namespace {
 
 namespace fs = std::filesystem;

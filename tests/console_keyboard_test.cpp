@@ -6,6 +6,8 @@
 #include "support/console_fixture.h"
 #include "textconsole.h"
 
+using namespace screentools;
+
 namespace {
 
 // The tick count of each wait, from the trace line "T wait ... after N ticks".

@@ -3,6 +3,8 @@
 #include "support/console_fixture.h"
 #include "textconsole.h"
 
+using namespace screentools;
+
 namespace {
 
 TEST(PrintText, EightyCharactersThenLineEndMovesDownOnce) {

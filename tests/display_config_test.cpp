@@ -10,6 +10,9 @@
 #include "support/scratch_directory.h"
 #include "textconsole.h"
 
+using namespace screentools;
+using namespace daxo;
+
 namespace {
 
 TEST(DisplayConfigFile, BytesOfTheLine) {

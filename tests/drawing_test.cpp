@@ -10,6 +10,8 @@
 #include "support/console_fixture.h"
 #include "textconsole.h"
 
+using namespace screentools;
+
 namespace {
 
 // A program write, as segment and the cell it falls in (row and column of an 80-column page,

@@ -7,6 +7,8 @@
 #include "terminal/key_decoder.h"
 #include "terminal/terminfo_keys.h"
 
+using namespace screentools;
+
 namespace {
 
 // A decoded key as a test states it.

@@ -5,6 +5,8 @@
 #include "keyboard_helpers.h"
 #include "support/console_fixture.h"
 
+using namespace screentools;
+
 namespace {
 
 ByteString keyString(std::initializer_list<uint8_t> bytes) {

@@ -5,6 +5,8 @@
 #include "support/console_fixture.h"
 #include "textconsole.h"
 
+using namespace screentools;
+
 namespace {
 
 const uint16_t kOverwriteShape = 0x0607; // colour adapter's cursor shapes

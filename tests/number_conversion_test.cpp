@@ -4,6 +4,8 @@
 
 #include "number_conversion.h"
 
+using namespace screentools;
+
 namespace {
 
 const NumberOutcome kOk = kNumberAccepted;

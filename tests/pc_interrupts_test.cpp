@@ -5,6 +5,8 @@
 #include "pcbios.h"
 #include "support/console_fixture.h"
 
+using namespace screentools;
+
 namespace {
 
 TEST(CallInterrupt, NumberOutsideAByteBecomesMinusOneAndNothingHappens) {

@@ -10,6 +10,8 @@
 #include "terminal/cp437.h"
 #include "terminal/screen_renderer.h"
 
+using namespace screentools;
+
 namespace {
 
 ScreenFrame blankFrame(uint8_t attribute = 0x07) {

@@ -11,6 +11,8 @@
 #include "support/console_fixture.h"
 #include "textconsole.h"
 
+using namespace screentools;
+
 namespace {
 
 const int16_t kSlotNumbers[] = {1,   2,   3,   4,   5,   6,   7,   8,   9,   10,

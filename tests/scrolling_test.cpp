@@ -5,6 +5,8 @@
 #include "scrolling.h"
 #include "support/console_fixture.h"
 
+using namespace screentools;
+
 namespace {
 
 struct ScrollCase {

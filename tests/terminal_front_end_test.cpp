@@ -6,6 +6,8 @@
 #include "terminal/terminal_front_end.h"
 #include "textconsole.h"
 
+using namespace screentools;
+
 namespace {
 
 TEST(TerminalFrontEnd, TimerTicksFollowThePcTimer) {

@@ -20,6 +20,8 @@
 #include "terminal/terminal_program.h"
 #include "textconsole.h"
 
+using namespace screentools;
+
 namespace {
 
 // Where the child's output file goes.

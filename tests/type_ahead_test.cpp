@@ -2,6 +2,8 @@
 
 #include "terminal/type_ahead.h"
 
+using namespace screentools;
+
 namespace {
 
 TEST(TypeAhead, PrintableCharactersUpToTheFirstOtherKeyAreGivenBack) {

@@ -2,6 +2,9 @@
 #include "intro.h"
 #include "terminal/terminal_program.h"
 
+using namespace screentools;
+using namespace daxo;
+
 int main() {
     return runInTerminal("DAXOINTR", daxoIntro);
 }

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <new>
 
+namespace screentools {
+
 namespace {
 
 uint32_t physicalAddress(uint16_t segment, uint16_t offset) {
@@ -364,3 +366,5 @@ void EmulatedPc::teletype(uint8_t character) {
     }
     pokeWord(kBiosDataSegment, kBiosCursorPos, static_cast<uint16_t>((row << 8) | column));
 }
+
+} // namespace screentools

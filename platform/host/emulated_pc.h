@@ -13,6 +13,8 @@
 
 #include "machine.h"
 
+namespace screentools {
+
 // What the video BIOS and the equipment list answer.
 struct AdapterConfig {
     bool displayCombinationSupported = true; // INT 10h AX=1A00h answers AL=1Ah
@@ -125,3 +127,5 @@ class EmulatedPc {
 
 // Keyboard buffer capacity of the PC BIOS.
 const size_t kKeyBufferCapacity = 15;
+
+} // namespace screentools

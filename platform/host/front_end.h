@@ -10,6 +10,8 @@
 
 #include "emulated_pc.h"
 
+namespace screentools {
+
 class FrontEnd {
   public:
     virtual ~FrontEnd() = default;
@@ -56,3 +58,5 @@ void hostWatchProgramWrites(std::function<void(uint16_t segment, uint16_t offset
 struct ProgramExit {
     int status;
 };
+
+} // namespace screentools

@@ -9,6 +9,8 @@
 
 #include "console_errors.h"
 
+namespace screentools {
+
 namespace {
 
 int temporaryFd = -1;
@@ -212,3 +214,5 @@ void hostFileAbandonFromSignal() {
         ::unlink(temporaryPath);
     }
 }
+
+} // namespace screentools

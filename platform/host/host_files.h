@@ -9,6 +9,8 @@
 
 #include "bytestring.h"
 
+namespace screentools {
+
 // Step 1: checks that the file may be written and prepares the temporary file. 0 or a
 // ConsoleError.
 int16_t hostFileOpen(const ByteString& name);
@@ -25,3 +27,5 @@ void hostFileAbandonFromSignal();
 // How host errors map onto the console's messages, for each step of the file's life.
 int16_t hostOpenErrorToConsole(int error);
 int16_t hostWriteErrorToConsole(int error);
+
+} // namespace screentools

@@ -11,6 +11,8 @@
 #include "machine.h"
 #include "pcbios.h"
 
+namespace screentools {
+
 namespace {
 EmulatedPc* attachedPc = nullptr;
 FrontEnd* attachedFrontEnd = nullptr;
@@ -187,3 +189,5 @@ void machineExit(int16_t status) {
     frontEnd().finish(hostPc(), status);
     throw ProgramExit{status};
 }
+
+} // namespace screentools

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+namespace screentools {
+
 namespace {
 
 // Scan codes of the US keyboard by unshifted and shifted character.
@@ -133,3 +135,5 @@ bool keyEventForName(const std::string& name, KeyEvent& press) {
 KeyEvent releaseOf(const KeyEvent& press) {
     return {0, press.scanCode, press.character};
 }
+
+} // namespace screentools

@@ -6,6 +6,8 @@
 
 #include "machine.h"
 
+namespace screentools {
+
 // The press of a key named as in key scripts: F1, Shift+F1, Ctrl+F1, Alt+F1, F2..F12, Enter,
 // Esc, Tab, Backspace, Ins, Del, Home, End, PgUp, PgDn, Left, Right, Up, Down, Ctrl+Left,
 // Ctrl+Right, Ctrl+End, Ctrl+Home, Ctrl+C, Ctrl+Break, Ctrl+U, Ctrl+<letter>, Alt+<letter or
@@ -19,3 +21,5 @@ bool keyEventForCharacter(uint8_t character, KeyEvent& press);
 
 // The release that belongs to a press.
 KeyEvent releaseOf(const KeyEvent& press);
+
+} // namespace screentools

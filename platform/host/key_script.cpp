@@ -5,6 +5,8 @@
 
 #include "key_names.h"
 
+namespace screentools {
+
 namespace {
 
 [[noreturn]] void fail(const std::string& what, size_t position) {
@@ -89,3 +91,5 @@ std::vector<TimedKeyEvent> parseKeyScript(const std::string& script) {
     }
     return keys;
 }
+
+} // namespace screentools

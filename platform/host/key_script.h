@@ -14,9 +14,13 @@
 
 #include "scripted_front_end.h"
 
+namespace screentools {
+
 // A script that cannot be read; the message names the word and its position.
 struct KeyScriptError : std::invalid_argument {
     using std::invalid_argument::invalid_argument;
 };
 
 std::vector<TimedKeyEvent> parseKeyScript(const std::string& script);
+
+} // namespace screentools

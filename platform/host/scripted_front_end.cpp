@@ -4,6 +4,8 @@
 #include <chrono>
 #include <thread>
 
+namespace screentools {
+
 namespace {
 const double kTickSeconds = 65536.0 / 1193182.0;
 }
@@ -133,3 +135,5 @@ void ScriptedFrontEnd::finish(EmulatedPc& pc, int status) {
     status_ = status;
     log("end, status " + std::to_string(status));
 }
+
+} // namespace screentools

@@ -10,6 +10,8 @@
 
 #include "front_end.h"
 
+namespace screentools {
+
 struct TimedKeyEvent {
     uint32_t tick;
     KeyEvent event;
@@ -78,3 +80,5 @@ class ScriptedFrontEnd : public FrontEnd {
     bool finished_ = false;
     int status_ = 0;
 };
+
+} // namespace screentools

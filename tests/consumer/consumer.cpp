@@ -8,6 +8,8 @@
 #include "scripted_front_end.h"
 #include "textconsole.h"
 
+using namespace screentools;
+
 namespace {
 
 int failures = 0;

@@ -9,6 +9,8 @@
 #include "terminal/terminal_program.h"
 #include "textconsole.h"
 
+using namespace screentools;
+
 namespace {
 
 const char* mode = "";

@@ -4,6 +4,8 @@
 #include "terminal/terminal_program.h"
 #include "textconsole.h"
 
+using namespace screentools;
+
 namespace {
 
 void drawWindow() {

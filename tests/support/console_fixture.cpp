@@ -2,6 +2,8 @@
 
 #include "textconsole.h"
 
+namespace screentools {
+
 EmulatedConsole::EmulatedConsole(const AdapterConfig& config, const std::string& script)
     : pc(config), frontEnd(keyScript(script)) {
     hostMachineAttach(&pc, &frontEnd);
@@ -32,3 +34,5 @@ std::string EmulatedConsole::row(int number) const {
     }
     return text;
 }
+
+} // namespace screentools

@@ -11,6 +11,8 @@
 #include "key_script.h"
 #include "scripted_front_end.h"
 
+namespace screentools {
+
 // Key presses (and releases) from a key script (key_script.h), e.g. "@10 F1 \"7\" Enter".
 inline std::vector<TimedKeyEvent> keyScript(const std::string& script) {
     return parseKeyScript(script);
@@ -36,3 +38,5 @@ class EmulatedConsole {
     // Row (1-25) as text, code page 437 bytes, trailing blanks removed.
     std::string row(int number) const;
 };
+
+} // namespace screentools

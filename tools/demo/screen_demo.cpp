@@ -7,6 +7,10 @@
 #include "screentools.h"
 #include "textconsole.h"
 
+namespace screendemo {
+
+using namespace screentools;
+
 namespace {
 
 // Colours of the demo's parts.
@@ -212,3 +216,5 @@ void runScreenDemo() {
         }
     }
 }
+
+} // namespace screendemo

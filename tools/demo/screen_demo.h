@@ -2,4 +2,8 @@
 // ends the program through the console.
 #pragma once
 
+namespace screendemo {
+
 [[noreturn]] void runScreenDemo();
+
+} // namespace screendemo

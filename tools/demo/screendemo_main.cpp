@@ -2,6 +2,9 @@
 #include "screen_demo.h"
 #include "terminal/terminal_program.h"
 
+using namespace screentools;
+using namespace screendemo;
+
 int main() {
     return runInTerminal("SCRNDEMO", runScreenDemo);
 }

@@ -3,6 +3,10 @@
 #include <cctype>
 #include <optional>
 
+namespace pcsim {
+
+using namespace screentools;
+
 namespace {
 
 const char kUsage[] = R"(Usage: pcsim [OPTION]...
@@ -182,3 +186,5 @@ PcsimOptions parseOptions(const std::vector<std::string>& arguments) {
     }
     return options;
 }
+
+} // namespace pcsim

@@ -8,8 +8,10 @@
 
 #include "emulated_pc.h"
 
+namespace pcsim {
+
 struct PcsimOptions {
-    AdapterConfig adapter;
+    screentools::AdapterConfig adapter;
     std::string keys;
     bool realtime = false;
     bool redirected = false;
@@ -28,3 +30,5 @@ struct OptionsError : std::runtime_error {
 
 PcsimOptions parseOptions(const std::vector<std::string>& arguments);
 const char* pcsimUsage();
+
+} // namespace pcsim

@@ -17,6 +17,10 @@
 #include "scripted_front_end.h"
 #include "textconsole.h"
 
+using namespace screentools;
+using namespace daxo;
+using namespace pcsim;
+
 namespace {
 
 const int kStatusUsage = 2;

@@ -2,6 +2,10 @@
 
 #include "terminal/cp437.h"
 
+namespace pcsim {
+
+using namespace screentools;
+
 std::string screenText(const std::array<uint8_t, 4000>& page, bool exact) {
     std::string text;
     for (int row = 0; row < 25; ++row) {
@@ -54,3 +58,5 @@ std::string outputText(const std::string& bytes) {
     }
     return text;
 }
+
+} // namespace pcsim

@@ -3,6 +3,8 @@
 #include <array>
 #include <unordered_map>
 
+namespace screentools {
+
 namespace {
 
 const char32_t kUnicode[256] = {
@@ -70,3 +72,5 @@ int unicodeToCp437(char32_t character) {
     const auto found = reverse.find(character);
     return found == reverse.end() ? -1 : found->second;
 }
+
+} // namespace screentools

@@ -5,7 +5,11 @@
 #include <cstdint>
 #include <string>
 
+namespace screentools {
+
 // UTF-8 bytes of the character the PC shows for this code.
 const std::string& cp437ToUtf8(uint8_t code);
 // The code that shows this character, or -1 when code page 437 has none.
 int unicodeToCp437(char32_t character);
+
+} // namespace screentools

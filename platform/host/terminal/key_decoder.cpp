@@ -3,6 +3,8 @@
 #include "key_names.h"
 #include "terminal/cp437.h"
 
+namespace screentools {
+
 namespace {
 
 const uint8_t kEsc = 0x1B;
@@ -449,3 +451,5 @@ std::optional<DecodedKey> KeyDecoder::decodeSequence() const {
     }
     return lookUp(std::string("\x1b") + (introducer == '[' ? 'O' : '[') + ending);
 }
+
+} // namespace screentools

@@ -20,6 +20,8 @@
 
 #include "machine.h"
 
+namespace screentools {
+
 // One decoded key: the PC press (scan code and character as the BIOS buffers them, character 0
 // for an extended key) and the modifiers the terminal reported with it, for the shift flags.
 struct DecodedKey {
@@ -83,3 +85,5 @@ class KeyDecoder {
     uint32_t utf8Minimum_ = 0; // the smallest character its length may encode
     std::optional<int64_t> deadline_;
 };
+
+} // namespace screentools

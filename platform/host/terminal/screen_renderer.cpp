@@ -4,6 +4,8 @@
 
 #include "cp437.h"
 
+namespace screentools {
+
 namespace {
 
 // PC colour number (0-7) to the ANSI colour index.
@@ -307,3 +309,5 @@ std::string ScreenRenderer::update(const ScreenFrame& frame) {
     }
     return out;
 }
+
+} // namespace screentools

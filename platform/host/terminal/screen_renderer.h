@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace screentools {
+
 enum class ColourDepth {
     kMonochrome, // no colours: normal, bold, underline, reverse, blink
     kAnsi16,     // the 16 ANSI colours (30-37, 90-97 and 40-47)
@@ -86,3 +88,5 @@ class ScreenRenderer {
     int cursorVisible_ = -1; // -1 unknown
     int cursorShape_ = -1;   // DECSCUSR parameter sent last, -1 unknown
 };
+
+} // namespace screentools

@@ -8,6 +8,8 @@
 #include <curses.h>
 #include <term.h>
 
+namespace screentools {
+
 namespace {
 
 int terminfoColours(int fd) {
@@ -48,3 +50,5 @@ void terminalSize(int fd, int& rowCount, int& columnCount) {
     rowCount = 25;
     columnCount = 80;
 }
+
+} // namespace screentools

@@ -16,6 +16,8 @@
 #include "textconsole.h"
 #include "type_ahead.h"
 
+namespace screentools {
+
 namespace {
 
 // A poll this short ends within a tenth of a millisecond of its timeout.
@@ -360,3 +362,5 @@ void TerminalFrontEnd::finish(EmulatedPc& pc, int status) {
     writePlain(text.data(), text.size());
     terminalSessionEnd();
 }
+
+} // namespace screentools

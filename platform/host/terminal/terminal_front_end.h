@@ -13,6 +13,8 @@
 #include "key_decoder.h"
 #include "screen_renderer.h"
 
+namespace screentools {
+
 // Writes bytes to the terminal, all of them, in one go.
 using TerminalWriter = std::function<void(const std::string&)>;
 
@@ -79,3 +81,5 @@ class TerminalFrontEnd : public FrontEnd {
     std::string restoreBytes_;
     bool finished_ = false;
 };
+
+} // namespace screentools

@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+namespace screentools {
+
 bool writeFully(int fd, const char* bytes, size_t length) {
     while (length > 0) {
         const ssize_t written = ::write(fd, bytes, length);
@@ -24,3 +26,5 @@ bool writeFully(int fd, const char* bytes, size_t length) {
     }
     return true;
 }
+
+} // namespace screentools

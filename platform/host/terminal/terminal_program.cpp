@@ -9,6 +9,8 @@
 #include "terminal_session.h"
 #include "textconsole.h"
 
+namespace screentools {
+
 int runInTerminal(const char* moduleName, void (*body)()) {
     TerminalOptions options = terminalOptionsFromEnvironment();
     // A terminal without colours is a monochrome display adapter in mode 7, one with colours a
@@ -44,3 +46,5 @@ int runInTerminal(const char* moduleName, void (*body)()) {
     hostMachineAttach(nullptr, nullptr);
     return status;
 }
+
+} // namespace screentools

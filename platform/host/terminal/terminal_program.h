@@ -4,6 +4,10 @@
 // terminal is given back as it was whatever way the program ends.
 #pragma once
 
+namespace screentools {
+
 // Starts the console with `moduleName`, runs `body` (which ends the program through the console)
 // and returns the program's exit status for main to return.
 int runInTerminal(const char* moduleName, void (*body)());
+
+} // namespace screentools

@@ -11,6 +11,8 @@
 #include "../host_files.h"
 #include "terminal_io.h"
 
+namespace screentools {
+
 namespace {
 
 // Signals that end the process: the terminal is given back, the output file's temporary file
@@ -269,3 +271,5 @@ void terminalSessionEnd(const std::string& lastBytes) {
 bool terminalSessionRunning() {
     return running != 0;
 }
+
+} // namespace screentools

@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace screentools {
+
 // Takes the terminal. With `rawInput` the input descriptor (a terminal) is switched to raw mode
 // after its modes are saved. Installs the signal handlers and the wake-up pipe. False when the
 // modes cannot be read or set (the session is then not running).
@@ -31,3 +33,5 @@ SessionEvents terminalSessionTakeEvents();
 // the same write as the restore bytes. Safe to call when no session runs.
 void terminalSessionEnd(const std::string& lastBytes = std::string());
 bool terminalSessionRunning();
+
+} // namespace screentools

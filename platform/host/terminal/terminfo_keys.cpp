@@ -9,6 +9,8 @@
 
 #include "key_names.h"
 
+namespace screentools {
+
 namespace {
 
 KeyEvent named(const char* name) {
@@ -190,3 +192,5 @@ void addTerminfoKeySequences(KeySequenceTable& table, const char* terminalName) 
     set_curterm(callers);
     del_curterm(ours);
 }
+
+} // namespace screentools

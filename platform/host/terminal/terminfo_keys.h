@@ -4,6 +4,8 @@
 
 #include "key_decoder.h"
 
+namespace screentools {
+
 // The sequences of xterm-compatible terminals (CSI and SS3 forms, F1-F4 as Esc O P..S and
 // F1-F12 as Esc [ 1 1 ~ .. Esc [ 2 4 ~), tmux and screen (Esc [ 1 ~ / Esc [ 4 ~ Home and End),
 // rxvt (Esc [ 7 ~ / Esc [ 8 ~ Home and End, Esc [ a / Esc O a shifted and controlled cursor
@@ -23,3 +25,5 @@ void addRxvtKeySequences(KeySequenceTable& table);
 // hold yet, and nothing when the terminal has no description. The description is loaded on its own
 // and released again: a terminal set up by the caller stays current.
 void addTerminfoKeySequences(KeySequenceTable& table, const char* terminalName = nullptr);
+
+} // namespace screentools

@@ -4,6 +4,8 @@
 
 #include "cp437.h"
 
+namespace screentools {
+
 std::string typeAheadBytes(const std::deque<uint16_t>& keys) {
     std::string bytes;
     for (const uint16_t key : keys) {
@@ -24,3 +26,5 @@ bool giveBackTypeAhead(int terminalFd, const std::string& bytes) {
     }
     return true;
 }
+
+} // namespace screentools

@@ -8,8 +8,12 @@
 #include <deque>
 #include <string>
 
+namespace screentools {
+
 // The UTF-8 bytes to give back for these key words (scan code high, character low).
 std::string typeAheadBytes(const std::deque<uint16_t>& keys);
 
 // Puts the bytes into the terminal's input queue; false where the system does not allow it.
 bool giveBackTypeAhead(int terminalFd, const std::string& bytes);
+
+} // namespace screentools
