@@ -38,6 +38,7 @@ bool temporaryCreated = false;
 bool temporaryOpen = false;
 uint16_t temporaryHandle = 0;
 bool inPlace = false;
+uint32_t temporaryWritten = 0;
 
 uint8_t keptBytes[kKeptBytes];
 uint16_t keptLength = 0;
@@ -153,8 +154,8 @@ int16_t examineTarget() {
     return error;
 }
 
-// Bytes in one cluster of the target's drive, 0 when DOS does not say.
-uint32_t clusterBytes() {
+// The target drive's cluster size and free bytes (INT 21h AH=36h); false when DOS does not say.
+bool driveSpace(uint32_t& cluster, uint32_t& free) {
     RegisterSet r = {};
     r.ax = 0x3600;
     if (directoryLength >= 2 && targetName[1] == ':') {
@@ -162,9 +163,31 @@ uint32_t clusterBytes() {
     }
     dosCall(r);
     if (r.ax == 0xFFFF) {
-        return 0;
+        return false;
     }
-    return static_cast<uint32_t>(r.ax) * r.cx;
+    cluster = static_cast<uint32_t>(r.ax) * r.cx;
+    free = cluster * r.bx;
+    return true;
+}
+
+uint32_t clusterBytes() {
+    uint32_t cluster = 0;
+    uint32_t free = 0;
+    return driveSpace(cluster, free) ? cluster : 0;
+}
+
+// Whether `length` more bytes after `written` find room on the drive. Asked before writing, as
+// a drive may accept a write it has no room for (DOSBox's FAT images do) rather than cut it
+// short as DOS does.
+bool roomFor(uint32_t written, uint16_t length) {
+    uint32_t cluster = 0;
+    uint32_t free = 0;
+    if (!driveSpace(cluster, free) || cluster == 0) {
+        return true; // DOS will tell by a short write
+    }
+    const uint32_t held = (written + cluster - 1) / cluster;
+    const uint32_t needed = (written + length + cluster - 1) / cluster;
+    return (needed - held) * cluster <= free;
 }
 
 bool canRewriteInPlace() {
@@ -174,6 +197,9 @@ bool canRewriteInPlace() {
 }
 
 int16_t rewriteInPlace() {
+    // Written over the old contents from the start, then cut after them (a write of no bytes
+    // cuts the file at the current position). The contents fit in the cluster the file holds,
+    // so no space is needed.
     int16_t error = 0;
     RegisterSet r = {};
     r.ax = 0x3D01;
@@ -191,19 +217,18 @@ int16_t rewriteInPlace() {
         closeHandle(handle, error);
         return error;
     }
-    if (r.ax < keptLength) {
-        closeHandle(handle, error);
-        return kErrorDiskFull;
-    }
-    // A write of no bytes cuts the file at the current position.
+    const bool complete = r.ax == keptLength;
     r = RegisterSet{};
     r.ax = 0x4000;
     r.bx = handle;
-    if (!fileCall(r, error, kDosStepWrite)) {
+    if (complete && !fileCall(r, error, kDosStepWrite)) {
         closeHandle(handle, error);
         return error;
     }
-    return closeHandle(handle, error) ? 0 : error;
+    if (!closeHandle(handle, error)) {
+        return error;
+    }
+    return complete ? 0 : static_cast<int16_t>(kErrorDiskFull);
 }
 
 // The temporary file replaces the target.
@@ -280,6 +305,7 @@ int16_t machineFileOpen(const ByteString& name) {
         r.dx = address(temporaryName);
         if (fileCall(r, error, kDosStepCreate)) {
             temporaryHandle = r.ax;
+            temporaryWritten = 0;
             temporaryCreated = true;
             temporaryOpen = true;
             fileActive = true;
@@ -320,11 +346,13 @@ int16_t machineFileWrite(const uint8_t* bytes, uint16_t length) {
     r.bx = temporaryHandle;
     r.cx = length;
     r.dx = address(bytes);
-    if (!fileCall(r, error, kDosStepWrite)) {
+    const bool room = roomFor(temporaryWritten, length);
+    if (room && !fileCall(r, error, kDosStepWrite)) {
         machineFileAbandon();
         return error;
     }
-    if (r.ax < length) {
+    temporaryWritten += room ? r.ax : 0;
+    if (!room || r.ax < length) {
         // The disk is full: the temporary file goes, and the old file may take the new line.
         dropTemporary();
         if (canRewriteInPlace()) {

@@ -47,7 +47,14 @@ void dosStart();
 
 // The test build's trace (dos_trace.cpp): dumps of the text page and a log of events; does
 // nothing in the product.
-enum DosTraceEvent : uint8_t { kTraceWait, kTraceKeyWait, kTraceBeep, kTraceEnd };
+enum DosTraceEvent : uint8_t {
+    kTraceWait,
+    kTraceWaitEnd,
+    kTraceKeyWait,
+    kTraceBeep,
+    kTraceEnd,
+    kTraceSnapshot, // a dump wanted by a test program
+};
 void dosTrace(DosTraceEvent event, uint16_t value);
 
 } // namespace screentools

@@ -68,6 +68,8 @@ void machineRelease(void* block) {
 void machineNote(MachineNote note, uint16_t value) {
     if (note == kNoteWaitStart) {
         dosTrace(kTraceWait, value);
+    } else if (note == kNoteWaitEnd) {
+        dosTrace(kTraceWaitEnd, value);
     }
 }
 
