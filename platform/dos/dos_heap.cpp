@@ -55,7 +55,8 @@ void* heapAllocate(uint16_t bytes) {
         return 0;
     }
     const uint16_t needed = static_cast<uint16_t>(((bytes + 1) & ~1u) + kHeader);
-    for (uint16_t offset = 0; offset < heapBytes; offset = static_cast<uint16_t>(offset + blockSize(offset))) {
+    for (uint16_t offset = 0; offset < heapBytes;
+         offset = static_cast<uint16_t>(offset + blockSize(offset))) {
         if (!blockFree(offset)) {
             continue;
         }
@@ -88,7 +89,8 @@ void heapRelease(void* block) {
 
 uint16_t heapLargestFree() {
     uint16_t largest = 0;
-    for (uint16_t offset = 0; offset < heapBytes; offset = static_cast<uint16_t>(offset + blockSize(offset))) {
+    for (uint16_t offset = 0; offset < heapBytes;
+         offset = static_cast<uint16_t>(offset + blockSize(offset))) {
         if (blockFree(offset)) {
             mergeFollowing(offset);
             const uint16_t size = blockSize(offset);

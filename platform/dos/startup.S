@@ -31,7 +31,18 @@ _start:
     test $0x7000, %ax
     jz no386
 
-    // From here on 80386 instructions are safe.
+    // From here on 80386 instructions are safe. DOS 3.1 or later: the file calls and the
+    // critical-error handler's "fail" need it.
+    mov $0x3000, %ax
+    int $0x21
+    xchg %al, %ah
+    cmp $0x030A, %ax
+    jb oldDos
+    // DOS sets SP to the top of the memory it gave; below 64 KiB it may not cover .bss and a
+    // stack.
+    cmp $__bss_end + 0x800, %sp
+    jb noMemory
+
     mov $__bss_start, %di
     mov $__bss_end, %cx
     sub %di, %cx
@@ -45,8 +56,15 @@ _start:
     mov $0x4C00, %ax
     int $0x21
 
+oldDos:
+    mov $oldDosMessage, %dx
+    jmp fail
+noMemory:
+    mov $noMemoryMessage, %dx
+    jmp fail
 no386:
     mov $no386Message, %dx
+fail:
     mov $0x09, %ah
     int $0x21
     mov $0x4C01, %ax
@@ -54,5 +72,9 @@ no386:
 
 no386Message:
     .ascii "DAXOINTR needs an 80386 or later processor.\r\n$"
+oldDosMessage:
+    .ascii "DAXOINTR needs DOS 3.1 or later.\r\n$"
+noMemoryMessage:
+    .ascii "Out of memory\r\n$"
 
     .section .note.GNU-stack, "", @progbits

@@ -1,6 +1,7 @@
 """The DOS build in DOSBox: the intro (DAXOTEST.COM, the product with its trace) on each machine
 type, through the colour setup dialogue and its errors, the break key, failing file writes and
-redirection, and the toolkit probe (TOOLTEST.COM). Run one case: dos_cases.py CASE.
+redirection, and the toolkit probe (TOOLTEST.COM). Run one case: dos_cases.py CASE (--list
+names them), with DAXO_DOS_BUILD_DIR naming the directory of the built programs.
 """
 
 import sys
@@ -323,6 +324,9 @@ CASES.update({
 
 
 def main():
+    if sys.argv[1:] == ["--list"]:
+        print(";".join(CASES))
+        return 0
     if len(sys.argv) != 2 or sys.argv[1] not in CASES:
         print("usage: dos_cases.py CASE; cases:", " ".join(CASES))
         return 2

@@ -83,6 +83,7 @@ class DosRun:
         build = os.environ.get("DAXO_DOS_BUILD_DIR")
         if not build:
             raise RunFailed("DAXO_DOS_BUILD_DIR is not set")
+        build = os.path.abspath(build)
         self.program = program
         self.machine = machine
         self.keys = keys

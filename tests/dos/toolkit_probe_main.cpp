@@ -26,7 +26,8 @@ using namespace screentools;
 
 namespace {
 
-const int16_t kSlots[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 100, 101, 150, 151, 200, 300, 400, 800, 1000};
+const int16_t kSlots[] = {1,   2,   3,   4,   5,   6,   7,   8,   9,   10,
+                          100, 101, 150, 151, 200, 300, 400, 800, 1000};
 
 // The program's command tail (PSP offset 80h: its length, then the text) holds `word`.
 bool commandTailHas(const char* word) {
