@@ -2,15 +2,13 @@
 // back to 0 at midnight), and an idle step that halts the processor until the next interrupt
 // (a timer tick or a key), after offering the time slice to a multitasker.
 #include "dos_machine.h"
+#include "dos_ticks.h"
 #include "machine.h"
 #include "pcbios.h"
 
 namespace screentools {
 
 namespace {
-
-// Ticks from one midnight to the next: the BIOS counter runs from 0 to this less one.
-const uint32_t kTicksPerDay = 0x1800B0;
 
 bool countdownRunning = false;
 uint32_t countdownStart = 0;
@@ -27,9 +25,7 @@ uint32_t tickCount() {
 }
 
 uint32_t ticksSinceStart() {
-    const uint32_t now = tickCount();
-    // Past midnight the counter starts again from 0.
-    return now >= countdownStart ? now - countdownStart : now + kTicksPerDay - countdownStart;
+    return dosTicksBetween(countdownStart, tickCount());
 }
 
 // INT 2Fh AX=1680h: a multitasker (Windows, OS/2, some DOS extenders) takes the rest of the

@@ -91,6 +91,17 @@ def machine_case(machine):
     return body
 
 
+def product(run):
+    """DAXOINTR.COM itself, without the trace: the monochrome branch needs no key."""
+    run.start()
+    check(run.finish() == 0, "exit status")
+    data = run.read(run.path("CFGDAXO.DAT"))
+    check(data == bytes.fromhex("372c302c300d0a"), f"CFGDAXO.DAT holds {data!r}")
+    # No trace, no temporary file: nothing else is left on the disk.
+    check(run.c_names() == ["CFGDAXO.DAT", "DAXOINTR.COM", "RUN.BAT", "STATUS.TXT"],
+          f"files: {run.c_names()}")
+
+
 # Keys through Xvfb and xdotool.
 def colour_setup(run):
     run.start()
@@ -306,6 +317,7 @@ def slots(run):
 
 CASES = {f"machine_{m}": ("DAXOTEST", m, machine_case(m), {"vectors": True}) for m in ADAPTERS}
 CASES.update({
+    "product_hercules": ("DAXOINTR", "hercules", product, {}),
     "colour_setup": ("DAXOTEST", "vgaonly", colour_setup, {"keys": True}),
     "dialogue_errors": ("DAXOTEST", "vgaonly", dialogue_errors, {"keys": True}),
     "key_ends_offer": ("DAXOTEST", "vgaonly", key_ends_offer, {"keys": True}),
