@@ -48,15 +48,17 @@ uint16_t address(const void* pointer) {
     return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(pointer));
 }
 
-// One file call; on failure `error` gets the console's message for it.
+// One file call; on failure `error` gets the console's message for it. A critical error counts
+// as a failure even where the handler could only have it ignored.
 bool fileCall(RegisterSet& r, int16_t& error, DosFileStep step) {
     dosCriticalSeen = 0;
-    if (!dosCall(r)) {
+    const bool failed = dosCall(r);
+    if (!failed && !dosCriticalSeen) {
         return true;
     }
     const int16_t critical = dosCriticalSeen ? static_cast<int16_t>(dosCriticalCode & 0xFF) : -1;
     dosCriticalSeen = 0;
-    error = dosFileError(r.ax, critical, step);
+    error = dosFileError(failed ? r.ax : kDosErrorFailedCritical, critical, step);
     return false;
 }
 

@@ -58,11 +58,20 @@ dosBreakHandler:
     iret
 
 // INT 24h, critical error: no Abort/Retry/Fail prompt; the call fails (AL = 3) and the program
-// maps the noted code onto its own message.
+// maps the noted code onto its own message. Where DOS does not allow failing (AH bit 3 clear) it
+// would abort the program instead, with its vectors still hooked; the error is then ignored
+// (AL = 0) if DOS allows that (AH bit 5), which the program also sees from the noted code.
     .globl dosCriticalHandler
 dosCriticalHandler:
     movw %di, %cs:dosCriticalCode
     movb $1, %cs:dosCriticalSeen
+    test $0x08, %ah
+    jnz 1f
+    test $0x20, %ah
+    jz 1f
+    mov $0, %al
+    iret
+1:
     mov $3, %al
     iret
 
