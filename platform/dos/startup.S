@@ -39,8 +39,8 @@ _start:
     cmp $0x030A, %ax
     jb oldDos
     // DOS sets SP to the top of the memory it gave; below 64 KiB it may not cover .bss and a
-    // stack.
-    cmp $__bss_end + 0x800, %sp
+    // stack of 4 KiB (the deepest call chain takes under 3 KiB).
+    cmp $__bss_end + 0x1000, %sp
     jb noMemory
 
     mov $__bss_start, %di
