@@ -75,5 +75,6 @@ cmake --build "$work/build" -j 2 >"$work/build.log" ||
 "$cxx" "${strict[@]}" "$source/tests/consumer/consumer.cpp" -o "$work/consumer-pc" \
     $(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --cflags --libs screentools) \
     >"$work/pc-build.log" 2>&1 || { cat "$work/pc-build.log"; fail "pkg-config consumer does not build"; }
-"$work/consumer-pc" || fail "pkg-config consumer"
+# A shared toolkit is found where it was installed.
+LD_LIBRARY_PATH="$libdir" "$work/consumer-pc" || fail "pkg-config consumer"
 echo "PASS"
