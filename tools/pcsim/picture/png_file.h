@@ -1,0 +1,18 @@
+// Writes a picture of PC colour numbers as a PNG file with the 16-colour palette.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "screen_picture.h"
+
+namespace pcsim {
+
+// A PNG file that cannot be written; the message names the file and says why.
+struct PngError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void writePng(const std::string& path, const Picture& picture);
+
+} // namespace pcsim
