@@ -140,8 +140,8 @@ int main(int argc, char** argv) {
     for (uint32_t tick : requested) {
         out += "--- screen at tick " + std::to_string(tick);
         if (const long kept = snapshotAt(tick); kept >= 0) {
-            out += " ---\n" +
-                   screenText(frontEnd.snapshots()[static_cast<size_t>(kept)].second, options.exact);
+            out += " ---\n" + screenText(frontEnd.snapshots()[static_cast<size_t>(kept)].second,
+                                         options.exact);
         } else {
             out += " (after the " + std::string(exhausted ? "stop" : "end") + " at tick " +
                    std::to_string(endTick) + ") ---\n" + screenText(finalPage, options.exact);

@@ -80,9 +80,11 @@ void checkGlyphsFit(const FontFile& font, const std::vector<uint8_t>& bytes,
 // Decodes one UTF-8 character at `at`; returns false for a malformed one.
 bool decodeUtf8(const std::vector<uint8_t>& bytes, size_t& at, size_t end, char32_t& out) {
     const uint8_t lead = bytes[at];
-    int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2
-                                                              : (lead & 0xF8) == 0xF0 ? 3
-                                                                                      : -1;
+    int extra = lead < 0x80             ? 0
+                : (lead & 0xE0) == 0xC0 ? 1
+                : (lead & 0xF0) == 0xE0 ? 2
+                : (lead & 0xF8) == 0xF0 ? 3
+                                        : -1;
     if (extra < 0 || at + static_cast<size_t>(extra) >= end) {
         return false;
     }
@@ -227,8 +229,8 @@ PcFont loadPcFont(const std::string& path) {
         }
     }
     if (missingCount > 0) {
-        throw FontError("the font " + path + " lacks " + std::to_string(missingCount) +
-                        " characters of code page 437 (" + missing +
+        throw FontError("the font " + path + " has no glyph for " + std::to_string(missingCount) +
+                        " of the codes of code page 437 (" + missing +
                         (missingCount > 8 ? " ..." : "") + ")");
     }
     return font;

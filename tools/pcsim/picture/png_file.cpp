@@ -24,8 +24,8 @@ void writePng(const std::string& path, const Picture& picture) {
     if (file == nullptr) {
         throw PngError("cannot write " + path + ": " + std::strerror(errno));
     }
-    const int written = png_image_write_to_stdio(&image, file, 0, picture.pixels.data(),
-                                                 picture.width, colourMap);
+    const int written =
+        png_image_write_to_stdio(&image, file, 0, picture.pixels.data(), picture.width, colourMap);
     const std::string message = image.message;
     png_image_free(&image);
     int error = 0;

@@ -7,9 +7,22 @@
 namespace pcsim {
 
 const std::array<Rgb, 16> kVgaPalette = {{
-    {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},   {170, 0, 0},   {170, 0, 170},
-    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},   {85, 255, 85}, {85, 255, 255},
-    {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
+    {0, 0, 0},
+    {0, 0, 170},
+    {0, 170, 0},
+    {0, 170, 170},
+    {170, 0, 0},
+    {170, 0, 170},
+    {170, 85, 0},
+    {170, 170, 170},
+    {85, 85, 85},
+    {85, 85, 255},
+    {85, 255, 85},
+    {85, 255, 255},
+    {255, 85, 85},
+    {255, 85, 255},
+    {255, 255, 85},
+    {255, 255, 255},
 }};
 
 namespace {
@@ -70,10 +83,10 @@ bool cursorLines(uint16_t shape, bool monochrome, int& first, int& last) {
 Picture renderTextScreen(const TextScreen& screen, const PcFont& font) {
     Picture picture;
     int cursorFirst = 0, cursorLast = -1;
-    const bool cursorShown = cursorLines(screen.cursorShape, screen.monochrome, cursorFirst,
-                                         cursorLast) &&
-                             screen.cursorRow >= 0 && screen.cursorRow < kScreenRows &&
-                             screen.cursorColumn >= 0 && screen.cursorColumn < kScreenColumns;
+    const bool cursorShown =
+        cursorLines(screen.cursorShape, screen.monochrome, cursorFirst, cursorLast) &&
+        screen.cursorRow >= 0 && screen.cursorRow < kScreenRows && screen.cursorColumn >= 0 &&
+        screen.cursorColumn < kScreenColumns;
     for (int row = 0; row < kScreenRows; ++row) {
         for (int column = 0; column < kScreenColumns; ++column) {
             const size_t cell = static_cast<size_t>(row * kScreenColumns + column) * 2;

@@ -16,8 +16,8 @@ const int kCellWidth = 9;
 const int kCellHeight = 16;
 const int kScreenColumns = 80;
 const int kScreenRows = 25;
-const int kPictureWidth = kCellWidth * kScreenColumns;  // 720
-const int kPictureHeight = kCellHeight * kScreenRows;   // 400
+const int kPictureWidth = kCellWidth * kScreenColumns; // 720
+const int kPictureHeight = kCellHeight * kScreenRows;  // 400
 
 // What the screen shows at one moment.
 struct TextScreen {
