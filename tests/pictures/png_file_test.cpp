@@ -62,10 +62,27 @@ TEST(PngFile, UnwritableFileIsReportedAndLeavesNothing) {
     } catch (const PngError& error) {
         EXPECT_STREQ(error.what(), "cannot write missing/screen.png: No such file or directory");
     }
-    if (::access("/dev/full", W_OK) == 0) {
-        EXPECT_THROW(writePng("/dev/full", picture), PngError);
+    EXPECT_TRUE(scratch.entries().empty()) << "no temporary file is left";
+    // A device is written in place and stays: a full one reports the error.
+    struct stat device;
+    if (::stat("/dev/full", &device) == 0 && S_ISCHR(device.st_mode)) {
+        try {
+            writePng("/dev/full", picture);
+            ADD_FAILURE() << "no error writing /dev/full";
+        } catch (const PngError& error) {
+            EXPECT_STREQ(error.what(), "cannot write /dev/full: No space left on device");
+        }
+        ASSERT_EQ(::stat("/dev/full", &device), 0);
+        EXPECT_TRUE(S_ISCHR(device.st_mode));
     }
-    EXPECT_TRUE(scratch.entries().empty());
+}
+
+TEST(PngFile, ReplacesAnOldPictureWhole) {
+    ScratchDirectory scratch;
+    writeFileContents("screen.png", "an old picture");
+    writePng("screen.png", Picture());
+    EXPECT_EQ(readPng("screen.png").width, 720);
+    EXPECT_EQ(scratch.entries(), std::set<std::string>{"screen.png"});
 }
 
 TEST(PngFile, CellComparisonNamesTheCellsThatDiffer) {

@@ -13,6 +13,8 @@ struct PngError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A plain file is replaced only when the whole picture is written; a pipe or device (such as
+// /dev/stdout) is written directly.
 void writePng(const std::string& path, const Picture& picture);
 
 } // namespace pcsim
