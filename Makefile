@@ -101,5 +101,10 @@ bench: deps
 	@python3 bench/make_table.py $(BENCH_BUILD) --runs $(BENCH_RUNS) --long-runs $(BENCH_LONG_RUNS) \
 		--markdown $(BENCH_BUILD)/performance-table.md
 
+# The README's pictures (docs/pictures/*.png), drawn again by pcsim.
+.PHONY: pictures
+pictures: build
+	@bash scripts/make-pictures.sh $(BUILD)/tools/pcsim docs/pictures
+
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

@@ -23,9 +23,10 @@ pkg-config file.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-# The shared libraries the programs need, as dpkg-shlibdeps finds them; building on the toolkit
-# (a static one links terminfo in) needs the terminfo development files.
+# The shared libraries the programs need, as dpkg-shlibdeps finds them. Recommended: the
+# terminfo development files for building on the toolkit (a static one links terminfo in), and
+# the console fonts that pcsim draws its pictures with.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libncurses-dev")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libncurses-dev, console-data")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -7,12 +7,14 @@
 # As root it uses apt-get; otherwise it names what is missing and stops.
 set -euo pipefail
 
-# A compiler, CMake and terminfo (its library, headers and terminal descriptions).
-run_packages=(cmake ninja-build g++ libncurses-dev ncurses-base)
+# A compiler, CMake, terminfo (its library, headers and terminal descriptions) and libpng, which
+# pcsim writes its pictures with.
+run_packages=(cmake ninja-build g++ libncurses-dev ncurses-base libpng-dev)
 # dpkg-shlibdeps (dpkg-dev) and file, which CPack's Debian generator uses for the dependencies.
 package_packages=(dpkg-dev file)
 test_packages=(g++-multilib libgtest-dev libgmock-dev libbenchmark-dev tmux clang
-               libclang-rt-14-dev clang-format libvterm-dev pkg-config python3)
+               libclang-rt-14-dev clang-format libvterm-dev pkg-config python3
+               console-data)
 
 case "${1:-test}" in
     run) packages=("${run_packages[@]}") ;;

@@ -40,10 +40,14 @@ Output (on standard output):
   --attrs            also show the final attributes, 25 lines of 80 two-digit hex numbers
   --dump-vram FILE   write the 4000 bytes of the final text page to FILE
   --trace            also show the console's events with their tick
+  --png FILE         draw the final screen as a VGA shows it into FILE, a 720x400 PNG
+  --png-at T FILE    draw the screen as it stands at tick T into FILE; may be given several
+                     times
   --help             show this help and exit
 
-Exit status: the intro's own (0 normal end, 1 fatal error), 2 for a bad command line or an
-output file pcsim cannot write, 3 when the program waits for a key the script does not have.
+Exit status: the intro's own (0 normal end, 1 fatal error), 2 for a bad command line, an
+output file pcsim cannot write or a font it cannot read (for --png), 3 when the program waits
+for a key the script does not have.
 )";
 
 bool parseNumber(const std::string& text, int base, uint32_t limit, uint32_t& value) {
@@ -154,6 +158,17 @@ PcsimOptions parseOptions(const std::vector<std::string>& arguments) {
             if (options.dumpVram.empty()) {
                 throw OptionsError("--dump-vram needs a file name");
             }
+        } else if (option == "--png") {
+            options.png = value();
+            if (options.png.empty()) {
+                throw OptionsError("--png needs a file name");
+            }
+        } else if (option == "--png-at") {
+            const uint32_t tick = number(option, value(), 10, 999999999);
+            if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+                throw OptionsError("--png-at needs a tick and a file name");
+            }
+            options.pngAt.emplace_back(tick, arguments[++i]);
         } else if (option == "--trace") {
             flag(options.trace);
         } else if (option == "--help" || option == "-h") {

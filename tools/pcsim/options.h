@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "emulated_pc.h"
@@ -21,6 +22,9 @@ struct PcsimOptions {
     bool help = false;
     std::vector<uint32_t> screenAt;
     std::string dumpVram;
+    // Pictures of the screen: the final one, and the one at each tick.
+    std::string png;
+    std::vector<std::pair<uint32_t, std::string>> pngAt;
 };
 
 // A command line that cannot be used; the message says why.
