@@ -48,8 +48,11 @@ template <typename... T>
 using IntegerArguments =
     typename integer_arguments::EnableIf<integer_arguments::AllIntegers<T...>::value>::type;
 
-// `value` as the 16-bit integer it stands for; "Overflow" when it has none.
-template <typename T> int16_t narrowArgument(const T& value, uint16_t position) {
+// `value` as the 16-bit integer it stands for; "Overflow" when it has none. These and the
+// overloads are always inlined, so that a constant argument costs no check and no call (the
+// DOS build is small).
+template <typename T>
+[[gnu::always_inline]] inline int16_t narrowArgument(const T& value, uint16_t position) {
     if constexpr (static_cast<T>(-1) < static_cast<T>(0)) {
         if constexpr (sizeof(T) > sizeof(int16_t)) {
             if (value < static_cast<T>(-32768) || value > static_cast<T>(32767)) {

@@ -63,18 +63,20 @@ const uint16_t kLocationToolkit = 0x0010;
 
 // setColour, locate and sleepSeconds for arguments of other integer types (integer_arguments.h).
 template <typename F, typename B, IntegerArguments<F, B> = 0>
-void setColour(F foreground, B background) {
+[[gnu::always_inline]] inline void setColour(F foreground, B background) {
     setColour(narrowArgument(foreground, 1), narrowArgument(background, 2));
 }
 template <typename F, typename B, typename D, IntegerArguments<F, B, D> = 0>
-void setColour(F foreground, B background, D border) {
+[[gnu::always_inline]] inline void setColour(F foreground, B background, D border) {
     setColour(narrowArgument(foreground, 1), narrowArgument(background, 2),
               narrowArgument(border, 3));
 }
-template <typename R, typename C, IntegerArguments<R, C> = 0> void locate(R row, C column) {
+template <typename R, typename C, IntegerArguments<R, C> = 0>
+[[gnu::always_inline]] inline void locate(R row, C column) {
     locate(narrowArgument(row, 1), narrowArgument(column, 2));
 }
-template <typename S, IntegerArguments<S> = 0> void sleepSeconds(S seconds) {
+template <typename S, IntegerArguments<S> = 0>
+[[gnu::always_inline]] inline void sleepSeconds(S seconds) {
     sleepSeconds(narrowArgument(seconds, 1));
 }
 

@@ -19,7 +19,8 @@ int16_t ShiftKeyDown(const int16_t& bit);
 ByteString AltKeyChar(const ByteString& key);
 
 // ShiftKeyDown for a bit number of another integer type (integer_arguments.h).
-template <typename N, IntegerArguments<N> = 0> int16_t ShiftKeyDown(const N& bit) {
+template <typename N, IntegerArguments<N> = 0>
+[[gnu::always_inline]] inline int16_t ShiftKeyDown(const N& bit) {
     return ShiftKeyDown(narrowArgument(bit, 1));
 }
 

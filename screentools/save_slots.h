@@ -37,30 +37,34 @@ void copyRegionToScreen(const int16_t& top, const int16_t& left, const int16_t& 
 // The routines above for arguments of other integer types (integer_arguments.h).
 template <typename L, typename R, typename T, typename B, typename S,
           IntegerArguments<L, R, T, B, S> = 0>
-void SaveRegion(const L& left, const R& right, const T& top, const B& bottom, const S& slot) {
+[[gnu::always_inline]] inline void SaveRegion(const L& left, const R& right, const T& top,
+                                              const B& bottom, const S& slot) {
     SaveRegion(narrowArgument(left, 1), narrowArgument(right, 2), narrowArgument(top, 3),
                narrowArgument(bottom, 4), narrowArgument(slot, 5));
 }
 
 template <typename L, typename R, typename T, typename B, typename S,
           IntegerArguments<L, R, T, B, S> = 0>
-void RestoreRegion(const L& left, const R& right, const T& top, const B& bottom, const S& slot) {
+[[gnu::always_inline]] inline void RestoreRegion(const L& left, const R& right, const T& top,
+                                                 const B& bottom, const S& slot) {
     RestoreRegion(narrowArgument(left, 1), narrowArgument(right, 2), narrowArgument(top, 3),
                   narrowArgument(bottom, 4), narrowArgument(slot, 5));
 }
 
 template <typename T, typename L, typename B, typename R, typename W,
           IntegerArguments<T, L, B, R, W> = 0>
-void copyRegionFromScreen(const T& top, const L& left, const B& bottom, const R& right,
-                          const W& waitForRetrace, uint16_t* cells) {
+[[gnu::always_inline]] inline void copyRegionFromScreen(const T& top, const L& left,
+                                                        const B& bottom, const R& right,
+                                                        const W& waitForRetrace, uint16_t* cells) {
     copyRegionFromScreen(narrowArgument(top, 1), narrowArgument(left, 2), narrowArgument(bottom, 3),
                          narrowArgument(right, 4), narrowArgument(waitForRetrace, 5), cells);
 }
 
 template <typename T, typename L, typename B, typename R, typename W,
           IntegerArguments<T, L, B, R, W> = 0>
-void copyRegionToScreen(const T& top, const L& left, const B& bottom, const R& right,
-                        const W& waitForRetrace, const uint16_t* cells) {
+[[gnu::always_inline]] inline void copyRegionToScreen(const T& top, const L& left, const B& bottom,
+                                                      const R& right, const W& waitForRetrace,
+                                                      const uint16_t* cells) {
     copyRegionToScreen(narrowArgument(top, 1), narrowArgument(left, 2), narrowArgument(bottom, 3),
                        narrowArgument(right, 4), narrowArgument(waitForRetrace, 5), cells);
 }

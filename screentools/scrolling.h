@@ -19,8 +19,8 @@ void ScrollRegion(const int16_t& left, const int16_t& right, const int16_t& top,
 // The routine above for arguments of other integer types (integer_arguments.h).
 template <typename L, typename R, typename T, typename B, typename N, typename C,
           IntegerArguments<L, R, T, B, N, C> = 0>
-void ScrollRegion(const L& left, const R& right, const T& top, const B& bottom, const N& lines,
-                  const C& colour) {
+[[gnu::always_inline]] inline void ScrollRegion(const L& left, const R& right, const T& top,
+                                                const B& bottom, const N& lines, const C& colour) {
     ScrollRegion(narrowArgument(left, 1), narrowArgument(right, 2), narrowArgument(top, 3),
                  narrowArgument(bottom, 4), narrowArgument(lines, 5), narrowArgument(colour, 6));
 }
