@@ -2,10 +2,10 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "emulated_pc.h"
 
 namespace pcsim {
@@ -19,16 +19,13 @@ struct PcsimOptions {
     bool attributes = false;
     bool trace = false;
     bool help = false;
+    bool version = false;
     std::vector<uint32_t> screenAt;
     std::string dumpVram;
 };
 
-// A command line that cannot be used; the message says why.
-struct OptionsError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
+// Throws screentools::CommandLineError for a command line that cannot be used.
 PcsimOptions parseOptions(const std::vector<std::string>& arguments);
-const char* pcsimUsage();
+std::string pcsimUsage();
 
 } // namespace pcsim

@@ -45,11 +45,14 @@ int main(int argc, char** argv) {
         options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
         keys = parseKeyScript(options.keys);
     } catch (const std::exception& error) {
-        std::cerr << "pcsim: " << error.what() << "\nTry 'pcsim --help' for the options.\n";
-        return kStatusUsage;
+        return commandLineFailure("pcsim", error.what());
     }
     if (options.help) {
         std::cout << pcsimUsage();
+        return 0;
+    }
+    if (options.version) {
+        printVersion("pcsim");
         return 0;
     }
 
