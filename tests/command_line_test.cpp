@@ -28,7 +28,7 @@ std::string readAll(const std::vector<std::string>& arguments) {
             text += "=" + line.value();
         }
         if (id == kPngAt) {
-            text += "=" + line.value() + "," + line.extraValue();
+            text += "=" + line.value() + "," + line.extraValue("a tick and a file name");
         }
         text += " ";
     }
@@ -97,7 +97,7 @@ TEST(CommandLine, NamesEachMisuse) {
         {{"--help=1"}, "--help takes no value"},
         {{"--adapter"}, "--adapter needs a value"},
         {{"--ad"}, "--adapter needs a value"},
-        {{"--png-at", "20"}, "--png-at needs two values"},
+        {{"--png-at", "20"}, "--png-at needs a tick and a file name"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.front());

@@ -32,7 +32,7 @@ for program in daxointr pcsim screendemo; do
     groff -w w -man -z "$page" >"$WORK/groff.log" 2>&1 || fail "$program.1: groff failed"
     [ ! -s "$WORK/groff.log" ] || fail "$program.1: groff warns: $(cat "$WORK/groff.log")"
     # man renders it as a page of its own, with its name and synopsis.
-    MANWIDTH=80 man -l "$page" >"$WORK/page.txt" 2>"$WORK/man.log" || fail "$program.1: man -l"
+    LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" >"$WORK/page.txt" 2>"$WORK/man.log" || fail "$program.1: man -l"
     [ ! -s "$WORK/man.log" ] || fail "$program.1: man says: $(cat "$WORK/man.log")"
     upper=$(echo "$program" | tr a-z A-Z)
     head -1 "$WORK/page.txt" | grep -qE "^$upper\(1\) +User Commands +$upper\(1\)$" ||

@@ -98,10 +98,10 @@ std::string CommandLine::optionName() const {
     return spec != nullptr ? std::string("--") + spec->name : std::string();
 }
 
-std::string CommandLine::extraValue() {
+std::string CommandLine::extraValue(const char* what) {
     const int argc = static_cast<int>(argv_.size()) - 1;
     if (optind >= argc) {
-        throw CommandLineError(optionName() + " needs two values");
+        throw CommandLineError(optionName() + " needs " + what);
     }
     return argv_[optind++];
 }

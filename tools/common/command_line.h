@@ -40,8 +40,9 @@ class CommandLine {
     // The value of the option that next returned, and its long name with the dashes.
     const std::string& value() const { return value_; }
     std::string optionName() const;
-    // The argument after the value, for an option that takes two (--name VALUE SECOND).
-    std::string extraValue();
+    // The argument after the value, for an option that takes two (--name VALUE SECOND); when
+    // there is none the message says the option needs `what` ("a tick and a file name").
+    std::string extraValue(const char* what);
     // What follows the options.
     std::vector<std::string> operands() const;
     // Throws CommandLineError when an operand follows the options, for a program that takes none.

@@ -49,6 +49,10 @@ Output (on standard output):
   --attrs           also show the final attributes, 25 lines of 80 hex numbers
   --dump-vram FILE  write the 4000 bytes of the final text page to FILE
   --trace           also show the console's events with their tick
+  --png FILE        draw the final screen as a VGA shows it into FILE, a
+                    720x400 PNG picture
+  --png-at T FILE   draw the screen as it stands at tick T into FILE; may be
+                    given several times
 
   -h, --help        show this help and exit
   --version         show the version and exit
@@ -56,8 +60,8 @@ Output (on standard output):
 Long options may be abbreviated to a unique prefix, and written --name=VALUE.
 
 Exit status: the intro's own (0 normal end, 1 fatal error), 2 for a bad command
-line or an output file pcsim cannot write, 3 when the program waits for a key
-that the script does not have.
+line, an output file pcsim cannot write or a font it cannot read (for --png), 3
+when the program waits for a key that the script does not have.
 )";
 }
 
@@ -76,6 +80,8 @@ enum OptionId {
     kAttrs,
     kDumpVram,
     kTrace,
+    kPng,
+    kPngAt,
     kHelp,
     kVersion,
 };
@@ -95,6 +101,8 @@ const std::vector<CommandOption> kOptions = {
     {"attrs", false, kAttrs},
     {"dump-vram", true, kDumpVram},
     {"trace", false, kTrace},
+    {"png", true, kPng},
+    {"png-at", true, kPngAt},
     {"help", false, kHelp, 'h'},
     {"version", false, kVersion},
 };
@@ -202,6 +210,21 @@ PcsimOptions parseOptions(const std::vector<std::string>& arguments) {
             }
             options.dumpVram = value;
             break;
+        case kPng:
+            if (value.empty()) {
+                throw CommandLineError("--png needs a file name");
+            }
+            options.png = value;
+            break;
+        case kPngAt: {
+            const uint32_t tick = number(option, value, 10, 999999999);
+            const std::string file = line.extraValue("a tick and a file name");
+            if (file.empty()) {
+                throw CommandLineError("--png-at needs a tick and a file name");
+            }
+            options.pngAt.emplace_back(tick, file);
+            break;
+        }
         case kTrace:
             options.trace = true;
             break;

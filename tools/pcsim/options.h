@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "command_line.h"
@@ -22,6 +23,9 @@ struct PcsimOptions {
     bool version = false;
     std::vector<uint32_t> screenAt;
     std::string dumpVram;
+    // Pictures of the screen: the final one, and the one at each tick.
+    std::string png;
+    std::vector<std::pair<uint32_t, std::string>> pngAt;
 };
 
 // Throws screentools::CommandLineError for a command line that cannot be used.
