@@ -15,6 +15,8 @@ using namespace daxo;
 namespace {
 
 const char kProgram[] = "daxointr";
+// The status for a help text or version that could not be written, as for a run-time error.
+const int kStatusOutputFailed = 1;
 
 enum OptionId { kAdapter = kFirstOptionId, kHelp, kVersion };
 const std::vector<CommandOption> kOptions = {
@@ -73,13 +75,13 @@ int main(int argc, char** argv) {
     } catch (const CommandLineError& error) {
         return commandLineFailure(kProgram, error.what());
     }
-    if (help) {
-        printUsage();
-        return 0;
-    }
-    if (version) {
-        printVersion(kProgram);
-        return 0;
+    if (help || version) {
+        if (help) {
+            printUsage();
+        } else {
+            printVersion(kProgram);
+        }
+        return standardOutputWritten(kProgram) ? 0 : kStatusOutputFailed;
     }
     if (!adapter.empty()) {
         setTerminalAdapter(adapter.c_str());

@@ -48,6 +48,16 @@ for program in daxointr pcsim screendemo; do
         [ "$status" = 0 ] && [ "$out" = "$program (DAXO) $version" ] && [ -z "$err" ] ||
             fail "$program $asked: status $status, '$out' '$err'"
     done
+    # An answer that cannot be written is no success.
+    for asked in --help --version; do
+        set +e
+        "$TOOLS/$program" "$asked" >/dev/full 2>"$WORK/.stderr"
+        status=$?
+        set -e
+        [ "$status" = "$([ "$program" = pcsim ] && echo 2 || echo 1)" ] &&
+            [ "$(cat "$WORK/.stderr")" = "$program: cannot write standard output: No space left on device" ] ||
+            fail "$program $asked >/dev/full: status $status, $(cat "$WORK/.stderr")"
+    done
 
     # Misuses, each with the message it must give.
     while IFS='|' read -r arguments message; do

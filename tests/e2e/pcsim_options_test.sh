@@ -31,6 +31,15 @@ run
 [ "$(line 11)" = "                                  Loading  DAXO" ] || fail "row 11: $(line 11)"
 [ ! -e CFGDAXO.DAT ] || fail "file written without F1"
 
+# A screen that cannot be printed is no success.
+set +e
+"$PCSIM" >/dev/full 2>"$WORK/.stderr"
+status=$?
+set -e
+[ "$status" = 2 ] &&
+    [ "$(cat "$WORK/.stderr")" = "pcsim: cannot write standard output: No space left on device" ] ||
+    fail "output to a full disk: status $status, $(cat "$WORK/.stderr")"
+
 # --exact keeps the blanks: every line 80 characters.
 run --exact
 [ "$(awk 'length($0) != 80' "$WORK/.stdout" | wc -l)" = 0 ] || fail "--exact line lengths"

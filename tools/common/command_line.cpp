@@ -1,7 +1,9 @@
 #include "command_line.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "program_version.h"
 
@@ -146,6 +148,20 @@ int commandLineFailure(const char* program, const std::string& message) {
 
 void printVersion(const char* program) {
     std::printf("%s (DAXO) %s\n", program, kDaxoVersion);
+}
+
+bool standardOutputWritten(const char* program) {
+    // A write that failed before (an earlier flush) left its reason in errno.
+    const bool failedBefore = std::ferror(stdout) != 0;
+    const int earlierError = errno;
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !failedBefore) {
+        return true;
+    }
+    const int error = errno != 0 ? errno : failedBefore ? earlierError : 0;
+    std::fprintf(stderr, "%s: cannot write standard output%s%s\n", program, error != 0 ? ": " : "",
+                 error != 0 ? std::strerror(error) : "");
+    return false;
 }
 
 } // namespace screentools

@@ -70,6 +70,10 @@ std::string helpParagraph(const std::string& text, size_t indent);
 int commandLineFailure(const char* program, const std::string& message);
 // Prints "PROGRAM (DAXO) VERSION" on standard output.
 void printVersion(const char* program);
+// Flushes standard output; when what was printed could not be written (a full disk, a closed
+// pipe), says so on standard error and answers false, so that the program does not end with a
+// status of success.
+bool standardOutputWritten(const char* program);
 const int kStatusBadCommandLine = 2;
 
 } // namespace screentools

@@ -14,6 +14,8 @@ using namespace screendemo;
 namespace {
 
 const char kProgram[] = "screendemo";
+// The status for a help text or version that could not be written.
+const int kStatusOutputFailed = 1;
 
 enum OptionId { kHelp = kFirstOptionId, kVersion };
 const std::vector<CommandOption> kOptions = {
@@ -51,13 +53,13 @@ int main(int argc, char** argv) {
     } catch (const CommandLineError& error) {
         return commandLineFailure(kProgram, error.what());
     }
-    if (help) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (version) {
-        printVersion(kProgram);
-        return 0;
+    if (help || version) {
+        if (help) {
+            std::fputs(kUsage, stdout);
+        } else {
+            printVersion(kProgram);
+        }
+        return standardOutputWritten(kProgram) ? 0 : kStatusOutputFailed;
     }
     return runInTerminal("SCRNDEMO", runScreenDemo);
 }

@@ -60,8 +60,9 @@ Output (on standard output):
 Long options may be abbreviated to a unique prefix, and written --name=VALUE.
 
 Exit status: the intro's own (0 normal end, 1 fatal error), 2 for a bad command
-line, an output file pcsim cannot write or a font it cannot read (for --png), 3
-when the program waits for a key that the script does not have.
+line, an output (standard output or a file) pcsim cannot write or a font it
+cannot read (for --png), 3 when the program waits for a key that the script
+does not have.
 )";
 }
 
