@@ -50,7 +50,7 @@ for args in "--png" "--png-at 20" "--png-at x.png" "--png-at -1 x.png" "--png=" 
     eval "run $args"
     [ "$status" = 2 ] || fail "'$args': status $status"
     case "$err" in
-    "pcsim: --png"*"Try 'pcsim --help' for the options.") ;;
+    "pcsim: --png"*"Try 'pcsim --help' for more information.") ;;
     *) fail "'$args': message $err" ;;
     esac
 done

@@ -56,12 +56,15 @@ int main(int argc, char** argv) {
         options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
         keys = parseKeyScript(options.keys);
     } catch (const std::exception& error) {
-        std::cerr << "pcsim: " << error.what() << "\nTry 'pcsim --help' for the options.\n";
-        return kStatusUsage;
+        return commandLineFailure("pcsim", error.what());
     }
-    if (options.help) {
-        std::cout << pcsimUsage();
-        return 0;
+    if (options.help || options.version) {
+        if (options.help) {
+            std::cout << pcsimUsage();
+        } else {
+            printVersion("pcsim");
+        }
+        return standardOutputWritten("pcsim") ? 0 : kStatusUsage;
     }
     // The font is read before the run, so that a missing one stops pcsim before the intro
     // writes anything.
@@ -165,6 +168,7 @@ int main(int argc, char** argv) {
         }
     }
     std::cout << out << std::flush;
+    const bool printed = standardOutputWritten("pcsim");
 
     if (!options.dumpVram.empty() && !writeFile(options.dumpVram, finalPage)) {
         std::cerr << "pcsim: cannot write " << options.dumpVram << ": " << std::strerror(errno)
@@ -203,5 +207,5 @@ int main(int argc, char** argv) {
             picturesWritten = false;
         }
     }
-    return picturesWritten ? status : kStatusUsage;
+    return picturesWritten && printed ? status : kStatusUsage;
 }
