@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package that `make package` builds: made by cpack from this build (into a folder of
 # its own), its control fields and contents checked, then unpacked into a temporary root with
-# dpkg -x, where the installed pcsim runs the intro, the installed daxointr runs in a real
-# terminal (tmux), and a program builds against the packaged toolkit through pkg-config.
+# dpkg -x, where the installed programs tell their version, pcsim runs the intro, daxointr runs
+# in a real terminal (tmux), and a program builds against the packaged toolkit through
+# pkg-config.
 source "$(dirname "$0")/../e2e/lib.sh"
 # No "Pane is dead" line when the program ends: it would scroll the screen it left.
 echo 'set -g remain-on-exit-format ""' >>"$E2E_CONF"
@@ -48,6 +49,13 @@ if grep -E '_internal\.h$|/key_script\.h$|/terminal/' <<<"$contents"; then
 fi
 
 dpkg -x "$deb" "$root" || fail "dpkg -x failed"
+
+# The installed programs name the package's version.
+for program in daxointr pcsim screendemo; do
+    answer=$("$root/usr/bin/$program" --version) || fail "$program --version failed"
+    [ "$(head -n 1 <<<"$answer")" = "$program (DAXO) $version" ] ||
+        fail "$program --version says: $answer"
+done
 
 # pcsim: the intro on the emulated VGA without keys ends on the banner.
 "$root/usr/bin/pcsim" >"$E2E_WORK/pcsim.out" 2>&1 || { cat "$E2E_WORK/pcsim.out"; fail "pcsim failed"; }
