@@ -4,9 +4,9 @@
     run_tests.py BUILD_DIR NAME [--jobs N]   run the tests of one build, print a line per suite
     run_tests.py --totals BUILD_DIR...        print the totals of builds already run
 
-A suite is a test label (unit, e2e, packaging, freestanding; "other" for a test without one). On success
-only the summary is printed; when a test fails, ctest's whole output comes first (it holds the
-output of every failed test) and the exit status is 1. Each run leaves its counts in
+A suite is a test label (unit, e2e, packaging, freestanding; "other" for a test without one).
+On success only the summary is printed; when a test fails, ctest's whole output comes first (it
+holds the output of every failed test) and the exit status is 1. Each run leaves its counts in
 BUILD_DIR/test-summary.json for the totals.
 """
 import argparse
