@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ending_signals.h"
 #include "front_end.h"
 #include "host_files.h"
 #include "intro.h"
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
     frontEnd.setRedirected(options.redirected);
     frontEnd.setSnapshotTicks(options.screenAt);
     hostMachineAttach(&pc, &frontEnd);
+    // A signal that ends the run removes the output file's temporary file first.
+    endingSignalsInstall();
 
     int status = 0;
     bool exhausted = false;

@@ -142,8 +142,13 @@ void TerminalFrontEnd::pushKeys(EmulatedPc& pc, const std::vector<DecodedKey>& k
     }
 }
 
+bool TerminalFrontEnd::holdsTerminal() const {
+    return !terminalSessionRunning() || terminalSessionHoldsTerminal();
+}
+
 void TerminalFrontEnd::readInput(EmulatedPc& pc) {
-    if (!inputOpen_) {
+    // A read from the background would stop the process (SIGTTIN): keys wait until it is back.
+    if (!inputOpen_ || !holdsTerminal()) {
         return;
     }
     for (;;) {
@@ -179,9 +184,15 @@ void TerminalFrontEnd::poll(EmulatedPc& pc) {
 }
 
 void TerminalFrontEnd::refresh(EmulatedPc& pc) {
-    if (options_.outputIsTerminal) {
-        write(updateBytes(pc));
+    if (!options_.outputIsTerminal) {
+        return;
     }
+    if (!holdsTerminal()) {
+        // Nothing is drawn in the background; back in the foreground the screen is drawn whole.
+        renderer_.invalidate();
+        return;
+    }
+    write(updateBytes(pc));
 }
 
 std::string TerminalFrontEnd::updateBytes(EmulatedPc& pc) {
@@ -233,7 +244,7 @@ void TerminalFrontEnd::idle(EmulatedPc& pc) {
         }
         pollfd sources[2];
         nfds_t count = 0;
-        if (inputOpen_) {
+        if (inputOpen_ && holdsTerminal()) {
             sources[count++] = {options_.inputFd, POLLIN, 0};
         }
         if (terminalSessionWakeFd() >= 0) {
@@ -277,7 +288,7 @@ bool TerminalFrontEnd::countdownExpired(EmulatedPc& pc) {
 }
 
 void TerminalFrontEnd::beep(EmulatedPc& pc) {
-    if (!options_.outputIsTerminal) {
+    if (!options_.outputIsTerminal || !holdsTerminal()) {
         return;
     }
     refresh(pc);
@@ -328,13 +339,11 @@ void TerminalFrontEnd::finish(EmulatedPc& pc, int status) {
         // The last screen and the bytes that give the terminal back go in one write.
         const std::string last = updateBytes(pc);
         if (terminalSessionRunning()) {
-            terminalSessionEnd(last);
+            // What was typed ahead reaches the shell (unless the terminal is not ours now).
+            terminalSessionEnd(last, options_.inputIsTerminal ? typeAheadBytes(pc.keyBuffer())
+                                                              : std::string());
         } else {
             write(last + restoreBytes_);
-        }
-        if (options_.inputIsTerminal) {
-            // The terminal is back in its own modes: what was typed ahead reaches the shell.
-            giveBackTypeAhead(options_.inputFd, typeAheadBytes(pc.keyBuffer()));
         }
         return;
     }

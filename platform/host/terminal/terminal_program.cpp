@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "../emulated_pc.h"
+#include "../ending_signals.h"
 #include "../host_files.h"
 #include "terminal_front_end.h"
 #include "terminal_session.h"
@@ -28,6 +29,8 @@ int runInTerminal(const char* moduleName, void (*body)()) {
         std::perror("cannot set up the terminal");
         return 3;
     }
+    // Without a terminal a signal still must not leave the output file's temporary file behind.
+    endingSignalsInstall();
     hostMachineAttach(&pc, &frontEnd);
     int status = 0;
     try {
@@ -43,6 +46,7 @@ int runInTerminal(const char* moduleName, void (*body)()) {
         status = 70;
     }
     terminalSessionEnd();
+    endingSignalsRestore();
     hostMachineAttach(nullptr, nullptr);
     return status;
 }
