@@ -22,6 +22,8 @@ namespace {
 
 // A poll this short ends within a tenth of a millisecond of its timeout.
 const int64_t kShortPollNanoseconds = 100000000;
+// How often a job running in the background looks whether it is in the foreground again.
+const int64_t kForegroundCheckNanoseconds = 200000000;
 
 const int64_t kNanosecondsPerSecond = 1000000000;
 const int64_t kTimerHz = 1193182;   // the PC timer's input clock
@@ -113,7 +115,7 @@ void TerminalFrontEnd::handleSessionEvents() {
         terminalSize(options_.outputFd, options_.rows, options_.columns);
         renderer_.setTerminalSize(options_.rows, options_.columns);
     }
-    if (events.continued) {
+    if (events.continued || terminalSessionRetakeInForeground()) {
         renderer_.invalidate();
     }
 }
@@ -241,6 +243,9 @@ void TerminalFrontEnd::idle(EmulatedPc& pc) {
         }
         if (escapeDeadline) {
             wakeAt = std::min(wakeAt, *escapeDeadline * 1000000);
+        }
+        if (!holdsTerminal()) {
+            wakeAt = std::min(wakeAt, now() + kForegroundCheckNanoseconds);
         }
         pollfd sources[2];
         nfds_t count = 0;

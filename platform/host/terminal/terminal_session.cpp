@@ -285,4 +285,18 @@ bool terminalSessionHoldsTerminal() {
     return running != 0 && held != 0;
 }
 
+bool terminalSessionRetakeInForeground() {
+    if (!running || held) {
+        return false;
+    }
+    // Not interrupted by a continue that takes it at the same moment.
+    sigset_t continueSignal, before;
+    sigemptyset(&continueSignal);
+    sigaddset(&continueSignal, SIGCONT);
+    sigprocmask(SIG_BLOCK, &continueSignal, &before);
+    takeAgain();
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    return held != 0;
+}
+
 } // namespace screentools

@@ -41,5 +41,9 @@ bool terminalSessionRunning();
 // Whether the program has the terminal now and may draw and read keys: false while the process
 // is stopped or continued in the background.
 bool terminalSessionHoldsTerminal();
+// A shell's fg gives a job that runs in the background the terminal without any signal, so the
+// program asks from time to time: true when the terminal has just been taken again (raw mode
+// set; the screen needs a full repaint).
+bool terminalSessionRetakeInForeground();
 
 } // namespace screentools
