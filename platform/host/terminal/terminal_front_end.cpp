@@ -345,8 +345,10 @@ void TerminalFrontEnd::finish(EmulatedPc& pc, int status) {
         const std::string last = updateBytes(pc);
         if (terminalSessionRunning()) {
             // What was typed ahead reaches the shell (unless the terminal is not ours now).
-            terminalSessionEnd(last, options_.inputIsTerminal ? typeAheadBytes(pc.keyBuffer())
-                                                              : std::string());
+            std::deque<uint16_t> typed = pc.keyBuffer();
+            typed.insert(typed.end(), pc.keyBacklog().begin(), pc.keyBacklog().end());
+            terminalSessionEnd(last,
+                               options_.inputIsTerminal ? typeAheadBytes(typed) : std::string());
         } else {
             write(last + restoreBytes_);
         }
