@@ -11,6 +11,7 @@
 #include "cp437.h"
 #include "terminal_capabilities.h"
 #include "terminal_io.h"
+#include "terminal_name.h"
 #include "terminal_session.h"
 #include "terminfo_keys.h"
 #include "textconsole.h"
@@ -53,11 +54,15 @@ KeyEvent namedKey(const char* name) {
 TerminalOptions terminalOptionsFromEnvironment() {
     TerminalOptions options;
     options.inputIsTerminal = ::isatty(options.inputFd) == 1;
-    options.outputIsTerminal = ::isatty(options.outputFd) == 1;
+    // A dumb terminal cannot place the cursor: its output is plain text, as for a file.
+    options.outputIsTerminal = ::isatty(options.outputFd) == 1 && !terminalIsDumb();
     options.depth = terminalColourDepth(options.outputFd);
     terminalSize(options.outputFd, options.rows, options.columns);
     options.keys = defaultKeySequences();
-    addTerminfoKeySequences(options.keys);
+    // TERM reaches terminfo only as a plain terminal name.
+    if (const char* name = terminalNameFromEnvironment()) {
+        addTerminfoKeySequences(options.keys, name);
+    }
     return options;
 }
 

@@ -189,7 +189,11 @@ bool terminalSessionBegin(int input, int output, bool raw) {
         rawModes = savedModes;
         rawModes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR |
                                                    IGNCR | ICRNL | IXON | IXOFF);
-        rawModes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+        // Output processing goes only when the program draws on the terminal itself; plain
+        // text (a dumb terminal, standard error) keeps its line ends.
+        if (output >= 0) {
+            rawModes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+        }
         rawModes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
         rawModes.c_cflag = (rawModes.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
         // Signals stay on for the suspend key only: Ctrl+C and Ctrl+\ are keys of the program.
