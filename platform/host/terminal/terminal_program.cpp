@@ -2,22 +2,52 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 
+#include "../adapter_presets.h"
 #include "../emulated_pc.h"
 #include "../ending_signals.h"
 #include "../host_files.h"
 #include "terminal_front_end.h"
+#include "terminal_io.h"
 #include "terminal_session.h"
 #include "textconsole.h"
 
 namespace screentools {
 
+namespace {
+
+std::optional<AdapterConfig> chosenAdapter;
+bool clearAtEnd = false;
+
+// Home, then erase the whole screen in the terminal's own colours (the attributes are already
+// reset by then).
+const char kClearScreen[] = "\x1b[H\x1b[2J";
+
+} // namespace
+
+bool setTerminalAdapter(const char* presetName) {
+    AdapterConfig adapter;
+    if (!adapterPreset(presetName, adapter)) {
+        return false;
+    }
+    chosenAdapter = adapter;
+    return true;
+}
+
+void clearTerminalAtProgramEnd() {
+    clearAtEnd = true;
+}
+
 int runInTerminal(const char* moduleName, void (*body)()) {
     TerminalOptions options = terminalOptionsFromEnvironment();
     // A terminal without colours is a monochrome display adapter in mode 7, one with colours a
-    // colour VGA.
+    // colour VGA, unless the program chose the adapter.
     AdapterConfig adapter;
     adapterPreset(options.depth == ColourDepth::kMonochrome ? "mda" : "vga", adapter);
+    if (chosenAdapter) {
+        adapter = *chosenAdapter;
+    }
     EmulatedPc pc(adapter);
     pc.setInterruptLogging(false);
     const bool inputIsTerminal = options.inputIsTerminal;
@@ -32,6 +62,7 @@ int runInTerminal(const char* moduleName, void (*body)()) {
     // Without a terminal a signal still must not leave the output file's temporary file behind.
     endingSignalsInstall();
     hostMachineAttach(&pc, &frontEnd);
+    clearAtEnd = false;
     int status = 0;
     try {
         consoleStart(moduleName);
@@ -43,11 +74,15 @@ int runInTerminal(const char* moduleName, void (*body)()) {
         hostFileAbandon();
         terminalSessionEnd();
         std::fprintf(stderr, "%s: internal error: %s\n", moduleName, failure.what());
+        clearAtEnd = false;
         status = 70;
     }
     terminalSessionEnd();
     endingSignalsRestore();
     hostMachineAttach(nullptr, nullptr);
+    if (clearAtEnd && outputIsTerminal) {
+        writeFully(outputFd, kClearScreen, sizeof kClearScreen - 1);
+    }
     return status;
 }
 
