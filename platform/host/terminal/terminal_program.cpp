@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <optional>
+#include <unistd.h>
 
 #include "../adapter_presets.h"
 #include "../emulated_pc.h"
@@ -80,7 +81,8 @@ int runInTerminal(const char* moduleName, void (*body)()) {
     terminalSessionEnd();
     endingSignalsRestore();
     hostMachineAttach(nullptr, nullptr);
-    if (clearAtEnd && outputIsTerminal) {
+    // Not from the background, where the terminal is the shell's.
+    if (clearAtEnd && outputIsTerminal && ::tcgetpgrp(outputFd) == ::getpgrp()) {
         writeFully(outputFd, kClearScreen, sizeof kClearScreen - 1);
     }
     return status;
