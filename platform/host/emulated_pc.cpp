@@ -277,8 +277,11 @@ void EmulatedPc::biosKeyboard(const KeyEvent& event) {
     if (event.scanCode == kScanInsert && event.character == 0) {
         setShiftFlags(flags ^ 0x80);
     }
-    if (buffer_.size() < kKeyBufferCapacity) {
-        buffer_.push_back(static_cast<uint16_t>((event.scanCode << 8) | event.character));
+    const uint16_t word = static_cast<uint16_t>((event.scanCode << 8) | event.character);
+    if (buffer_.size() < kKeyBufferCapacity && backlog_.empty()) {
+        buffer_.push_back(word);
+    } else if (backlog_.size() < kKeyBacklogCapacity) {
+        backlog_.push_back(word);
     }
 }
 
@@ -288,7 +291,16 @@ bool EmulatedPc::readKey(uint16_t& key) {
     }
     key = buffer_.front();
     buffer_.pop_front();
+    if (!backlog_.empty()) {
+        buffer_.push_back(backlog_.front());
+        backlog_.pop_front();
+    }
     return true;
+}
+
+void EmulatedPc::flushKeys() {
+    buffer_.clear();
+    backlog_.clear();
 }
 
 void EmulatedPc::teletype(uint8_t character) {

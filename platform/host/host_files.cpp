@@ -98,8 +98,13 @@ int16_t hostWriteErrorToConsole(int error) {
 
 int16_t hostFileOpen(const ByteString& name) {
     closeAndRemoveTemporary();
-    // A file-size limit must show as a failed write ("Disk full"), not kill the program.
-    std::signal(SIGXFSZ, SIG_IGN);
+    // A file-size limit must show as a failed write ("Disk full"), not kill the program. A
+    // handler of the program's own (the ending signals') already tells that case apart.
+    struct sigaction fileSizeAction;
+    if (sigaction(SIGXFSZ, nullptr, &fileSizeAction) == 0 &&
+        (fileSizeAction.sa_flags & SA_SIGINFO) == 0 && fileSizeAction.sa_handler == SIG_DFL) {
+        std::signal(SIGXFSZ, SIG_IGN);
+    }
     targetPath.assign(reinterpret_cast<const char*>(name.bytes), name.length);
 
     mode_t mode = 0666;

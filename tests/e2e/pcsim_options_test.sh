@@ -184,6 +184,8 @@ check_bad --screen-at=
     fail "message for an empty tick: $err"
 run --keys 'Enter "x" Bogus'
 [[ "$err" == *"character 11: unknown key name 'Bogus'"* ]] || fail "key script message: $err"
+check_bad --keys '@10 F1 @5 "7"'
+[[ "$err" == *"character 8: '@5' goes back in time"* ]] || fail "backwards time message: $err"
 
 run --help
 [ "$status" = 0 ] && [[ "$out" == "Usage: pcsim"* ]] || fail "--help"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ending_signals.h"
 #include "front_end.h"
 #include "host_files.h"
 #include "intro.h"
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
     frontEnd.setRedirected(options.redirected);
     frontEnd.setSnapshotTicks(snapshotTicks);
     hostMachineAttach(&pc, &frontEnd);
+    // A signal that ends the run removes the output file's temporary file first.
+    endingSignalsInstall();
 
     int status = 0;
     bool exhausted = false;

@@ -62,6 +62,8 @@ class TerminalFrontEnd : public FrontEnd {
 
   private:
     int64_t now() const; // nanoseconds since the front end started
+    // False while the process is stopped or continued in the background: no drawing, no reading.
+    bool holdsTerminal() const;
     void handleSessionEvents();
     void readInput(EmulatedPc& pc);
     void pushKeys(EmulatedPc& pc, const std::vector<DecodedKey>& keys);

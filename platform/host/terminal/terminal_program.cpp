@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <exception>
 #include <optional>
+#include <unistd.h>
 
 #include "../adapter_presets.h"
 #include "../emulated_pc.h"
+#include "../ending_signals.h"
 #include "../host_files.h"
 #include "terminal_front_end.h"
 #include "terminal_io.h"
@@ -58,6 +60,8 @@ int runInTerminal(const char* moduleName, const std::function<void()>& body) {
         std::perror("cannot set up the terminal");
         return 3;
     }
+    // Without a terminal a signal still must not leave the output file's temporary file behind.
+    endingSignalsInstall();
     hostMachineAttach(&pc, &frontEnd);
     clearAtEnd = false;
     int status = 0;
@@ -75,8 +79,10 @@ int runInTerminal(const char* moduleName, const std::function<void()>& body) {
         status = 70;
     }
     terminalSessionEnd();
+    endingSignalsRestore();
     hostMachineAttach(nullptr, nullptr);
-    if (clearAtEnd && outputIsTerminal) {
+    // Not from the background, where the terminal is the shell's.
+    if (clearAtEnd && outputIsTerminal && ::tcgetpgrp(outputFd) == ::getpgrp()) {
         writeFully(outputFd, kClearScreen, sizeof kClearScreen - 1);
     }
     return status;
