@@ -26,6 +26,19 @@ namespace {
 const int kStatusUsage = 2;
 const int kStatusScriptExhausted = 3;
 const int kStatusInternal = 70;
+const int kStatusOutputLost = 1;
+
+// Writes all of `text` to standard output; when it cannot be written (a full disk, /dev/full)
+// says so on standard error, since the run's whole result is lost.
+bool writeStandardOutput(const std::string& text) {
+    std::cout << text << std::flush;
+    if (std::cout) {
+        return true;
+    }
+    const int error = errno;
+    std::cerr << "pcsim: cannot write standard output: " << std::strerror(error) << '\n';
+    return false;
+}
 
 bool writeFile(const std::string& path, const std::array<uint8_t, 4000>& page) {
     FILE* file = std::fopen(path.c_str(), "wb");
@@ -49,8 +62,7 @@ int main(int argc, char** argv) {
         return kStatusUsage;
     }
     if (options.help) {
-        std::cout << pcsimUsage();
-        return 0;
+        return writeStandardOutput(pcsimUsage()) ? 0 : kStatusOutputLost;
     }
 
     EmulatedPc pc(options.adapter);
@@ -123,7 +135,9 @@ int main(int argc, char** argv) {
             out += std::to_string(endTick) + " stopped: waiting for a key the script lacks\n";
         }
     }
-    std::cout << out << std::flush;
+    if (!writeStandardOutput(out)) {
+        return kStatusOutputLost;
+    }
 
     if (!options.dumpVram.empty() && !writeFile(options.dumpVram, finalPage)) {
         std::cerr << "pcsim: cannot write " << options.dumpVram << ": " << std::strerror(errno)

@@ -1,6 +1,7 @@
 #include "terminal_program.h"
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include "../emulated_pc.h"
@@ -44,6 +45,14 @@ int runInTerminal(const char* moduleName, void (*body)()) {
     }
     terminalSessionEnd();
     hostMachineAttach(nullptr, nullptr);
+    // Output that never arrived (a full disk, /dev/full) is a failure, whatever the program did.
+    if (frontEnd.outputError() != 0) {
+        std::fprintf(stderr, "%s: cannot write standard output: %s\n", moduleName,
+                     std::strerror(frontEnd.outputError()));
+        if (status == 0) {
+            status = 1;
+        }
+    }
     return status;
 }
 
