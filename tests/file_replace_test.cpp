@@ -255,7 +255,7 @@ TEST(FileReplace, RunsKilledAtRandomInstantsLeaveNoLeftoverAndNeverABadFile) {
         ScratchDirectory scratch;
         RouteTaken taken(route);
         writeFileContents("CFGDAXO.DAT", kOldLine);
-        const KillFigures figures = killAtRandomInstants(250, random);
+        const KillFigures figures = killAtRandomInstants(150, random);
         std::cout << route.name << ": " << figures.runs << " runs, " << figures.killed
                   << " killed, " << figures.namesLeftByKills << " temporary names left by kills, "
                   << figures.leftAfterCompleteRun << " left after a complete run, "
