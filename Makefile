@@ -65,5 +65,10 @@ bench: deps
 demo: build
 	@./$(BUILD)/tools/screendemo
 
+# The README's pictures (docs/pictures/*.png), drawn again by pcsim.
+.PHONY: pictures
+pictures: build
+	@bash scripts/make-pictures.sh $(BUILD)/tools/pcsim docs/pictures
+
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

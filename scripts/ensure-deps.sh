@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ g++-multilib libgtest-dev libgmock-dev libbenchmark-dev
           libncurses-dev tmux clang libclang-rt-14-dev clang-format libvterm-dev pkg-config
-          python3)
+          python3
+          libpng-dev console-data groff-base man-db)
 
 missing=()
 for p in "${packages[@]}"; do

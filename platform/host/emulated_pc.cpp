@@ -35,38 +35,6 @@ const uint8_t kScanInsert = 0x52;
 
 } // namespace
 
-bool adapterPreset(const std::string& name, AdapterConfig& config) {
-    AdapterConfig c;
-    c.displayCombinationSupported = false;
-    c.egaAnswers = false;
-    c.videoMode = 3;
-    if (name == "mda") {
-        c.equipment = 0x0030;
-        c.videoMode = 7;
-    } else if (name == "cga") {
-        c.equipment = 0x0020;
-    } else if (name == "ega" || name == "ega-mono") {
-        c.egaAnswers = true;
-        c.egaBx = name == "ega" ? 0x0003 : 0x0103;
-        c.equipment = name == "ega" ? 0x0000 : 0x0030;
-    } else if (name == "vga" || name == "vga-mono" || name == "mcga" || name == "mcga-mono") {
-        c.displayCombinationSupported = true;
-        c.displayCombinationCode = name == "vga"        ? 0x08
-                                   : name == "vga-mono" ? 0x07
-                                   : name == "mcga"     ? 0x0C
-                                                        : 0x0B;
-        c.egaAnswers = name.rfind("vga", 0) == 0;
-        c.egaBx = name == "vga-mono" ? 0x0103 : 0x0003;
-        c.equipment = 0x0020;
-    } else if (name == "none") {
-        c.equipment = 0x0000;
-    } else {
-        return false;
-    }
-    config = c;
-    return true;
-}
-
 EmulatedPc::EmulatedPc(const AdapterConfig& config)
     : config_(config), memory_(static_cast<uint8_t*>(std::calloc(1 << 20, 1)), std::free) {
     if (!memory_) {

@@ -27,7 +27,7 @@ struct AdapterConfig {
 };
 
 // Presets for the adapter names that detection knows: mda, cga, ega, ega-mono, vga, vga-mono,
-// mcga, mcga-mono, none. Returns false for an unknown name.
+// mcga, mcga-mono, none (the table is in adapter_presets.h). Returns false for an unknown name.
 bool adapterPreset(const std::string& name, AdapterConfig& config);
 
 struct InterruptRecord {

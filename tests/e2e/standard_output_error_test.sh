@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Standard output that cannot be written (a full device) is a failure: pcsim and daxointr say so
-# on standard error and end with status 1, where the same runs into /dev/null end with 0 and say
-# nothing.
+# A screen that cannot be written to standard output (a full device) is a failure: daxointr says
+# so on standard error and ends with status 1, where the same run into /dev/null ends with 0 and
+# says nothing. (Its help text and version, and pcsim, are checked with the command lines.)
 source "$(dirname "$0")/lib.sh"
 
 full=/dev/full
@@ -12,44 +12,26 @@ if [ ! -c "$full" ]; then
         exit 0
     fi
 fi
-pcsim=$DAXO_BUILD_DIR/tools/pcsim
-daxointr=$DAXO_BUILD_DIR/tools/daxointr
-cd "$E2E_WORK"
 
-# daxointr on a terminal without colours writes the file and waits 3 seconds: it runs while
-# pcsim is checked.
-mkdir mono
-(cd mono && TERM=vt100 exec "$daxointr" </dev/null >"$full" 2>daxointr.err) &
-daxointr_pid=$!
-
-# run_pcsim RUN: the dialogue's answers with the result on standard output, or the help.
-run_pcsim() {
-    case $1 in
-    dialogue) "$pcsim" --redirected --keys '@1 F1 "7" Enter "1" Enter' ;;
-    help) "$pcsim" --help ;;
-    esac
-}
-
-for sink in /dev/null "$full"; do
-    for run in dialogue help; do
-        status=0
-        run_pcsim "$run" >"$sink" 2>pcsim.err || status=$?
-        if [ "$sink" = /dev/null ]; then
-            [ "$status" = 0 ] || fail "pcsim $run >/dev/null: status $status"
-            [ ! -s pcsim.err ] || fail "pcsim $run >/dev/null said: $(cat pcsim.err)"
-        else
-            [ "$status" = 1 ] || fail "pcsim $run >full: status $status"
-            grep -qx "pcsim: cannot write standard output: No space left on device" pcsim.err ||
-                fail "pcsim $run >full said: $(cat pcsim.err)"
-        fi
-    done
+# On a terminal type without colours the intro writes its file and waits 3 seconds: both runs
+# go side by side.
+for sink in null full; do
+    mkdir "$E2E_WORK/$sink"
+    target=/dev/null
+    [ "$sink" = full ] && target=$full
+    (cd "$E2E_WORK/$sink" &&
+        TERM=vt100 "$DAXO_BUILD_DIR/tools/daxointr" </dev/null >"$target" 2>stderr.txt
+        echo $? >status.txt) &
 done
+wait
 
-status=0
-wait "$daxointr_pid" || status=$?
-[ "$status" = 1 ] || fail "daxointr >full: status $status"
-grep -qx "DAXOINTR: cannot write standard output: No space left on device" mono/daxointr.err ||
-    fail "daxointr >full said: $(cat mono/daxointr.err)"
-[ "$(od -An -tx1 mono/CFGDAXO.DAT | tr -d ' \n')" = 372c302c300d0a ] ||
-    fail "the monochrome run did not write its file"
+[ "$(cat "$E2E_WORK/null/status.txt")" = 0 ] || fail "into /dev/null: status $(cat "$E2E_WORK/null/status.txt")"
+[ ! -s "$E2E_WORK/null/stderr.txt" ] || fail "into /dev/null it said: $(cat "$E2E_WORK/null/stderr.txt")"
+[ "$(cat "$E2E_WORK/full/status.txt")" = 1 ] || fail "into a full device: status $(cat "$E2E_WORK/full/status.txt")"
+[ "$(cat "$E2E_WORK/full/stderr.txt")" = "daxointr: cannot write standard output: No space left on device" ] ||
+    fail "into a full device it said: $(cat "$E2E_WORK/full/stderr.txt")"
+for sink in null full; do
+    [ "$(od -An -tx1 "$E2E_WORK/$sink/CFGDAXO.DAT" | tr -d ' \n')" = 372c302c300d0a ] ||
+        fail "the run into $sink did not write its file"
+done
 echo PASS
