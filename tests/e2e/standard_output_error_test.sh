@@ -19,9 +19,12 @@ for sink in null full; do
     mkdir "$E2E_WORK/$sink"
     target=/dev/null
     [ "$sink" = full ] && target=$full
-    (cd "$E2E_WORK/$sink" &&
-        TERM=vt100 "$DAXO_BUILD_DIR/tools/daxointr" </dev/null >"$target" 2>stderr.txt
-        echo $? >status.txt) &
+    (
+        cd "$E2E_WORK/$sink"
+        status=0
+        TERM=vt100 "$DAXO_BUILD_DIR/tools/daxointr" </dev/null >"$target" 2>stderr.txt || status=$?
+        echo "$status" >status.txt
+    ) &
 done
 wait
 
