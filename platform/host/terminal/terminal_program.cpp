@@ -40,7 +40,7 @@ void clearTerminalAtProgramEnd() {
     clearAtEnd = true;
 }
 
-int runInTerminal(const char* moduleName, void (*body)()) {
+int runInTerminal(const char* moduleName, const std::function<void()>& body) {
     TerminalOptions options = terminalOptionsFromEnvironment();
     // A terminal without colours is a monochrome display adapter in mode 7, one with colours a
     // colour VGA, unless the program chose the adapter.

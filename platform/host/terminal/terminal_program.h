@@ -4,11 +4,14 @@
 // becomes PC key events, and the terminal is given back as it was whatever way the program ends.
 #pragma once
 
+#include <functional>
+
 namespace screentools {
 
-// Starts the console with `moduleName`, runs `body` (which ends the program through the console)
-// and returns the program's exit status for main to return.
-int runInTerminal(const char* moduleName, void (*body)());
+// Starts the console with `moduleName`, runs `body` (a function, a lambda or any other callable;
+// it ends the program through the console, or returns for the normal end) and returns the
+// program's exit status for main to return.
+int runInTerminal(const char* moduleName, const std::function<void()>& body);
 
 // Chooses the emulated adapter by its preset name (mda, cga, ega, ..., none) for the next
 // runInTerminal, instead of taking it from the terminal's colours. False for an unknown name,
