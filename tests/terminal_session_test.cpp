@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <utmp.h>
 
+#include "temporary_files.h"
 #include "terminal/screen_renderer.h"
 #include "terminal/terminal_program.h"
 #include "textconsole.h"
@@ -29,6 +30,9 @@ std::string workDirectory;
 
 void waitingProgram() {
     clearScreen();
+    // A named temporary file, which the signal handlers must remove (an unnamed one goes with
+    // the process).
+    hostFileAllowUnnamedTemporary(false);
     openForOutput(byteStringOf("KEPT.DAT"));
     const int16_t values[] = {9, 9};
     writeRecord(values, 2);

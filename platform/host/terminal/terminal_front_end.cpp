@@ -110,7 +110,13 @@ void TerminalFrontEnd::write(const std::string& bytes) {
     if (options_.writer) {
         options_.writer(bytes);
     } else {
-        writeFully(options_.outputFd, bytes.data(), bytes.size());
+        writeOrNote(bytes.data(), bytes.size());
+    }
+}
+
+void TerminalFrontEnd::writeOrNote(const char* bytes, size_t length) {
+    if (!writeFully(options_.outputFd, bytes, length) && outputError_ == 0) {
+        outputError_ = errno != 0 ? errno : EIO;
     }
 }
 
@@ -309,7 +315,7 @@ void TerminalFrontEnd::writePlain(const char* bytes, size_t length) {
     if (options_.writer) {
         options_.writer(std::string(bytes, length));
     } else {
-        writeFully(options_.outputFd, bytes, length);
+        writeOrNote(bytes, length);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "terminal_program.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <unistd.h>
@@ -84,6 +86,15 @@ int runInTerminal(const char* moduleName, const std::function<void()>& body) {
     // Not from the background, where the terminal is the shell's.
     if (clearAtEnd && outputIsTerminal && ::tcgetpgrp(outputFd) == ::getpgrp()) {
         writeFully(outputFd, kClearScreen, sizeof kClearScreen - 1);
+    }
+    // Output that never arrived (a full disk, /dev/full) is a failure, whatever the program did;
+    // the message names the program as the user called it, like its other messages.
+    if (frontEnd.outputError() != 0) {
+        std::fprintf(stderr, "%s: cannot write standard output: %s\n",
+                     program_invocation_short_name, std::strerror(frontEnd.outputError()));
+        if (status == 0) {
+            status = 1;
+        }
     }
     return status;
 }
