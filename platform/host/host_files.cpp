@@ -48,6 +48,28 @@ void setTemporaryName(const std::string& path) {
     temporaryNamed = 1;
 }
 
+// Holds back the signals from outside while a temporary file gets its name and the name is
+// recorded for the ending signals' handler. A signal that comes during the system call that
+// makes the name is taken as that call returns, before the handler could know the name; held
+// back, it finds the name recorded. Faults of the program itself are not held back.
+class SignalsHeldWhileNaming {
+  public:
+    SignalsHeldWhileNaming() {
+        sigset_t held;
+        sigfillset(&held);
+        for (const int fault : {SIGSEGV, SIGBUS, SIGILL, SIGFPE}) {
+            sigdelset(&held, fault);
+        }
+        sigprocmask(SIG_BLOCK, &held, &before_);
+    }
+    ~SignalsHeldWhileNaming() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+    SignalsHeldWhileNaming(const SignalsHeldWhileNaming&) = delete;
+    SignalsHeldWhileNaming& operator=(const SignalsHeldWhileNaming&) = delete;
+
+  private:
+    sigset_t before_;
+};
+
 void closeDescriptor(int& fd) {
     if (fd >= 0) {
         ::close(fd);
@@ -142,6 +164,7 @@ int applyPermissions(int fd) {
 }
 
 int createNamed() {
+    const SignalsHeldWhileNaming held;
     std::string path;
     const int error = createNamedTemporary(targetDirectory, targetBase, temporaryFd, path);
     if (error == 0) {
@@ -196,6 +219,7 @@ int nameUnnamedTemporary(bool& placed) {
         placed = error == 0;
     }
     if (error == EEXIST) {
+        const SignalsHeldWhileNaming held;
         std::string path;
         error = linkUnnamedUnderTemporaryName(temporaryFd, targetDirectory, targetBase, path);
         if (error == 0) {
