@@ -159,6 +159,12 @@ TEST(IntegerArguments, CharacterCodeOrCountOutOfRangeIsAnIllegalFunctionCall) {
         {"negative repeat count", [] { printRepeated(65, -1, false); }, "0020:0002"},
         {"byte string of 256 bytes", [] { byteStringRepeat(65, 256); }, "0020:0002"},
         {"byte string of a code above 255", [] { byteStringRepeat(300u, 2); }, "0020:0001"},
+        {"record of 256 values",
+         [] {
+             const int16_t values[] = {1, 2};
+             writeRecord(values, 256);
+         },
+         "0020:0002"},
         {"appended byte below 0",
          [] {
              ByteString text = byteStringOf("A");
