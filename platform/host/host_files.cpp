@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "console_errors.h"
+#include "ending_signals.h"
 #include "temporary_files.h"
 
 namespace screentools {
@@ -48,26 +49,22 @@ void setTemporaryName(const std::string& path) {
     temporaryNamed = 1;
 }
 
-// Holds back the signals from outside while a temporary file gets its name and the name is
-// recorded for the ending signals' handler. A signal that comes during the system call that
-// makes the name is taken as that call returns, before the handler could know the name; held
-// back, it finds the name recorded. Faults of the program itself are not held back.
-class SignalsHeldWhileNaming {
+// Holds the ending signals back while it lives: from the moment a temporary file has a name in
+// the directory until that name is recorded for the handler, a signal would leave it behind.
+class EndingSignalsHeld {
   public:
-    SignalsHeldWhileNaming() {
-        sigset_t held;
-        sigfillset(&held);
-        for (const int fault : {SIGSEGV, SIGBUS, SIGILL, SIGFPE}) {
-            sigdelset(&held, fault);
-        }
-        sigprocmask(SIG_BLOCK, &held, &before_);
+    EndingSignalsHeld() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        endingSignalsAddTo(ending);
+        ::sigprocmask(SIG_BLOCK, &ending, &saved_);
     }
-    ~SignalsHeldWhileNaming() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
-    SignalsHeldWhileNaming(const SignalsHeldWhileNaming&) = delete;
-    SignalsHeldWhileNaming& operator=(const SignalsHeldWhileNaming&) = delete;
+    ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
 
   private:
-    sigset_t before_;
+    sigset_t saved_;
 };
 
 void closeDescriptor(int& fd) {
@@ -164,8 +161,8 @@ int applyPermissions(int fd) {
 }
 
 int createNamed() {
-    const SignalsHeldWhileNaming held;
     std::string path;
+    const EndingSignalsHeld held;
     const int error = createNamedTemporary(targetDirectory, targetBase, temporaryFd, path);
     if (error == 0) {
         temporaryUnnamed = false;
@@ -219,8 +216,8 @@ int nameUnnamedTemporary(bool& placed) {
         placed = error == 0;
     }
     if (error == EEXIST) {
-        const SignalsHeldWhileNaming held;
         std::string path;
+        const EndingSignalsHeld held;
         error = linkUnnamedUnderTemporaryName(temporaryFd, targetDirectory, targetBase, path);
         if (error == 0) {
             setTemporaryName(path);
