@@ -12,21 +12,89 @@ namespace screentools {
 
 namespace {
 
+// $TERM's description, loaded at the first question and kept for the whole run, so that the
+// terminfo database is read once.
+TERMINAL* environmentEntry = nullptr;
+bool environmentEntryTried = false;
+
 int terminfoColours(int fd) {
-    const char* name = std::getenv("TERM");
-    if (name == nullptr || *name == '\0') {
+    if (!selectEnvironmentTerminfo(fd)) {
         return -1;
     }
-    int error = 0;
-    if (setupterm(name, fd, &error) != OK) {
-        return -1;
+    return tigetnum(const_cast<char*>("colors"));
+}
+
+bool flag(const char* name) {
+    return tigetflag(const_cast<char*>(name)) > 0;
+}
+
+// A string capability without its padding ($<5>, $<2*/>), which only delays on real serial
+// lines; empty when the terminal lacks it.
+std::string text(const char* name) {
+    const char* value = tigetstr(const_cast<char*>(name));
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) {
+        return {};
     }
-    const int colours = tigetnum(const_cast<char*>("colors"));
-    del_curterm(cur_term);
-    return colours;
+    std::string result;
+    for (const char* c = value; *c != '\0'; ++c) {
+        if (c[0] == '$' && c[1] == '<') {
+            const char* close = std::strchr(c, '>');
+            if (close != nullptr) {
+                c = close;
+                continue;
+            }
+        }
+        result += *c;
+    }
+    return result;
 }
 
 } // namespace
+
+bool selectEnvironmentTerminfo(int fd) {
+    if (!environmentEntryTried) {
+        environmentEntryTried = true;
+        const char* name = std::getenv("TERM");
+        if (name == nullptr || *name == '\0') {
+            return false;
+        }
+        TERMINAL* const callers = cur_term;
+        int error = 0;
+        if (setupterm(name, fd, &error) == OK) {
+            environmentEntry = cur_term;
+        }
+        set_curterm(callers);
+    }
+    if (environmentEntry == nullptr) {
+        return false;
+    }
+    set_curterm(environmentEntry);
+    return true;
+}
+
+TerminalFeatures currentTerminfoFeatures() {
+    TerminalFeatures features;
+    features.backColourErase = flag("bce");
+    features.autoMargins = flag("am");
+    features.eatsNewline = flag("xenl");
+    features.clearScreen = text("clear");
+    features.eraseToLineEnd = text("el");
+    features.eraseCharacters = text("ech");
+    features.autowrapOff = text("rmam");
+    features.autowrapOn = text("smam");
+    features.cursorHide = text("civis");
+    features.cursorShow = text("cnorm");
+    features.cursorShape = text("Ss");
+    features.cursorShapeReset = text("Se");
+    return features;
+}
+
+TerminalFeatures terminalFeatures(int outputFd) {
+    if (!selectEnvironmentTerminfo(outputFd)) {
+        return TerminalFeatures(); // an unknown terminal: the common xterm forms
+    }
+    return currentTerminfoFeatures();
+}
 
 ColourDepth terminalColourDepth(int outputFd) {
     if (terminfoColours(outputFd) < 8) {

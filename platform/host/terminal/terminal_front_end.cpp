@@ -53,6 +53,7 @@ TerminalOptions terminalOptionsFromEnvironment() {
     options.inputIsTerminal = ::isatty(options.inputFd) == 1;
     options.outputIsTerminal = ::isatty(options.outputFd) == 1;
     options.depth = terminalColourDepth(options.outputFd);
+    options.features = terminalFeatures(options.outputFd);
     terminalSize(options.outputFd, options.rows, options.columns);
     options.keys = defaultKeySequences();
     addTerminfoKeySequences(options.keys);
@@ -83,10 +84,11 @@ int64_t TerminalFrontEnd::nanosecondsOf(uint32_t ticks) {
 }
 
 TerminalFrontEnd::TerminalFrontEnd(TerminalOptions options)
-    : options_(std::move(options)), renderer_(options_.depth), decoder_(options_.keys),
-      start_(monotonicNanoseconds()), inputOpen_(options_.inputIsTerminal) {
+    : options_(std::move(options)), renderer_(options_.depth, options_.features),
+      decoder_(options_.keys), start_(monotonicNanoseconds()),
+      inputOpen_(options_.inputIsTerminal) {
     renderer_.setTerminalSize(options_.rows, options_.columns);
-    restoreBytes_ = terminalRestoreBytes(1, 1);
+    restoreBytes_ = terminalRestoreBytes(options_.features, 1, 1);
     if (options_.outputIsTerminal) {
         terminalSessionSetRestoreBytes(restoreBytes_);
     }
@@ -202,7 +204,7 @@ std::string TerminalFrontEnd::updateBytes(EmulatedPc& pc) {
 void TerminalFrontEnd::setRestorePosition(int row, int column) {
     row = std::clamp(row, 1, std::min(renderer_.terminalRows(), 25));
     column = std::clamp(column, 1, std::min(renderer_.terminalColumns(), 80));
-    std::string restore = terminalRestoreBytes(row, column);
+    std::string restore = terminalRestoreBytes(options_.features, row, column);
     if (restore != restoreBytes_) {
         restoreBytes_ = std::move(restore);
         terminalSessionSetRestoreBytes(restoreBytes_);

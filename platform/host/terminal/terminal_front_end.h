@@ -24,6 +24,7 @@ struct TerminalOptions {
     bool inputIsTerminal = false;
     bool outputIsTerminal = false;
     ColourDepth depth = ColourDepth::kAnsi16;
+    TerminalFeatures features;
     int rows = 25;
     int columns = 80;
     KeySequenceTable keys;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+// Before term.h, whose macros have common names.
+#include "terminal_capabilities.h"
+
 #include <curses.h> // termname()
 #include <term.h>
 #include <unistd.h>
@@ -182,6 +185,14 @@ void addFromCurrentTerminal(KeySequenceTable& table) {
 
 void addTerminfoKeySequences(KeySequenceTable& table, const char* terminalName) {
     TERMINAL* const callers = cur_term;
+    if (terminalName == nullptr) {
+        // $TERM's description, read once for all questions about the terminal.
+        if (selectEnvironmentTerminfo(STDOUT_FILENO)) {
+            addFromCurrentTerminal(table);
+        }
+        set_curterm(callers);
+        return;
+    }
     int error = 0;
     if (setupterm(const_cast<char*>(terminalName), STDOUT_FILENO, &error) != OK) {
         set_curterm(callers);
