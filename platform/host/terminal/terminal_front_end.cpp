@@ -171,13 +171,27 @@ void TerminalFrontEnd::readInput(EmulatedPc& pc) {
 }
 
 void TerminalFrontEnd::poll(EmulatedPc& pc) {
+    // The console asks between all its steps; the terminal is looked at only when the clock has
+    // moved on by a tick since the last look (a wait looks for itself), which costs no system
+    // call: what the user typed in between is seen at the next tick or wait.
+    const uint32_t ticks = ticksIn(now());
+    pc.setTicks(ticks);
+    if (!inputChecked_ || ticks != inputCheckedAtTick_) {
+        checkInput(pc);
+    }
+}
+
+void TerminalFrontEnd::checkInput(EmulatedPc& pc) {
     handleSessionEvents();
     readInput(pc);
+    const int64_t time = now();
     const std::optional<int64_t> escapeDeadline = decoder_.deadline();
-    if (escapeDeadline && now() / 1000000 >= *escapeDeadline) {
-        pushKeys(pc, decoder_.expire(now() / 1000000));
+    if (escapeDeadline && time / 1000000 >= *escapeDeadline) {
+        pushKeys(pc, decoder_.expire(time / 1000000));
     }
-    pc.setTicks(ticksIn(now()));
+    inputChecked_ = true;
+    inputCheckedAtTick_ = ticksIn(time);
+    pc.setTicks(inputCheckedAtTick_);
 }
 
 void TerminalFrontEnd::refresh(EmulatedPc& pc) {
@@ -213,7 +227,7 @@ void TerminalFrontEnd::setRestorePosition(int row, int column) {
 
 void TerminalFrontEnd::idle(EmulatedPc& pc) {
     for (;;) {
-        poll(pc);
+        checkInput(pc);
         if (pc.hasKeyEvent()) {
             return;
         }

@@ -63,6 +63,8 @@ class TerminalFrontEnd : public FrontEnd {
 
   private:
     int64_t now() const; // nanoseconds since the front end started
+    // Takes what the terminal has sent and what the session has seen (resize, continue).
+    void checkInput(EmulatedPc& pc);
     void handleSessionEvents();
     void readInput(EmulatedPc& pc);
     void pushKeys(EmulatedPc& pc, const std::vector<DecodedKey>& keys);
@@ -76,6 +78,8 @@ class TerminalFrontEnd : public FrontEnd {
     KeyDecoder decoder_;
     int64_t start_;
     bool inputOpen_;
+    bool inputChecked_ = false;
+    uint32_t inputCheckedAtTick_ = 0;
     bool countdownRunning_ = false;
     int64_t deadline_ = 0;
     bool pendingCarriageReturn_ = false;
