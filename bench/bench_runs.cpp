@@ -232,9 +232,9 @@ RunResult runOnce(const Scenario& scenario, const std::string& program,
     figures["byte_budget"] = double(2 * changes.cells + changes.cursorBytes);
     figures["updates"] = double(session.screen().updates());
     // The kernel counts every write call, also those the C library makes inside (which the
-    // preloaded counter cannot see), plus the one the harness's child makes before exec. Calls
-    // the counter saw going elsewhere (files) are taken off; the rest went to the terminal.
-    double syscalls = end.writeSyscalls > 0 ? double(end.writeSyscalls - 1) : 0;
+    // preloaded counter cannot see). Calls the counter saw going elsewhere (files) are taken
+    // off; the rest went to the terminal.
+    double syscalls = double(end.writeSyscalls);
     figures["write_syscalls"] = syscalls;
     figures["terminal_writes"] = syscalls - double(writes.other);
     figures["terminal_writes_seen"] = double(writes.calls);

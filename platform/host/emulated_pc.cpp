@@ -76,8 +76,11 @@ EmulatedPc::EmulatedPc(const AdapterConfig& config)
     pokeWord(kBiosDataSegment, kBiosColumns, config.videoMode <= 1 ? 40 : 80);
     pokeWord(kBiosDataSegment, 0x0010, config.equipment);
     pokeWord(kBiosDataSegment, kBiosCursorShape, monochrome() ? 0x0B0C : 0x0607);
+    // Both text segments (B000h and B800h) hold blanks, written as one run of bytes.
+    uint8_t* const video = memory_.get() + physicalAddress(kMonoTextSegment, 0);
     for (uint32_t cell = 0; cell < 0x8000; ++cell) {
-        pokeWord(kMonoTextSegment, static_cast<uint16_t>(cell * 2), 0x0720);
+        video[cell * 2] = 0x20;
+        video[cell * 2 + 1] = 0x07;
     }
 }
 

@@ -25,10 +25,6 @@ const Rgb kPalette[16] = {
 const int kShapeBlock = 1;
 const int kShapeUnderline = 3;
 
-bool isBlank(uint8_t character) {
-    return character == 0x00 || character == 0x20 || character == 0xFF;
-}
-
 std::string csi(const std::string& parameters, char final) {
     return "\x1b[" + parameters + final;
 }
@@ -90,7 +86,12 @@ std::string terminalRestoreBytes(const TerminalFeatures& features, int row, int 
 }
 
 ScreenRenderer::ScreenRenderer(ColourDepth depth, TerminalFeatures features)
-    : depth_(depth), features_(std::move(features)) {}
+    : depth_(depth), features_(std::move(features)) {
+    for (int attribute = 0; attribute < 256; ++attribute) {
+        blankLooks_[attribute] = computeLook(0x20, static_cast<uint8_t>(attribute));
+        textLooks_[attribute] = computeLook('A', static_cast<uint8_t>(attribute));
+    }
+}
 
 void ScreenRenderer::setTerminalSize(int rows, int columns) {
     rows_ = rows > 0 ? rows : 25;
@@ -98,9 +99,9 @@ void ScreenRenderer::setTerminalSize(int rows, int columns) {
     valid_ = false;
 }
 
-ScreenRenderer::Look ScreenRenderer::lookOf(uint8_t character, uint8_t attribute) const {
+ScreenRenderer::Look ScreenRenderer::computeLook(uint8_t character, uint8_t attribute) const {
     Look look;
-    look.glyph = isBlank(character) ? 0x20 : character;
+    look.glyph = isBlankGlyph(character) ? 0x20 : character;
     if (depth_ == ColourDepth::kMonochrome) {
         // The monochrome adapter: black on black is invisible, black on white is reverse video,
         // foreground 1 is underlined; the intensity bit brightens and bit 7 blinks.

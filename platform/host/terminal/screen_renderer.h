@@ -89,7 +89,13 @@ class ScreenRenderer {
         bool foregroundMatters = true; // false for blanks: colour, bold and blink are free
         bool operator==(const Look&) const = default;
     };
-    Look lookOf(uint8_t character, uint8_t attribute) const;
+    Look lookOf(uint8_t character, uint8_t attribute) const {
+        Look look = isBlankGlyph(character) ? blankLooks_[attribute] : textLooks_[attribute];
+        if (look.glyph != 0x20) {
+            look.glyph = character;
+        }
+        return look;
+    }
     static const uint8_t kTerminalDefault = 0xFF;
 
   private:
@@ -109,6 +115,10 @@ class ScreenRenderer {
         Looks shown;
     };
 
+    static bool isBlankGlyph(uint8_t character) {
+        return character == 0x00 || character == 0x20 || character == 0xFF;
+    }
+    Look computeLook(uint8_t character, uint8_t attribute) const;
     Style styleFor(const Look& look, const Pen& pen) const;
     std::string colourParameter(bool background, uint8_t colour) const;
     std::string styleChange(const Pen& pen, const Style& to) const;
@@ -130,6 +140,8 @@ class ScreenRenderer {
 
     ColourDepth depth_;
     TerminalFeatures features_;
+    // The look of a blank and of a glyph (its character aside) for each attribute.
+    std::array<Look, 256> blankLooks_, textLooks_;
     int rows_ = 25, columns_ = 80;
     bool valid_ = false;
     std::array<Look, 2000> shown_{};
