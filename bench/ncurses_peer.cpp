@@ -3,14 +3,14 @@
 // the same steps in the same order: the adapter line, then on a terminal without colours the
 // monochrome message, the configuration file and a 3-second wait; on a colour terminal the F1
 // offer and a 4-second wait, and after F1 the colour list and its two prompts and the file; then
-// the banner, which stays on the screen. The file is written and flushed to disk as the intro
-// does.
+// the banner. The file is written and flushed to disk as the intro does. The harness runs it
+// with a terminal description without the alternate screen (smcup/rmcup), so that its banner
+// stays on the screen after it ends, as the intro leaves it.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <curses.h>
 #include <fcntl.h>
-#include <term.h>
 #include <unistd.h>
 
 namespace {
@@ -97,12 +97,6 @@ void banner() {
 
 int main() {
     initscr();
-    // As dialog does: back to the normal screen at once, and no switch at the end, so that the
-    // banner stays on the screen after the program, as the intro leaves it.
-    if (enter_ca_mode != nullptr && exit_ca_mode != nullptr) {
-        putp(exit_ca_mode);
-        exit_ca_mode = nullptr;
-    }
     cbreak();
     noecho();
     keypad(stdscr, TRUE);

@@ -192,6 +192,11 @@ bool PtySession::pump(Clock::time_point until) {
     if (gapEnd > now && gapEnd < deadline) {
         deadline = gapEnd;
     }
+    if (traced_) {
+        // A stop for a signal waits for the harness: look at the program every few ms.
+        checkChild(false);
+        deadline = std::min(deadline, now + std::chrono::milliseconds(5));
+    }
     auto waitMs = std::chrono::duration_cast<std::chrono::microseconds>(deadline - now).count();
     int timeout = waitMs <= 0 ? 0 : int((waitMs + 999) / 1000);
     pollfd pfd{master_, POLLIN, 0};
@@ -267,6 +272,9 @@ void PtySession::checkChild(bool block) {
                 end_.writeSyscalls = procFigure(child_, "io", "syscw: %llu");
                 ptrace(PTRACE_CONT, child_, nullptr, nullptr);
             } else {
+                if (std::getenv("DAXO_BENCH_SHOW_SIGNALS") != nullptr) {
+                    std::fprintf(stderr, "signal %d\n", WSTOPSIG(status));
+                }
                 ptrace(PTRACE_CONT, child_, nullptr, reinterpret_cast<void*>(WSTOPSIG(status)));
             }
             continue;
