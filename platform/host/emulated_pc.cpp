@@ -7,10 +7,6 @@ namespace screentools {
 
 namespace {
 
-uint32_t physicalAddress(uint16_t segment, uint16_t offset) {
-    return ((static_cast<uint32_t>(segment) << 4) + offset) & 0xFFFFF;
-}
-
 uint8_t high(uint16_t word) {
     return static_cast<uint8_t>(word >> 8);
 }
@@ -82,24 +78,6 @@ EmulatedPc::EmulatedPc(const AdapterConfig& config)
         video[cell * 2] = 0x20;
         video[cell * 2 + 1] = 0x07;
     }
-}
-
-uint8_t EmulatedPc::peek(uint16_t segment, uint16_t offset) const {
-    return memory_[physicalAddress(segment, offset)];
-}
-
-void EmulatedPc::poke(uint16_t segment, uint16_t offset, uint8_t value) {
-    memory_[physicalAddress(segment, offset)] = value;
-}
-
-uint16_t EmulatedPc::peekWord(uint16_t segment, uint16_t offset) const {
-    return static_cast<uint16_t>(peek(segment, offset) |
-                                 (peek(segment, static_cast<uint16_t>(offset + 1)) << 8));
-}
-
-void EmulatedPc::pokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
-    poke(segment, offset, low(value));
-    poke(segment, static_cast<uint16_t>(offset + 1), high(value));
 }
 
 uint16_t EmulatedPc::textSegment() const {
@@ -263,18 +241,6 @@ uint8_t EmulatedPc::readPort(uint16_t port) {
     inRetrace_ = (statusPortReads_ / 2) % 2 == 1;
     ++statusPortReads_;
     return static_cast<uint8_t>(inRetrace_ ? 0x09 : 0x00);
-}
-
-void EmulatedPc::noteProgramAccess(uint16_t segment, uint16_t offset) {
-    const uint32_t address = physicalAddress(segment, offset);
-    if (address < 0xB0000 || address > 0xBFFFF) {
-        return;
-    }
-    if (inRetrace_ && !interruptsEnabled_) {
-        ++videoInRetrace_;
-    } else {
-        ++videoOutsideRetrace_;
-    }
 }
 
 bool EmulatedPc::takeKeyEvent(KeyEvent& event) {

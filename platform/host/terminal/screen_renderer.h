@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace screentools {
@@ -87,8 +88,15 @@ class ScreenRenderer {
         uint8_t glyph = 0x20; // code page 437; every blank is 0x20
         Style style;
         bool foregroundMatters = true; // false for blanks: colour, bold and blink are free
-        bool operator==(const Look&) const = default;
+        // Compared as one word: the renderer compares every cell of every update.
+        bool operator==(const Look& other) const {
+            uint64_t a = 0, b = 0;
+            std::memcpy(&a, this, sizeof(Look));
+            std::memcpy(&b, &other, sizeof(Look));
+            return a == b;
+        }
     };
+    static_assert(sizeof(Look) == 8, "a look is 8 bytes without padding");
     Look lookOf(uint8_t character, uint8_t attribute) const {
         Look look = isBlankGlyph(character) ? blankLooks_[attribute] : textLooks_[attribute];
         if (look.glyph != 0x20) {
