@@ -54,7 +54,7 @@ def terminfo_without_alternate_screen(build):
     """A terminfo directory whose xterm-256color and vt100 have no smcup/rmcup, for the ncurses
     program: it would otherwise draw on the alternate screen and take its banner away at the
     end, where the intro leaves it on the screen."""
-    directory = os.path.join(build, "bench", "terminfo")
+    directory = os.path.abspath(os.path.join(build, "bench", "terminfo"))
     os.makedirs(directory, exist_ok=True)
     for name in ("xterm-256color", "vt100"):
         source = subprocess.run(["infocmp", "-1x", name], capture_output=True, text=True,
