@@ -3,34 +3,73 @@ BUILD := build
 SANITIZE_BUILD := build-sanitize
 FUZZ_BUILD := build-fuzz
 BENCH_BUILD := build-bench
-GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
+# Looked up when a recipe runs (after the packages are installed), and used only for a new build
+# folder: CMake keeps the generator a folder was made with.
+GENERATOR = $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
+cmake_configure = if [ -f $(1)/CMakeCache.txt ]; then cmake -S . -B $(1) $(2) >/dev/null; \
+	else cmake -S . -B $(1) -G "$(GENERATOR)" $(2) >/dev/null; fi
 JOBS := $(shell nproc)
 
-.PHONY: all deps configure build run test test-native test-sanitize fuzz demo bench clean
+.PHONY: all deps deps-run deps-package configure configure-run programs build run install \
+	package test test-native test-sanitize fuzz demo bench clean
+
+PREFIX ?= /usr/local
+PROGRAMS := daxointr pcsim screendemo
+QUIETLY := bash scripts/quietly.sh
 
 all: build
 
+# Debian packages: only what running needs, what the Debian package needs, or everything
+# (testing, fuzzing, benchmarks, the 16-bit toolchain).
+deps-run:
+	@bash scripts/ensure-deps.sh run
+deps-package:
+	@bash scripts/ensure-deps.sh package
 deps:
-	@bash scripts/ensure-deps.sh
+	@bash scripts/ensure-deps.sh test
+
+# The programs alone; a build folder that the tests configured before keeps its tests.
+configure-run: deps-run
+	@if [ -f $(BUILD)/CMakeCache.txt ]; then cmake -S . -B $(BUILD) >/dev/null; \
+	else $(call cmake_configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAXO_TESTS=OFF); fi
+
+programs: configure-run
+	@cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
+
+run: programs
+	@./$(BUILD)/tools/daxointr
+
+demo: programs
+	@./$(BUILD)/tools/screendemo
+
+# The programs with their manual pages and the toolkit package, under PREFIX.
+install: programs
+	@cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package of the same, in $(BUILD)/.
+package: deps-package programs
+	@cd $(BUILD) && bash $(CURDIR)/scripts/quietly.sh cpack.log cpack
+	@ls $(BUILD)/*.deb
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(call cmake_configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAXO_TESTS=ON)
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	@./$(BUILD)/tools/daxointr
-
-test-native: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+# Both test builds print a line per suite, and the totals at the end; a failing build or test
+# shows its whole output.
+test-native: configure
+	@$(QUIETLY) $(BUILD)/build.log cmake --build $(BUILD) -j $(JOBS)
+	@python3 scripts/run_tests.py $(BUILD) native --jobs $(JOBS)
 
 test-sanitize: deps
-	@cmake -S . -B $(SANITIZE_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DDAXO_SANITIZE=ON >/dev/null
-	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	@cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(call cmake_configure,$(SANITIZE_BUILD),-DCMAKE_BUILD_TYPE=Debug -DDAXO_SANITIZE=ON)
+	@$(QUIETLY) $(SANITIZE_BUILD)/build.log cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	@python3 scripts/run_tests.py $(SANITIZE_BUILD) sanitize --jobs $(JOBS)
 
 test: test-native test-sanitize
+	@python3 scripts/run_tests.py --totals $(BUILD) $(SANITIZE_BUILD)
 
 # Each fuzz target runs for FUZZ_SECONDS.
 FUZZ_SECONDS ?= 30
@@ -63,8 +102,15 @@ bench: deps
 	@python3 bench/make_table.py $(BENCH_BUILD) --runs $(BENCH_RUNS) --long-runs $(BENCH_LONG_RUNS) \
 		--markdown $(BENCH_BUILD)/performance-table.md
 
-demo: build
-	@./$(BUILD)/tools/screendemo
+# The intro for DOS: build-dos/DAXOINTR.COM (and the test programs DAXOTEST.COM, TOOLTEST.COM).
+.PHONY: dos
+dos: deps
+	@$(MAKE) -s -f platform/dos/dos.mk ROOT=. OUT=build-dos -j $(JOBS)
+
+# The README's pictures (docs/pictures/*.png), drawn again by pcsim.
+.PHONY: pictures
+pictures: build
+	@bash scripts/make-pictures.sh $(BUILD)/tools/pcsim docs/pictures
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

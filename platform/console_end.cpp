@@ -1,5 +1,6 @@
 // Program start and the two ways a program ends: the normal end and the fatal-error path.
 #include "console_internal.h"
+#include "integer_arguments.h"
 #include "machine.h"
 #include "textconsole.h"
 
@@ -76,6 +77,10 @@ void fatalError(int16_t error, uint16_t group, uint16_t step) {
     consoleStandardOutput(location);
     consoleStandardOutput("\r\n");
     closingSteps();
+}
+
+void argumentOverflow(uint16_t position) {
+    fatalError(kErrorOverflow, kLocationArguments, position);
 }
 
 void consoleBreak() {

@@ -31,6 +31,7 @@ void consoleKeyboardStart() {
     trapPending = false;
     trapSuspended = false;
     trapRoutine = 0;
+    machineSetF1Trap(false);
 }
 
 uint8_t consoleServiceKeyboard() {
@@ -55,6 +56,7 @@ uint8_t consoleServiceKeyboard() {
 
 void keyTrapEnable() {
     trapEnabled = true;
+    machineSetF1Trap(true);
 }
 
 void keyTrapInstall(KeyTrapRoutine routine) {

@@ -11,6 +11,11 @@
 namespace screentools {
 
 // One keyboard event as the keyboard controller reports it.
+//
+// On DOS the events are the raw bytes the controller sends, noted by the program's INT 09h
+// handler before the BIOS sees them: `scanCode` is the raw make code (F1 is 3Bh in every shift
+// state; codes above 53h, which the console could take for a shifted F1, are reported as 0)
+// and `character` is always 0, since the BIOS makes the character only afterwards.
 struct KeyEvent {
     uint8_t pressed;   // 1 for a key going down (or repeating), 0 for a release
     uint8_t scanCode;  // PC scan code of the key (extended codes for F-keys with modifiers)
@@ -30,6 +35,9 @@ void machineInterrupt(uint8_t number, RegisterSet& registers);
 // goes on to the BIOS, which keeps the shift flags and the keyboard buffer.
 bool machineTakeKeyEvent(KeyEvent& event);
 void machineBiosKeyboard(const KeyEvent& event);
+// Whether F1 is trapped from now on. On DOS the keyboard interrupt itself keeps F1 from the BIOS
+// then; the host's console takes it from the event stream and needs nothing here.
+void machineSetF1Trap(bool enabled);
 // Takes the next key word (scan code high, character low) from the BIOS buffer.
 bool machineReadKey(uint16_t& key);
 void machineFlushKeys();

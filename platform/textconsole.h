@@ -7,6 +7,7 @@
 
 #include "bytestring.h"
 #include "console_errors.h"
+#include "integer_arguments.h"
 
 namespace screentools {
 
@@ -59,5 +60,24 @@ void closeFile();
 const uint16_t kLocationToolkit = 0x0010;
 // The normal end: files closed, screen and position kept, cursor shape restored, status 0.
 [[noreturn]] void programEnd();
+
+// setColour, locate and sleepSeconds for arguments of other integer types (integer_arguments.h).
+template <typename F, typename B, IntegerArguments<F, B> = 0>
+[[gnu::always_inline]] inline void setColour(F foreground, B background) {
+    setColour(narrowArgument(foreground, 1), narrowArgument(background, 2));
+}
+template <typename F, typename B, typename D, IntegerArguments<F, B, D> = 0>
+[[gnu::always_inline]] inline void setColour(F foreground, B background, D border) {
+    setColour(narrowArgument(foreground, 1), narrowArgument(background, 2),
+              narrowArgument(border, 3));
+}
+template <typename R, typename C, IntegerArguments<R, C> = 0>
+[[gnu::always_inline]] inline void locate(R row, C column) {
+    locate(narrowArgument(row, 1), narrowArgument(column, 2));
+}
+template <typename S, IntegerArguments<S> = 0>
+[[gnu::always_inline]] inline void sleepSeconds(S seconds) {
+    sleepSeconds(narrowArgument(seconds, 1));
+}
 
 } // namespace screentools

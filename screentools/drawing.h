@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include "bytestring.h"
+#include "integer_arguments.h"
 
 namespace screentools {
 
@@ -37,5 +38,50 @@ void RecolourRegion(const int16_t& left, const int16_t& right, const int16_t& to
 // than 0-3 and 7 is the fatal error "Illegal function call".
 void setRegionAttributes(int16_t left, int16_t right, int16_t top, int16_t bottom,
                          int16_t foreground, int16_t background);
+
+// The routines above for arguments of other integer types (integer_arguments.h).
+template <typename L, typename R, typename T, typename B, typename S,
+          IntegerArguments<L, R, T, B, S> = 0>
+[[gnu::always_inline]] inline void DrawBox(const L& left, const R& right, const T& top,
+                                           const B& bottom, const S& style) {
+    DrawBox(narrowArgument(left, 1), narrowArgument(right, 2), narrowArgument(top, 3),
+            narrowArgument(bottom, 4), narrowArgument(style, 5));
+}
+
+template <typename L, typename R, typename T, typename B, IntegerArguments<L, R, T, B> = 0>
+[[gnu::always_inline]] inline void FillRegion(const L& left, const R& right, const T& top,
+                                              const B& bottom, const ByteString& fillText) {
+    FillRegion(narrowArgument(left, 1), narrowArgument(right, 2), narrowArgument(top, 3),
+               narrowArgument(bottom, 4), fillText);
+}
+
+template <typename L, typename R, typename T, typename B, typename H, typename S, typename F,
+          typename G, IntegerArguments<L, R, T, B, H, S, F, G> = 0>
+[[gnu::always_inline]] inline void OpenWindow(const L& left, const R& right, const T& top,
+                                              const B& bottom, const H& shadow, const S& style,
+                                              const F& foreground, const G& background) {
+    OpenWindow(narrowArgument(left, 1), narrowArgument(right, 2), narrowArgument(top, 3),
+               narrowArgument(bottom, 4), narrowArgument(shadow, 5), narrowArgument(style, 6),
+               narrowArgument(foreground, 7), narrowArgument(background, 8));
+}
+
+template <typename L, typename R, typename T, typename B, typename F, typename G,
+          IntegerArguments<L, R, T, B, F, G> = 0>
+[[gnu::always_inline]] inline void RecolourRegion(const L& left, const R& right, const T& top,
+                                                  const B& bottom, const F& foreground,
+                                                  const G& background) {
+    RecolourRegion(narrowArgument(left, 1), narrowArgument(right, 2), narrowArgument(top, 3),
+                   narrowArgument(bottom, 4), narrowArgument(foreground, 5),
+                   narrowArgument(background, 6));
+}
+
+template <typename L, typename R, typename T, typename B, typename F, typename G,
+          IntegerArguments<L, R, T, B, F, G> = 0>
+[[gnu::always_inline]] inline void setRegionAttributes(L left, R right, T top, B bottom,
+                                                       F foreground, G background) {
+    setRegionAttributes(narrowArgument(left, 1), narrowArgument(right, 2), narrowArgument(top, 3),
+                        narrowArgument(bottom, 4), narrowArgument(foreground, 5),
+                        narrowArgument(background, 6));
+}
 
 } // namespace screentools

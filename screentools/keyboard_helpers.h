@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 #include "bytestring.h"
+#include "integer_arguments.h"
 
 namespace screentools {
 
@@ -16,5 +17,11 @@ int16_t ShiftKeyDown(const int16_t& bit);
 // last byte of the key string (an extended key is a zero byte and the scan code); empty when the
 // key string is empty or its last byte is no Alt+key code. The key string is not changed.
 ByteString AltKeyChar(const ByteString& key);
+
+// ShiftKeyDown for a bit number of another integer type (integer_arguments.h).
+template <typename N, IntegerArguments<N> = 0>
+[[gnu::always_inline]] inline int16_t ShiftKeyDown(const N& bit) {
+    return ShiftKeyDown(narrowArgument(bit, 1));
+}
 
 } // namespace screentools

@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include "integer_arguments.h"
+
 namespace screentools {
 
 // The slot numbers are 1-10, 100, 101, 150, 151, 200, 300, 400, 800 and 1000; any other number
@@ -31,5 +33,40 @@ void copyRegionFromScreen(const int16_t& top, const int16_t& left, const int16_t
                           const int16_t& right, const int16_t& waitForRetrace, uint16_t* cells);
 void copyRegionToScreen(const int16_t& top, const int16_t& left, const int16_t& bottom,
                         const int16_t& right, const int16_t& waitForRetrace, const uint16_t* cells);
+
+// The routines above for arguments of other integer types (integer_arguments.h).
+template <typename L, typename R, typename T, typename B, typename S,
+          IntegerArguments<L, R, T, B, S> = 0>
+[[gnu::always_inline]] inline void SaveRegion(const L& left, const R& right, const T& top,
+                                              const B& bottom, const S& slot) {
+    SaveRegion(narrowArgument(left, 1), narrowArgument(right, 2), narrowArgument(top, 3),
+               narrowArgument(bottom, 4), narrowArgument(slot, 5));
+}
+
+template <typename L, typename R, typename T, typename B, typename S,
+          IntegerArguments<L, R, T, B, S> = 0>
+[[gnu::always_inline]] inline void RestoreRegion(const L& left, const R& right, const T& top,
+                                                 const B& bottom, const S& slot) {
+    RestoreRegion(narrowArgument(left, 1), narrowArgument(right, 2), narrowArgument(top, 3),
+                  narrowArgument(bottom, 4), narrowArgument(slot, 5));
+}
+
+template <typename T, typename L, typename B, typename R, typename W,
+          IntegerArguments<T, L, B, R, W> = 0>
+[[gnu::always_inline]] inline void copyRegionFromScreen(const T& top, const L& left,
+                                                        const B& bottom, const R& right,
+                                                        const W& waitForRetrace, uint16_t* cells) {
+    copyRegionFromScreen(narrowArgument(top, 1), narrowArgument(left, 2), narrowArgument(bottom, 3),
+                         narrowArgument(right, 4), narrowArgument(waitForRetrace, 5), cells);
+}
+
+template <typename T, typename L, typename B, typename R, typename W,
+          IntegerArguments<T, L, B, R, W> = 0>
+[[gnu::always_inline]] inline void copyRegionToScreen(const T& top, const L& left, const B& bottom,
+                                                      const R& right, const W& waitForRetrace,
+                                                      const uint16_t* cells) {
+    copyRegionToScreen(narrowArgument(top, 1), narrowArgument(left, 2), narrowArgument(bottom, 3),
+                       narrowArgument(right, 4), narrowArgument(waitForRetrace, 5), cells);
+}
 
 } // namespace screentools

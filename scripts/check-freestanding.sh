@@ -10,7 +10,7 @@ count=0
 for src in "$root"/intro/*.cpp "$root"/screentools/*.cpp "$root"/platform/*.cpp; do
     [ -e "$src" ] || continue
     count=$((count + 1))
-    if ! g++ -std=c++20 -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti \
+    if ! g++ -std=c++20 -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -fno-pie \
             -Wall -Wextra -Werror -nostdinc++ -I"$root/platform" -I"$root/screentools" \
             -I"$root/intro" -c "$src" -o "$out/$(basename "$src").o"; then
         echo "not freestanding: $src"

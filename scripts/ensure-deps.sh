@@ -1,11 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing need, when they are missing.
+# Installs the Debian packages that a make target needs, when they are missing.
+#   ensure-deps.sh run      building and running the programs (make run, make install)
+#   ensure-deps.sh package  that and making the Debian package (make package)
+#   ensure-deps.sh test     all of it and testing, fuzzing, benchmarks and the 16-bit check
+#                           (the default)
 # As root it uses apt-get; otherwise it names what is missing and stops.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ g++-multilib libgtest-dev libgmock-dev libbenchmark-dev
-          libncurses-dev tmux clang libclang-rt-14-dev clang-format libvterm-dev pkg-config
-          python3)
+# A compiler, CMake, terminfo (its library, headers and terminal descriptions) and libpng, which
+# pcsim writes its pictures with.
+run_packages=(cmake ninja-build g++ libncurses-dev ncurses-base libpng-dev)
+# dpkg-shlibdeps (dpkg-dev) and file, which CPack's Debian generator uses for the dependencies.
+package_packages=(dpkg-dev file)
+test_packages=(g++-multilib libgtest-dev libgmock-dev libbenchmark-dev tmux clang
+               libclang-rt-14-dev clang-format libvterm-dev pkg-config python3
+               console-data groff-base man-db dosbox xvfb xdotool mtools)
+
+case "${1:-test}" in
+    run) packages=("${run_packages[@]}") ;;
+    package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+    test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+    *)
+        echo "usage: $0 [run|package|test]" >&2
+        exit 2
+        ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

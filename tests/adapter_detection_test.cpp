@@ -3,6 +3,7 @@
 #include <string>
 
 #include "adapter_detection.h"
+#include "adapter_presets.h"
 #include "support/console_fixture.h"
 
 using namespace screentools;
@@ -149,6 +150,11 @@ TEST(AdapterPresets, EachPresetIsDetectedAsItsAdapter) {
     }
     AdapterConfig unused;
     EXPECT_FALSE(adapterPreset("hercules", unused));
+}
+
+TEST(AdapterPresets, HelpTextsListEveryPresetInTableOrder) {
+    EXPECT_EQ(adapterPresetNames(),
+              "mda, cga, ega, ega-mono, vga, vga-mono, mcga, mcga-mono, none");
 }
 
 } // namespace

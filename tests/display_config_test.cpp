@@ -2,12 +2,12 @@
 // on this host, each ending the program with its message and the old file left as it was.
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <sys/resource.h>
 
 #include "intro.h"
 #include "support/console_fixture.h"
 #include "support/scratch_directory.h"
+#include "support/small_filesystem.h"
 #include "textconsole.h"
 
 using namespace screentools;
@@ -60,39 +60,6 @@ TEST(DisplayConfigFile, ALongerOldFileIsReplacedWhole) {
     ASSERT_EQ(::stat("CFGDAXO.DAT", &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u) << "the replacement keeps the file's permissions";
 }
-
-// A tmpfs of its own at a fresh mount point, unmounted whatever happens. Needs root.
-class SmallFilesystem {
-  public:
-    explicit SmallFilesystem(const char* options) {
-        char pattern[] = "/tmp/daxo-intro-mount-XXXXXX";
-        if (::mkdtemp(pattern) == nullptr) {
-            return;
-        }
-        path_ = pattern;
-        mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, options) == 0;
-    }
-    ~SmallFilesystem() {
-        if (::chdir("/tmp") != 0) {
-            return;
-        }
-        if (mounted_) {
-            ::umount2(path_.c_str(), MNT_DETACH);
-        }
-        if (!path_.empty()) {
-            ::rmdir(path_.c_str());
-        }
-    }
-    bool mounted() const { return mounted_; }
-    const std::string& path() const { return path_; }
-    bool makeReadOnly() {
-        return ::mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
-
-  private:
-    std::string path_;
-    bool mounted_ = false;
-};
 
 const std::string kOldLine = "15,1,0\r\n";
 
@@ -183,31 +150,6 @@ TEST(DisplayConfigFaults, FileSizeLimitIsADiskFull) {
     expectReport(outcome, "Disk full in module DAXOINTR at address 0003:0003");
     EXPECT_EQ(fileContents("CFGDAXO.DAT"), kOldLine);
     EXPECT_EQ(scratch.entries(), std::set<std::string>{"CFGDAXO.DAT"});
-}
-
-TEST(DisplayConfigFaults, FullDisk) {
-    if (::geteuid() != 0) {
-        GTEST_SKIP() << "mounting a small filesystem needs root";
-    }
-    SmallFilesystem disk("size=8k,nr_inodes=16");
-    if (!disk.mounted()) {
-        GTEST_SKIP() << "tmpfs cannot be mounted here";
-    }
-    ASSERT_EQ(::chdir(disk.path().c_str()), 0);
-    writeFileContents("CFGDAXO.DAT", kOldLine);
-    // Fill the rest of the disk.
-    {
-        FILE* filler = std::fopen("filler", "wb");
-        ASSERT_NE(filler, nullptr);
-        const std::string block(512, 'x');
-        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
-               std::fflush(filler) == 0) {
-        }
-        std::fclose(filler);
-    }
-    expectReport(runMonochromeIntro(), "Disk full in module DAXOINTR at address 0003:0003");
-    EXPECT_EQ(fileContents("CFGDAXO.DAT"), kOldLine);
-    EXPECT_EQ(ScratchDirectory::entriesOf("."), (std::set<std::string>{"CFGDAXO.DAT", "filler"}));
 }
 
 TEST(DisplayConfigFaults, ReadOnlyFilesystemIsAWriteProtectedDisk) {

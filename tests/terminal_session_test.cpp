@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <utmp.h>
 
+#include "temporary_files.h"
 #include "terminal/screen_renderer.h"
 #include "terminal/terminal_program.h"
 #include "textconsole.h"
@@ -29,6 +30,9 @@ std::string workDirectory;
 
 void waitingProgram() {
     clearScreen();
+    // A named temporary file, which the signal handlers must remove (an unnamed one goes with
+    // the process).
+    hostFileAllowUnnamedTemporary(false);
     openForOutput(byteStringOf("KEPT.DAT"));
     const int16_t values[] = {9, 9};
     writeRecord(values, 2);
@@ -148,9 +152,26 @@ class TerminalSession : public ::testing::Test {
     }
 };
 
+// Every signal whose default action ends the process and that a program may catch.
+std::vector<int> endingSignalTable() {
+    std::vector<int> table = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,   SIGTRAP,   SIGABRT,
+                              SIGBUS,  SIGFPE,  SIGUSR1, SIGSEGV,  SIGUSR2,   SIGPIPE,
+                              SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ,  SIGVTALRM, SIGPROF,
+                              SIGIO,   SIGPWR,  SIGSYS,  SIGSTKFLT};
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+        table.push_back(signal);
+    }
+    return table;
+}
+
+std::string signalName(int signal) {
+    return signal >= SIGRTMIN ? "SIGRTMIN+" + std::to_string(signal - SIGRTMIN)
+                              : std::string(sigabbrev_np(signal));
+}
+
 TEST_F(TerminalSession, RawModeWhileRunningAndTheTerminalGivenBackOnEachEndingSignal) {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT}) {
-        SCOPED_TRACE(strsignal(signal));
+    for (int signal : endingSignalTable()) {
+        SCOPED_TRACE(signalName(signal));
         Child child;
         startChild(child, waitingProgram);
         ASSERT_TRUE(child.readUntil("ready")) << child.output;
@@ -165,11 +186,46 @@ TEST_F(TerminalSession, RawModeWhileRunningAndTheTerminalGivenBackOnEachEndingSi
         ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
         child.pid = -1;
         child.drain();
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the signal's own default action ends the program";
         EXPECT_EQ(WTERMSIG(status), signal);
         EXPECT_TRUE(sameModes(child.modes(), child.original));
         // Attributes off, autowrap on, cursor shown, at the print position (row 2 after "ready").
         EXPECT_TRUE(endsWith(child.output, terminalRestoreBytes(2, 1)));
+        EXPECT_TRUE(filesIn(workDirectory).empty()) << "temporary file left behind";
+    }
+}
+
+// Standard input and output not terminals: no terminal to give back, but the output file's
+// temporary file goes all the same.
+TEST_F(TerminalSession, EachEndingSignalRemovesTheTemporaryFileWithoutATerminal) {
+    for (int signal : endingSignalTable()) {
+        SCOPED_TRACE(signalName(signal));
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const int nothing = ::open("/dev/null", O_RDWR);
+            ::dup2(nothing, 0);
+            ::dup2(nothing, 1);
+            const rlimit noCore = {0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+            if (chdir(workDirectory.c_str()) != 0) {
+                _exit(99);
+            }
+            _exit(runInTerminal("TEST", waitingProgram));
+        }
+        bool opened = false;
+        for (int attempt = 0; attempt < 400 && !opened; ++attempt) {
+            opened = filesIn(workDirectory).size() == 1;
+            if (!opened) {
+                ::usleep(5000);
+            }
+        }
+        EXPECT_TRUE(opened) << "the output file's temporary file never appeared";
+        ASSERT_EQ(::kill(pid, signal), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), signal);
         EXPECT_TRUE(filesIn(workDirectory).empty()) << "temporary file left behind";
     }
 }

@@ -31,38 +31,6 @@ const uint8_t kScanInsert = 0x52;
 
 } // namespace
 
-bool adapterPreset(const std::string& name, AdapterConfig& config) {
-    AdapterConfig c;
-    c.displayCombinationSupported = false;
-    c.egaAnswers = false;
-    c.videoMode = 3;
-    if (name == "mda") {
-        c.equipment = 0x0030;
-        c.videoMode = 7;
-    } else if (name == "cga") {
-        c.equipment = 0x0020;
-    } else if (name == "ega" || name == "ega-mono") {
-        c.egaAnswers = true;
-        c.egaBx = name == "ega" ? 0x0003 : 0x0103;
-        c.equipment = name == "ega" ? 0x0000 : 0x0030;
-    } else if (name == "vga" || name == "vga-mono" || name == "mcga" || name == "mcga-mono") {
-        c.displayCombinationSupported = true;
-        c.displayCombinationCode = name == "vga"        ? 0x08
-                                   : name == "vga-mono" ? 0x07
-                                   : name == "mcga"     ? 0x0C
-                                                        : 0x0B;
-        c.egaAnswers = name.rfind("vga", 0) == 0;
-        c.egaBx = name == "vga-mono" ? 0x0103 : 0x0003;
-        c.equipment = 0x0020;
-    } else if (name == "none") {
-        c.equipment = 0x0000;
-    } else {
-        return false;
-    }
-    config = c;
-    return true;
-}
-
 EmulatedPc::EmulatedPc(const AdapterConfig& config)
     : config_(config), memory_(static_cast<uint8_t*>(std::calloc(1 << 20, 1)), std::free) {
     if (!memory_) {
@@ -278,8 +246,11 @@ void EmulatedPc::biosKeyboard(const KeyEvent& event) {
     if (event.scanCode == kScanInsert && event.character == 0) {
         setShiftFlags(flags ^ 0x80);
     }
-    if (buffer_.size() < kKeyBufferCapacity) {
-        buffer_.push_back(static_cast<uint16_t>((event.scanCode << 8) | event.character));
+    const uint16_t word = static_cast<uint16_t>((event.scanCode << 8) | event.character);
+    if (buffer_.size() < kKeyBufferCapacity && backlog_.empty()) {
+        buffer_.push_back(word);
+    } else if (backlog_.size() < kKeyBacklogCapacity) {
+        backlog_.push_back(word);
     }
 }
 
@@ -289,7 +260,16 @@ bool EmulatedPc::readKey(uint16_t& key) {
     }
     key = buffer_.front();
     buffer_.pop_front();
+    if (!backlog_.empty()) {
+        buffer_.push_back(backlog_.front());
+        backlog_.pop_front();
+    }
     return true;
+}
+
+void EmulatedPc::flushKeys() {
+    buffer_.clear();
+    backlog_.clear();
 }
 
 void EmulatedPc::teletype(uint8_t character) {

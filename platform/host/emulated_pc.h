@@ -27,7 +27,7 @@ struct AdapterConfig {
 };
 
 // Presets for the adapter names that detection knows: mda, cga, ega, ega-mono, vga, vga-mono,
-// mcga, mcga-mono, none. Returns false for an unknown name.
+// mcga, mcga-mono, none (the table is in adapter_presets.h). Returns false for an unknown name.
 bool adapterPreset(const std::string& name, AdapterConfig& config);
 
 struct InterruptRecord {
@@ -121,8 +121,12 @@ class EmulatedPc {
     bool hasKeyEvent() const { return !events_.empty(); }
     void biosKeyboard(const KeyEvent& event);
     bool readKey(uint16_t& key);
-    void flushKeys() { buffer_.clear(); }
+    void flushKeys();
     const std::deque<uint16_t>& keyBuffer() const { return buffer_; }
+    // Keys that found the BIOS buffer full wait here in order and move into it as the program
+    // takes keys, as a typist's would: a burst of typing or a paste loses nothing. The console
+    // still sees each key go down at once (the F1 trap, the end of a wait).
+    const std::deque<uint16_t>& keyBacklog() const { return backlog_; }
     uint8_t shiftFlags() const { return peek(kBiosDataSegment, kBiosShiftFlags); }
     void setShiftFlags(uint8_t flags) { poke(kBiosDataSegment, kBiosShiftFlags, flags); }
 
@@ -141,6 +145,7 @@ class EmulatedPc {
     bool logInterrupts_ = true;
     std::deque<KeyEvent> events_;
     std::deque<uint16_t> buffer_;
+    std::deque<uint16_t> backlog_;
     uint64_t statusPortReads_ = 0;
     bool inRetrace_ = false;
     bool interruptsEnabled_ = true;
@@ -151,5 +156,8 @@ class EmulatedPc {
 
 // Keyboard buffer capacity of the PC BIOS.
 const size_t kKeyBufferCapacity = 15;
+// Keys that may wait beyond it: more than 64 KiB of terminal input, as each key takes a byte at
+// least. Keys beyond that are dropped, as the BIOS drops a key that finds its buffer full.
+const size_t kKeyBacklogCapacity = 65536;
 
 } // namespace screentools

@@ -32,6 +32,9 @@ class FrontEnd {
         (void)note;
         (void)value;
     }
+    // Shows the screen as it stands now, ahead of slow work (the output file's flush to disk), so
+    // that what the program has drawn never waits for it.
+    virtual void present(EmulatedPc& pc) { (void)pc; }
     // A file was replaced with these bytes (for traces).
     virtual void fileWritten(EmulatedPc& pc, const uint8_t* bytes, size_t length) {
         (void)pc;

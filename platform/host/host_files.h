@@ -1,6 +1,14 @@
 // The console's one output file on the host file system. The file is replaced whole: the new
 // contents go to a temporary file beside it, which is flushed to disk and renamed over the old
-// one, so a failure at any point leaves the old file as it was and no temporary file behind.
+// one, so a failure at any point leaves the old file as it was. The temporary file has no name
+// at all where the file system allows it (O_TMPFILE), and gets one only at the moment of the
+// replace; elsewhere its name is unpredictable and a name already taken is passed over, so a
+// leftover of an earlier run never stands in the way.
+//
+// Where the rename cannot be done although the file itself may be written (a directory the user
+// may not write to, a sticky directory holding another user's file, no room for a temporary
+// file, a file with several hard links), the existing file is rewritten in place instead: the new
+// contents from its start, cut to their length, flushed to disk.
 #pragma once
 
 #include <cerrno>
@@ -21,7 +29,8 @@ int16_t hostFileWrite(const uint8_t* bytes, uint16_t length);
 int16_t hostFileCommit(std::string& contents);
 // Drops the temporary file, if any; the old file stays untouched.
 void hostFileAbandon();
-// Async-signal-safe form of hostFileAbandon, for fatal signals.
+// Async-signal-safe form of hostFileAbandon, for signals that end the process: removes a named
+// temporary file (an unnamed one goes with the process).
 void hostFileAbandonFromSignal();
 
 // How host errors map onto the console's messages, for each step of the file's life.

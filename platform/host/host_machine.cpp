@@ -146,6 +146,8 @@ int16_t machineFileWrite(const uint8_t* bytes, uint16_t length) {
 }
 
 int16_t machineFileCommit() {
+    // The commit waits for the disk: the terminal is brought up to date first.
+    frontEnd().present(hostPc());
     std::string contents;
     const int16_t error = hostFileCommit(contents);
     if (error == 0) {

@@ -75,7 +75,14 @@ std::vector<TimedKeyEvent> parseKeyScript(const std::string& script) {
         }
         const std::string word = script.substr(start, i - start);
         if (word[0] == '@') {
-            tick = parseTicks(word, start);
+            const uint32_t at = parseTicks(word, start);
+            // Keys come in the order written: a time before the current one is a slip.
+            if (at < tick) {
+                fail("'" + word + "' goes back in time (the script is at tick " +
+                         std::to_string(tick) + ")",
+                     start);
+            }
+            tick = at;
         } else if (word[0] == '+') {
             tick += parseTicks(word, start);
             if (tick > std::numeric_limits<uint32_t>::max()) {

@@ -1,7 +1,8 @@
 // Timed key events from a short script, for tests and the simulator.
 //
 // The script is a list of words separated by blanks:
-//   @T        sets the time to tick T (timer ticks from program start)
+//   @T        sets the time to tick T (timer ticks from program start), never earlier than the
+//             time already reached
 //   +T        moves the time on by T ticks
 //   NAME      presses and releases a named key at the current time (key_names.h: F1, Enter, ...)
 //   "text"    types the text one character at a time; \" and \\ type a quote and a backslash

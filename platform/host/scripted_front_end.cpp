@@ -41,6 +41,7 @@ void ScriptedFrontEnd::advanceTo(EmulatedPc& pc, uint32_t tick) {
     while (nextSnapshot_ < snapshotTicks_.size() && snapshotTicks_[nextSnapshot_] <= tick) {
         // The screen does not change while the clock moves, so this is how it stands at that tick.
         snapshots_.emplace_back(snapshotTicks_[nextSnapshot_++], pc.textPage());
+        snapshotCursors_.push_back({pc.cursorRow(), pc.cursorColumn(), pc.cursorShape()});
     }
     if (realtime_ && tick > now_) {
         std::this_thread::sleep_for(std::chrono::duration<double>((tick - now_) * kTickSeconds));

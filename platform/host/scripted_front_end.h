@@ -17,6 +17,13 @@ struct TimedKeyEvent {
     KeyEvent event;
 };
 
+// Where the cursor stood when a screen was kept, as the BIOS keeps it, and its shape.
+struct CursorSnapshot {
+    int row;    // 0-based
+    int column; // 0-based
+    uint16_t shape;
+};
+
 // Thrown when the program waits for a key and the script has none left.
 struct ScriptExhausted {
     uint32_t tick;
@@ -38,6 +45,8 @@ class ScriptedFrontEnd : public FrontEnd {
     const std::vector<std::pair<uint32_t, std::array<uint8_t, 4000>>>& snapshots() const {
         return snapshots_;
     }
+    // The cursor at each of the snapshots, in the same order.
+    const std::vector<CursorSnapshot>& snapshotCursors() const { return snapshotCursors_; }
     // Console events with their tick, e.g. "12 beep", "20 wait 73 ended by key".
     const std::vector<std::string>& trace() const { return trace_; }
     int beeps() const { return beeps_; }
@@ -74,6 +83,7 @@ class ScriptedFrontEnd : public FrontEnd {
     std::vector<uint32_t> snapshotTicks_;
     size_t nextSnapshot_ = 0;
     std::vector<std::pair<uint32_t, std::array<uint8_t, 4000>>> snapshots_;
+    std::vector<CursorSnapshot> snapshotCursors_;
     std::vector<std::string> trace_;
     std::string output_;
     int beeps_ = 0;

@@ -1,12 +1,17 @@
-// Uses the installed toolkit on an emulated PC and checks what it did. Exits 0 when every check
-// holds, 1 otherwise, naming the failed checks.
+// Uses the installed toolkit on its emulated PC (the package's test seam) and checks what it did.
+// Built with -Wall -Wextra -Wconversion -Wsign-conversion -Werror: the coordinates and colours
+// are plain ints, as another program keeps them. It also includes <curses.h>, whose beep() and
+// the console's must not collide. Exits 0 when every check holds, 1 otherwise, naming the failed
+// checks.
+#include <curses.h>
+
 #include <cstdio>
 #include <string>
 
-#include "emulated_pc.h"
-#include "screentools.h"
-#include "scripted_front_end.h"
-#include "textconsole.h"
+#include <screentools/emulated_pc.h>
+#include <screentools/screentools.h>
+#include <screentools/scripted_front_end.h>
+#include <screentools/textconsole.h>
 
 using namespace screentools;
 
@@ -42,7 +47,7 @@ int main() {
     for (uint16_t column = 0; column < 80; ++column) {
         pc.poke(pc.textSegment(), static_cast<uint16_t>((80 + column) * 2), 'x');
     }
-    const int16_t left = 1, right = 80, top = 1, bottom = 2, lines = 1, cyan = 3;
+    int left = 1, right = 80, top = 1, bottom = 2, lines = 1, cyan = 3;
     ScrollRegion(left, right, top, bottom, lines, cyan);
     check(pc.rowBytes(1) == std::string(80, 'x'), "ScrollRegion moves row 2 up");
     check(pc.rowBytes(2) == std::string(80, ' '), "ScrollRegion blanks row 2");
@@ -50,7 +55,7 @@ int main() {
     check(pc.rowBytes(3) == std::string(80, '.'), "ScrollRegion leaves row 3 alone");
 
     pc.setShiftFlags(0x08);
-    const int16_t alt = 3, leftShift = 1;
+    int alt = 3, leftShift = 1;
     check(ShiftKeyDown(alt) == -1, "ShiftKeyDown sees Alt held");
     check(ShiftKeyDown(leftShift) == 0, "ShiftKeyDown sees left Shift up");
 
@@ -59,16 +64,24 @@ int main() {
     byteStringAppendByte(altM, 0x32);
     check(byteStringEqualsText(AltKeyChar(altM), "M"), "AltKeyChar decodes Alt+M");
 
-    // A shadowed double-line window through the console, saved and put back over a mess.
+    // A shadowed double-line window through the console, saved and put back over a mess, with
+    // the coordinates computed as ints.
     try {
         consoleStart("CONSUMER");
         pc.fillScreen('.', 0x07);
-        const int16_t wl = 10, wr = 30, wt = 5, wb = 12, shadow = 1, doubleLine = 2;
-        const int16_t white = 15, blue = 1;
+        int wl = 10, wt = 5, width = 20, height = 7;
+        int wr = wl + width, wb = wt + height;
+        int shadow = 1, doubleLine = 2, white = 15, blue = 1;
         OpenWindow(wl, wr, wt, wb, shadow, doubleLine, white, blue);
         check(pc.charAt(5, 10) == 201 && pc.attrAt(5, 10) == 0x1F, "OpenWindow draws its corner");
         check(pc.attrAt(13, 20) == 0x08, "OpenWindow draws its shadow");
-        const int16_t slot = 3;
+        setColour(white, blue);
+        locate(wt + 3, wl + 2);
+        printText(byteStringOf("inside"), false);
+        check(pc.rowBytes(8).substr(11, 6) == "inside", "locate and printText inside");
+        RecolourRegion(wl + 2, wl + 7, wt + 3, wt + 3, 14, blue);
+        check(pc.attrAt(8, 12) == 0x1E, "RecolourRegion recolours the word");
+        int slot = 3;
         SaveRegion(wl, wr, wt, wb, slot);
         pc.fillScreen('#', 0x4E);
         RestoreRegion(wl, wr, wt, wb, slot);
@@ -79,8 +92,8 @@ int main() {
         std::printf("failed: the program ended with status %d\n", exit.status);
         ++failures;
     }
-
     hostMachineAttach(nullptr, nullptr);
+
     if (failures == 0) {
         std::printf("consumer: all checks hold\n");
     }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The toolkit demo in a real terminal: its windows are drawn, the Alt+key decoder and the shift
-# state follow the keys pressed, the pop-up goes away leaving the screen as it was, and Esc
-# quits with status 0.
+# state follow the keys pressed, the pop-up goes away leaving the screen as it was, Esc quits
+# with status 0 and Ctrl+C or Ctrl+Break with 130, leaving a cleared terminal to the shell.
 source "${DAXO_SOURCE_DIR:?}/tests/e2e/lib.sh"
 demo="${DAXO_BUILD_DIR:?}/tools/screendemo"
 [ -x "$demo" ] || fail "no screendemo in $DAXO_BUILD_DIR/tools"
@@ -64,4 +64,34 @@ done
 keys Escape
 status=$(wait_for_exit)
 [ "$status" = 0 ] || fail "exit status $status"
+tmx kill-session -t e2e
+
+# Each key that ends the demo, from a shell as a user starts it: the terminal is cleared, the
+# status follows on the first row and the prompt on the second, with the cursor shown after
+# it, and the shell reads a typed line again as usual (echo and line editing back).
+while read -r key expected; do
+    start_program "$E2E_WORK" xterm-256color "env PS1='demo-shell\$ ' sh"
+    wait_for 'demo-shell$'
+    keys "$demo; echo status=\$?" Enter
+    wait_for "Shift state at the last key"
+    keys "$key"
+    wait_for "status=$expected"
+    wait_for 'demo-shell$'
+    [ "$(row 1)" = "status=$expected" ] || fail "$key: row 1 is '$(row 1)'"
+    [ "$(row 2)" = 'demo-shell$' ] || fail "$key: the prompt is not on row 2"
+    # Cleared in the terminal's own colours: no cell keeps a colour the demo drew with.
+    [ -z "$(screen_text | sed -n '3,$p' | tr -d ' \n')" ] || fail "$key: the screen was not cleared"
+    ! screen_escapes | grep -q $'\e\\[' || fail "$key: cells keep the demo's colours"
+    [ "$(tmx display -p -t e2e '#{cursor_flag} #{cursor_x},#{cursor_y}')" = "1 12,1" ] ||
+        fail "$key: cursor $(tmx display -p -t e2e '#{cursor_flag} #{cursor_x},#{cursor_y}')"
+    keys "echo typed-\$((40 + 2))" Enter
+    wait_for "typed-42"
+    [ "$(row 2)" = 'demo-shell$ echo typed-$((40 + 2))' ] && [ "$(row 3)" = typed-42 ] ||
+        fail "$key: the typed line was not echoed"
+    tmx kill-session -t e2e
+done <<KEYS
+Escape 0
+C-c 130
+C-\\ 130
+KEYS
 echo "demo: ok"

@@ -67,5 +67,11 @@ program_ended() { [ -s "$E2E_STATUS" ]; }
 
 keys() { tmx send-keys -t e2e "$@"; }
 
+# skip REASON: this system cannot run the check; ctest counts the test as skipped.
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+
 # row N: the text of screen row N (1-based), trailing blanks removed.
 row() { screen_text | sed -n "${1}p" | sed 's/[[:space:]]*$//'; }

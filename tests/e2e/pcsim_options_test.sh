@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The simulator's options, run as a person would from a shell: screens, attributes, video RAM
-# dump, trace, adapters and raw BIOS answers, and its exit statuses.
+# dump, trace, adapters and raw BIOS answers, the forms of a command line, and its exit
+# statuses.
 set -euo pipefail
 PCSIM="$DAXO_BUILD_DIR/tools/pcsim"
 WORK=$(mktemp -d)
@@ -29,6 +30,15 @@ run
 [ "$(wc -l <"$WORK/.stdout")" = 25 ] || fail "default run is not 25 lines"
 [ "$(line 11)" = "                                  Loading  DAXO" ] || fail "row 11: $(line 11)"
 [ ! -e CFGDAXO.DAT ] || fail "file written without F1"
+
+# A screen that cannot be printed is no success.
+set +e
+"$PCSIM" >/dev/full 2>"$WORK/.stderr"
+status=$?
+set -e
+[ "$status" = 2 ] &&
+    [ "$(cat "$WORK/.stderr")" = "pcsim: cannot write standard output: No space left on device" ] ||
+    fail "output to a full disk: status $status, $(cat "$WORK/.stderr")"
 
 # --exact keeps the blanks: every line 80 characters.
 run --exact
@@ -132,11 +142,23 @@ run --keys '@5 F1'
     fail "exhausted message: $err"
 [[ "$out" == *"Please select Foreground (text) colour (0-15):"* ]] || fail "exhausted screen"
 
-# Bad command lines: status 2 and a message naming the problem.
+# The usual forms of a command line: unique prefixes, values after '=' (split at the first
+# one only), and '--' ending the options.
+run --ad=mda --scr 0 --tr --
+[ "$status" = 0 ] && [ "$(line 2)" = "                  MDPA video card detected" ] &&
+    [[ "$out" == *$'\n0 wait 55 ticks\n'* ]] || fail "abbreviated options: $status $out"
+rm CFGDAXO.DAT
+run --trace '--keys=@2 "a=b"'
+[ "$status" = 0 ] && [[ "$out" == *"2 wait ended by key after 2 ticks"* ]] ||
+    fail "a value holding '=': $status $err"
+
+# Bad command lines: status 2, a message naming the problem and the pointer to --help.
 check_bad() {
     run "$@"
     [ "$status" = 2 ] || fail "'$*' gave status $status"
     [[ "$err" == pcsim:* ]] || fail "'$*' gave no message: $err"
+    [ "$(printf '%s\n' "$err" | tail -1)" = "Try 'pcsim --help' for more information." ] ||
+        fail "'$*' does not point to --help: $err"
 }
 check_bad --bogus
 check_bad --adapter hercules
@@ -150,9 +172,23 @@ check_bad --keys '@x'
 check_bad --dcc 1 --no-dcc
 check_bad --trace=yes
 [[ "$err" == *"--trace takes no value"* ]] || fail "message for --trace=yes: $err"
+check_bad --e 1
+[[ "$err" == "pcsim: option '--e' is ambiguous (--ega-bx, --equipment, --exact)"* ]] ||
+    fail "message for an ambiguous prefix: $err"
+check_bad --bogus
+[[ "$err" == "pcsim: unknown option '--bogus'"* ]] || fail "message for --bogus: $err"
+check_bad --trace -- --exact
+[[ "$err" == "pcsim: unexpected argument '--exact'"* ]] || fail "message for an operand: $err"
+check_bad --screen-at=
+[[ "$err" == "pcsim: --screen-at needs a decimal number from 0 to 999999999, not ''"* ]] ||
+    fail "message for an empty tick: $err"
 run --keys 'Enter "x" Bogus'
 [[ "$err" == *"character 11: unknown key name 'Bogus'"* ]] || fail "key script message: $err"
+check_bad --keys '@10 F1 @5 "7"'
+[[ "$err" == *"character 8: '@5' goes back in time"* ]] || fail "backwards time message: $err"
 
 run --help
 [ "$status" = 0 ] && [[ "$out" == "Usage: pcsim"* ]] || fail "--help"
+[[ "$out" == *"--adapter NAME"*"mda, cga, ega, ega-mono, vga, vga-mono, mcga, mcga-mono,"* ]] ||
+    fail "--help does not list the adapters"
 echo PASS

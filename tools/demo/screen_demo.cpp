@@ -5,6 +5,7 @@
 
 #include "machine.h"
 #include "screentools.h"
+#include "terminal/terminal_program.h"
 #include "textconsole.h"
 
 namespace screendemo {
@@ -30,6 +31,11 @@ const int16_t kSavedRight = kPopupRight + 2, kSavedBottom = kPopupBottom + 1;
 const int16_t kPopupSlot = 1;
 
 const uint16_t kKeyEsc = 0x011B;
+// Ctrl+C (character 3 with any scan code) and Ctrl+Break (the BIOS's key word 0) break the demo
+// off as an interrupt would; the status is the shell's for SIGINT (128 + 2).
+const uint8_t kCharCtrlC = 0x03;
+const uint16_t kKeyCtrlBreak = 0x0000;
+const int16_t kStatusInterrupted = 130;
 const uint8_t kScanF2 = 0x3C;
 
 const char* const kShiftNames[8] = {"Right Shift", "Left Shift", "Ctrl",      "Alt",
@@ -167,10 +173,22 @@ void closePopup() {
     RestoreRegion(kPopupLeft, kSavedRight, kPopupTop, kSavedBottom, kPopupSlot);
 }
 
-void finish() {
+bool isBreakKey(uint16_t keyWord) {
+    return keyWord == kKeyCtrlBreak || (keyWord & 0xFF) == kCharCtrlC;
+}
+
+// A full-screen program's end: the screen cleared in the console's start colours and, once the
+// terminal is given back, the terminal cleared too, so that the shell's prompt comes at the top
+// with the cursor shown.
+[[noreturn]] void finish(int16_t status) {
     setColour(kWhite, kBlack);
     clearScreen();
-    programEnd();
+    clearTerminalAtProgramEnd();
+    if (status == 0) {
+        programEnd();
+    }
+    closeFile();
+    machineExit(status);
 }
 
 } // namespace
@@ -195,11 +213,11 @@ void runScreenDemo() {
         machineBiosKeyboard(event);
         uint16_t keyWord = 0;
         while (machineReadKey(keyWord)) {
-            if (keyWord == kKeyEsc) {
+            if (keyWord == kKeyEsc || isBreakKey(keyWord)) {
                 if (popupOpen) {
                     closePopup();
                 }
-                finish();
+                finish(keyWord == kKeyEsc ? 0 : kStatusInterrupted);
             }
             const bool f2 = (keyWord & 0xFF) == 0 && (keyWord >> 8) == kScanF2;
             if (f2) {

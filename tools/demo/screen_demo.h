@@ -1,5 +1,5 @@
-// The toolkit demo's program body: draws its windows, then follows the keyboard until Esc, and
-// ends the program through the console.
+// The toolkit demo's program body: draws its windows, then follows the keyboard until Esc (or
+// Ctrl+C), and ends the program through the console.
 #pragma once
 
 namespace screendemo {

@@ -3,48 +3,110 @@
 #include <cctype>
 #include <optional>
 
+#include "adapter_presets.h"
+
 namespace pcsim {
 
 using namespace screentools;
 
 namespace {
 
-const char kUsage[] = R"(Usage: pcsim [OPTION]...
-Runs the DAXO intro on an emulated PC without a terminal and prints the screen it leaves.
-The program runs in the current directory, so CFGDAXO.DAT is written there.
+// The help text; the adapter names come from the presets' table.
+std::string usageText() {
+    return R"(Usage: pcsim [OPTION]...
+Runs the DAXO intro on an emulated PC without a terminal and prints the screen
+it leaves. The program runs in the current directory, so CFGDAXO.DAT is written
+there.
 
 The emulated adapter:
-  --adapter NAME     mda, cga, ega, ega-mono, vga (the default), vga-mono, mcga, mcga-mono
-                     or none
-  --dcc HEX          the display combination call is supported and answers BL = HEX
-  --no-dcc           the display combination call is not supported
-  --ega-bx HEX       bx returned by the EGA information call (0010: no EGA BIOS answers)
-  --equipment HEX    ax of the equipment list call (INT 11h)
-  --mode N           the video mode byte of the BIOS data area (7 shows B000h, else B800h)
+  --adapter NAME    the adapter to emulate (default vga), one of:
+)" + helpParagraph(adapterPresetNames(), 20) +
+           R"(
+  --dcc HEX         the display combination call is supported, answers BL=HEX
+  --no-dcc          the display combination call is not supported
+  --ega-bx HEX      BX returned by the EGA information call (0010: no EGA BIOS)
+  --equipment HEX   AX of the equipment list call (INT 11h)
+  --mode N          the video mode byte of the BIOS data area (decimal; 7 shows
+                    the text page at B000h, any other mode at B800h)
   The raw answers apply on top of the adapter preset, whatever their order.
 
 Keys and time:
-  --keys SCRIPT      timed key events: @T sets the time in timer ticks from the start, +T
-                     moves it on, a key name (F1, Shift+F1, Enter, Esc, Tab, Backspace, Ins,
-                     Del, Home, End, Left, Right, Up, Down, Ctrl+Left, Ctrl+Right, Ctrl+End,
-                     Ctrl+Home, Ctrl+C, Ctrl+Break, Ctrl+U, Shift, Alt, CapsLock, ...) presses
-                     and releases that key, "text" types the text (\" and \\ inside it)
-  --realtime         run at the script's pace (18.2 ticks a second) instead of at once
-  --redirected       the program sees its standard output redirected: a fatal-error report
-                     goes to pcsim's standard output (before the screen) and no key is awaited
+  --keys SCRIPT     timed key events: @T sets the time in timer ticks from the
+                    start, +T moves it on, a key name (F1, Shift+F1, Enter,
+                    Esc, Tab, Backspace, Ins, Del, Home, End, Left, Right, Up,
+                    Down, Ctrl+Left, Ctrl+Right, Ctrl+End, Ctrl+Home, Ctrl+C,
+                    Ctrl+Break, Ctrl+U, Shift, Alt, CapsLock, ...) presses and
+                    releases that key, "text" types the text (\" and \\ in it)
+  --realtime        run at the script's pace (18.2 ticks a second)
+  --redirected      the program sees its standard output redirected: a
+                    fatal-error report goes to pcsim's standard output (before
+                    the screen) and no key is awaited
 
 Output (on standard output):
-  --screen-at T      also show the screen as it stands when the clock reaches tick T; may be
-                     given several times
-  --exact            keep trailing blanks in the screen lines
-  --attrs            also show the final attributes, 25 lines of 80 two-digit hex numbers
-  --dump-vram FILE   write the 4000 bytes of the final text page to FILE
-  --trace            also show the console's events with their tick
-  --help             show this help and exit
+  --screen-at T     also show the screen as it stands when the clock reaches
+                    tick T; may be given several times
+  --exact           keep trailing blanks in the screen lines
+  --attrs           also show the final attributes, 25 lines of 80 hex numbers
+  --dump-vram FILE  write the 4000 bytes of the final text page to FILE
+  --trace           also show the console's events with their tick
+  --png FILE        draw the final screen as a VGA shows it into FILE, a
+                    720x400 PNG picture
+  --png-at T FILE   draw the screen as it stands at tick T into FILE; may be
+                    given several times
 
-Exit status: the intro's own (0 normal end, 1 fatal error), 2 for a bad command line or an
-output file pcsim cannot write, 3 when the program waits for a key the script does not have.
+  -h, --help        show this help and exit
+  --version         show the version and exit
+
+Long options may be abbreviated to a unique prefix, and written --name=VALUE.
+
+Exit status: the intro's own (0 normal end, 1 fatal error), 2 for a bad command
+line, an output (standard output or a file) pcsim cannot write or a font it
+cannot read (for --png), 3 when the program waits for a key that the script
+does not have.
 )";
+}
+
+enum OptionId {
+    kAdapter = kFirstOptionId,
+    kDcc,
+    kNoDcc,
+    kEgaBx,
+    kEquipment,
+    kMode,
+    kKeys,
+    kRealtime,
+    kRedirected,
+    kScreenAt,
+    kExact,
+    kAttrs,
+    kDumpVram,
+    kTrace,
+    kPng,
+    kPngAt,
+    kHelp,
+    kVersion,
+};
+
+const std::vector<CommandOption> kOptions = {
+    {"adapter", true, kAdapter},
+    {"dcc", true, kDcc},
+    {"no-dcc", false, kNoDcc},
+    {"ega-bx", true, kEgaBx},
+    {"equipment", true, kEquipment},
+    {"mode", true, kMode},
+    {"keys", true, kKeys},
+    {"realtime", false, kRealtime},
+    {"redirected", false, kRedirected},
+    {"screen-at", true, kScreenAt},
+    {"exact", false, kExact},
+    {"attrs", false, kAttrs},
+    {"dump-vram", true, kDumpVram},
+    {"trace", false, kTrace},
+    {"png", true, kPng},
+    {"png-at", true, kPngAt},
+    {"help", false, kHelp, 'h'},
+    {"version", false, kVersion},
+};
 
 bool parseNumber(const std::string& text, int base, uint32_t limit, uint32_t& value) {
     if (text.empty() || text.size() > 10) {
@@ -73,18 +135,19 @@ bool parseNumber(const std::string& text, int base, uint32_t limit, uint32_t& va
 uint32_t number(const std::string& option, const std::string& text, int base, uint32_t limit) {
     uint32_t value = 0;
     if (!parseNumber(text, base, limit, value)) {
-        throw OptionsError(option + " needs " + (base == 16 ? "a hexadecimal" : "a decimal") +
-                           " number from 0 to " +
-                           (base == 16 ? (limit == 0xFF ? "FF" : "FFFF") : std::to_string(limit)) +
-                           ", not '" + text + "'");
+        throw CommandLineError(
+            option + " needs " + (base == 16 ? "a hexadecimal" : "a decimal") +
+            " number from 0 to " +
+            (base == 16 ? (limit == 0xFF ? "FF" : "FFFF") : std::to_string(limit)) + ", not '" +
+            text + "'");
     }
     return value;
 }
 
 } // namespace
 
-const char* pcsimUsage() {
-    return kUsage;
+std::string pcsimUsage() {
+    return usageText();
 }
 
 PcsimOptions parseOptions(const std::vector<std::string>& arguments) {
@@ -95,75 +158,88 @@ PcsimOptions parseOptions(const std::vector<std::string>& arguments) {
     std::optional<uint16_t> egaBx, equipment;
     std::optional<uint8_t> mode;
 
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        std::string option = arguments[i];
-        std::optional<std::string> inlineValue;
-        const size_t equals = option.find('=');
-        if (option.rfind("--", 0) == 0 && equals != std::string::npos) {
-            inlineValue = option.substr(equals + 1);
-            option = option.substr(0, equals);
-        }
-        auto value = [&]() -> std::string {
-            if (inlineValue) {
-                return *inlineValue;
-            }
-            if (i + 1 >= arguments.size()) {
-                throw OptionsError(option + " needs a value");
-            }
-            return arguments[++i];
-        };
-        auto flag = [&](bool& target) {
-            if (inlineValue) {
-                throw OptionsError(option + " takes no value");
-            }
-            target = true;
-        };
-
-        if (option == "--adapter") {
-            adapterName = value();
+    CommandLine line(arguments, kOptions);
+    for (int id = line.next(); id != -1; id = line.next()) {
+        const std::string& value = line.value();
+        const std::string option = line.optionName();
+        switch (id) {
+        case kAdapter: {
+            adapterName = value;
             AdapterConfig probe;
             if (!adapterPreset(adapterName, probe)) {
-                throw OptionsError("unknown adapter '" + adapterName +
-                                   "' (mda, cga, ega, ega-mono, vga, vga-mono, mcga, "
-                                   "mcga-mono, none)");
+                throw CommandLineError("unknown adapter '" + adapterName + "' (" +
+                                       adapterPresetNames() + ")");
             }
-        } else if (option == "--dcc") {
-            dcc = static_cast<uint8_t>(number(option, value(), 16, 0xFF));
-        } else if (option == "--no-dcc") {
-            flag(noDcc);
-        } else if (option == "--ega-bx") {
-            egaBx = static_cast<uint16_t>(number(option, value(), 16, 0xFFFF));
-        } else if (option == "--equipment") {
-            equipment = static_cast<uint16_t>(number(option, value(), 16, 0xFFFF));
-        } else if (option == "--mode") {
-            mode = static_cast<uint8_t>(number(option, value(), 10, 255));
-        } else if (option == "--keys") {
-            options.keys = value();
-        } else if (option == "--realtime") {
-            flag(options.realtime);
-        } else if (option == "--redirected") {
-            flag(options.redirected);
-        } else if (option == "--screen-at") {
-            options.screenAt.push_back(number(option, value(), 10, 999999999));
-        } else if (option == "--exact") {
-            flag(options.exact);
-        } else if (option == "--attrs") {
-            flag(options.attributes);
-        } else if (option == "--dump-vram") {
-            options.dumpVram = value();
-            if (options.dumpVram.empty()) {
-                throw OptionsError("--dump-vram needs a file name");
+            break;
+        }
+        case kDcc:
+            dcc = static_cast<uint8_t>(number(option, value, 16, 0xFF));
+            break;
+        case kNoDcc:
+            noDcc = true;
+            break;
+        case kEgaBx:
+            egaBx = static_cast<uint16_t>(number(option, value, 16, 0xFFFF));
+            break;
+        case kEquipment:
+            equipment = static_cast<uint16_t>(number(option, value, 16, 0xFFFF));
+            break;
+        case kMode:
+            mode = static_cast<uint8_t>(number(option, value, 10, 255));
+            break;
+        case kKeys:
+            options.keys = value;
+            break;
+        case kRealtime:
+            options.realtime = true;
+            break;
+        case kRedirected:
+            options.redirected = true;
+            break;
+        case kScreenAt:
+            options.screenAt.push_back(number(option, value, 10, 999999999));
+            break;
+        case kExact:
+            options.exact = true;
+            break;
+        case kAttrs:
+            options.attributes = true;
+            break;
+        case kDumpVram:
+            if (value.empty()) {
+                throw CommandLineError("--dump-vram needs a file name");
             }
-        } else if (option == "--trace") {
-            flag(options.trace);
-        } else if (option == "--help" || option == "-h") {
-            flag(options.help);
-        } else {
-            throw OptionsError("unknown option '" + arguments[i] + "'");
+            options.dumpVram = value;
+            break;
+        case kPng:
+            if (value.empty()) {
+                throw CommandLineError("--png needs a file name");
+            }
+            options.png = value;
+            break;
+        case kPngAt: {
+            const uint32_t tick = number(option, value, 10, 999999999);
+            const std::string file = line.extraValue("a tick and a file name");
+            if (file.empty()) {
+                throw CommandLineError("--png-at needs a tick and a file name");
+            }
+            options.pngAt.emplace_back(tick, file);
+            break;
+        }
+        case kTrace:
+            options.trace = true;
+            break;
+        case kHelp:
+            options.help = true;
+            break;
+        case kVersion:
+            options.version = true;
+            break;
         }
     }
+    line.expectNoOperands();
     if (dcc && noDcc) {
-        throw OptionsError("--dcc and --no-dcc contradict each other");
+        throw CommandLineError("--dcc and --no-dcc contradict each other");
     }
 
     adapterPreset(adapterName, options.adapter);

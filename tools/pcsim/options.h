@@ -2,10 +2,11 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "command_line.h"
 #include "emulated_pc.h"
 
 namespace pcsim {
@@ -19,16 +20,16 @@ struct PcsimOptions {
     bool attributes = false;
     bool trace = false;
     bool help = false;
+    bool version = false;
     std::vector<uint32_t> screenAt;
     std::string dumpVram;
+    // Pictures of the screen: the final one, and the one at each tick.
+    std::string png;
+    std::vector<std::pair<uint32_t, std::string>> pngAt;
 };
 
-// A command line that cannot be used; the message says why.
-struct OptionsError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
+// Throws screentools::CommandLineError for a command line that cannot be used.
 PcsimOptions parseOptions(const std::vector<std::string>& arguments);
-const char* pcsimUsage();
+std::string pcsimUsage();
 
 } // namespace pcsim

@@ -1,18 +1,24 @@
 // pcsim: runs the intro on the emulated PC with a scripted keyboard and a virtual clock, and
-// prints what it left on the screen (and, on request, attributes, video RAM and a trace).
+// prints what it left on the screen (and, on request, attributes, video RAM, a trace and
+// pictures of the screen).
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "ending_signals.h"
 #include "front_end.h"
 #include "host_files.h"
 #include "intro.h"
 #include "key_script.h"
 #include "options.h"
+#include "pc_font.h"
+#include "png_file.h"
+#include "screen_picture.h"
 #include "screen_report.h"
 #include "scripted_front_end.h"
 #include "textconsole.h"
@@ -36,6 +42,12 @@ bool writeFile(const std::string& path, const std::array<uint8_t, 4000>& page) {
     return std::fclose(file) == 0 && written;
 }
 
+// The font for pictures: PCSIM_FONT names another console font file.
+std::string fontPath() {
+    const char* chosen = std::getenv("PCSIM_FONT");
+    return chosen != nullptr && *chosen != '\0' ? chosen : kDefaultFontPath;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -45,20 +57,44 @@ int main(int argc, char** argv) {
         options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
         keys = parseKeyScript(options.keys);
     } catch (const std::exception& error) {
-        std::cerr << "pcsim: " << error.what() << "\nTry 'pcsim --help' for the options.\n";
-        return kStatusUsage;
+        return commandLineFailure("pcsim", error.what());
     }
-    if (options.help) {
-        std::cout << pcsimUsage();
-        return 0;
+    if (options.help || options.version) {
+        if (options.help) {
+            std::cout << pcsimUsage();
+        } else {
+            printVersion("pcsim");
+        }
+        return standardOutputWritten("pcsim") ? 0 : kStatusUsage;
+    }
+    // The font is read before the run, so that a missing one stops pcsim before the intro
+    // writes anything.
+    const bool pictures = !options.png.empty() || !options.pngAt.empty();
+    PcFont font;
+    if (pictures) {
+        try {
+            font = loadPcFont(fontPath());
+        } catch (const FontError& error) {
+            std::cerr << "pcsim: " << error.what() << "\n";
+            if (std::getenv("PCSIM_FONT") == nullptr) {
+                std::cerr << "pcsim: Debian's console-data package installs that font\n";
+            }
+            return kStatusUsage;
+        }
+    }
+    std::vector<uint32_t> snapshotTicks = options.screenAt;
+    for (const auto& [tick, file] : options.pngAt) {
+        snapshotTicks.push_back(tick);
     }
 
     EmulatedPc pc(options.adapter);
     ScriptedFrontEnd frontEnd(keys);
     frontEnd.setRealtime(options.realtime);
     frontEnd.setRedirected(options.redirected);
-    frontEnd.setSnapshotTicks(options.screenAt);
+    frontEnd.setSnapshotTicks(snapshotTicks);
     hostMachineAttach(&pc, &frontEnd);
+    // A signal that ends the run removes the output file's temporary file first.
+    endingSignalsInstall();
 
     int status = 0;
     bool exhausted = false;
@@ -86,6 +122,17 @@ int main(int argc, char** argv) {
     const bool sections =
         !options.screenAt.empty() || options.attributes || options.trace || options.redirected;
 
+    // The snapshot kept at a tick, or -1 for a tick the run never reached.
+    auto snapshotAt = [&](uint32_t tick) -> long {
+        const auto& kept = frontEnd.snapshots();
+        for (size_t i = 0; i < kept.size(); ++i) {
+            if (kept[i].first == tick) {
+                return static_cast<long>(i);
+            }
+        }
+        return -1;
+    };
+
     std::string out;
     if (options.redirected) {
         out += "--- standard output ---\n" + outputText(frontEnd.capturedOutput());
@@ -96,11 +143,11 @@ int main(int argc, char** argv) {
     // Snapshots come in tick order; ticks the run never reached show the screen it left.
     std::vector<uint32_t> requested = options.screenAt;
     std::sort(requested.begin(), requested.end());
-    size_t taken = 0;
     for (uint32_t tick : requested) {
         out += "--- screen at tick " + std::to_string(tick);
-        if (taken < frontEnd.snapshots().size() && frontEnd.snapshots()[taken].first == tick) {
-            out += " ---\n" + screenText(frontEnd.snapshots()[taken++].second, options.exact);
+        if (const long kept = snapshotAt(tick); kept >= 0) {
+            out += " ---\n" + screenText(frontEnd.snapshots()[static_cast<size_t>(kept)].second,
+                                         options.exact);
         } else {
             out += " (after the " + std::string(exhausted ? "stop" : "end") + " at tick " +
                    std::to_string(endTick) + ") ---\n" + screenText(finalPage, options.exact);
@@ -124,11 +171,44 @@ int main(int argc, char** argv) {
         }
     }
     std::cout << out << std::flush;
+    const bool printed = standardOutputWritten("pcsim");
 
     if (!options.dumpVram.empty() && !writeFile(options.dumpVram, finalPage)) {
         std::cerr << "pcsim: cannot write " << options.dumpVram << ": " << std::strerror(errno)
                   << '\n';
         return kStatusUsage;
     }
-    return status;
+
+    TextScreen finalScreen;
+    finalScreen.page = finalPage;
+    finalScreen.monochrome = pc.monochrome();
+    finalScreen.cursorRow = pc.cursorRow();
+    finalScreen.cursorColumn = pc.cursorColumn();
+    finalScreen.cursorShape = pc.cursorShape();
+    std::vector<std::pair<std::string, TextScreen>> wanted;
+    for (const auto& [tick, file] : options.pngAt) {
+        TextScreen screen = finalScreen;
+        if (const long kept = snapshotAt(tick); kept >= 0) {
+            const size_t i = static_cast<size_t>(kept);
+            const CursorSnapshot& cursor = frontEnd.snapshotCursors()[i];
+            screen.page = frontEnd.snapshots()[i].second;
+            screen.cursorRow = cursor.row;
+            screen.cursorColumn = cursor.column;
+            screen.cursorShape = cursor.shape;
+        }
+        wanted.emplace_back(file, screen);
+    }
+    if (!options.png.empty()) {
+        wanted.emplace_back(options.png, finalScreen);
+    }
+    bool picturesWritten = true;
+    for (const auto& [file, screen] : wanted) {
+        try {
+            writePng(file, renderTextScreen(screen, font));
+        } catch (const PngError& error) {
+            std::cerr << "pcsim: " << error.what() << '\n';
+            picturesWritten = false;
+        }
+    }
+    return picturesWritten && printed ? status : kStatusUsage;
 }

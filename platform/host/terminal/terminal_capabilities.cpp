@@ -4,6 +4,8 @@
 #include <cstring>
 #include <sys/ioctl.h>
 
+#include "terminal_name.h"
+
 // term.h defines macros with common names; it stays inside this file.
 #include <curses.h>
 #include <term.h>
@@ -16,12 +18,18 @@ namespace {
 // terminfo database is read once.
 TERMINAL* environmentEntry = nullptr;
 bool environmentEntryTried = false;
+std::string environmentEntryName;
+
+// The number of colours the terminal's terminfo entry gives, -1 for an entry without colours;
+// kNoEntry for a TERM that is missing, unknown or not a plain name.
+const int kNoEntry = -100;
 
 int terminfoColours(int fd) {
     if (!selectEnvironmentTerminfo(fd)) {
-        return -1;
+        return kNoEntry;
     }
-    return tigetnum(const_cast<char*>("colors"));
+    const int colours = tigetnum(const_cast<char*>("colors"));
+    return colours < 0 ? -1 : colours;
 }
 
 bool flag(const char* name) {
@@ -52,18 +60,22 @@ std::string text(const char* name) {
 } // namespace
 
 bool selectEnvironmentTerminfo(int fd) {
-    if (!environmentEntryTried) {
+    const char* name = terminalNameFromEnvironment();
+    const std::string wanted = name == nullptr ? "" : name;
+    if (!environmentEntryTried || wanted != environmentEntryName) {
+        // The first question, or TERM has changed since (tests do that): load it.
         environmentEntryTried = true;
-        const char* name = std::getenv("TERM");
-        if (name == nullptr || *name == '\0') {
-            return false;
-        }
+        environmentEntryName = wanted;
         TERMINAL* const callers = cur_term;
+        if (environmentEntry != nullptr) {
+            del_curterm(environmentEntry);
+            environmentEntry = nullptr;
+        }
         int error = 0;
-        if (setupterm(name, fd, &error) == OK) {
+        if (name != nullptr && setupterm(const_cast<char*>(name), fd, &error) == OK) {
             environmentEntry = cur_term;
         }
-        set_curterm(callers);
+        set_curterm(callers == environmentEntry ? nullptr : callers);
     }
     if (environmentEntry == nullptr) {
         return false;
@@ -97,7 +109,11 @@ TerminalFeatures terminalFeatures(int outputFd) {
 }
 
 ColourDepth terminalColourDepth(int outputFd) {
-    if (terminfoColours(outputFd) < 8) {
+    // Only a terminal that terminfo positively describes without colours is monochrome; an
+    // unknown one is taken as the common ANSI colour terminal. A dumb terminal's output is plain
+    // text, where colours do not matter.
+    const int colours = terminfoColours(outputFd);
+    if (colours != kNoEntry && colours < 8 && !terminalIsDumb()) {
         return ColourDepth::kMonochrome;
     }
     const char* announced = std::getenv("COLORTERM");

@@ -5,8 +5,9 @@
 
 namespace screentools {
 
-// Monochrome for a terminal without colours (or an unknown or dumb TERM), 24-bit colour where
-// COLORTERM announces it on a colour terminal, else the 16 ANSI colours.
+// Monochrome for a terminal whose terminfo entry has no colours (vt100, vt220), 24-bit colour
+// where COLORTERM announces it, else the 16 ANSI colours: also for a missing, unknown or
+// unusable TERM, and for a dumb one, whose output is plain text.
 ColourDepth terminalColourDepth(int outputFd);
 
 // What the terminal's description says it can do (erasing, autowrap, cursor visibility and

@@ -11,6 +11,7 @@
 #include "cp437.h"
 #include "terminal_capabilities.h"
 #include "terminal_io.h"
+#include "terminal_name.h"
 #include "terminal_session.h"
 #include "terminfo_keys.h"
 #include "textconsole.h"
@@ -22,6 +23,8 @@ namespace {
 
 // A poll this short ends within a tenth of a millisecond of its timeout.
 const int64_t kShortPollNanoseconds = 100000000;
+// How often a job running in the background looks whether it is in the foreground again.
+const int64_t kForegroundCheckNanoseconds = 200000000;
 
 const int64_t kNanosecondsPerSecond = 1000000000;
 const int64_t kTimerHz = 1193182;   // the PC timer's input clock
@@ -51,11 +54,14 @@ KeyEvent namedKey(const char* name) {
 TerminalOptions terminalOptionsFromEnvironment() {
     TerminalOptions options;
     options.inputIsTerminal = ::isatty(options.inputFd) == 1;
-    options.outputIsTerminal = ::isatty(options.outputFd) == 1;
+    // A dumb terminal cannot place the cursor: its output is plain text, as for a file.
+    options.outputIsTerminal = ::isatty(options.outputFd) == 1 && !terminalIsDumb();
     options.depth = terminalColourDepth(options.outputFd);
     options.features = terminalFeatures(options.outputFd);
     terminalSize(options.outputFd, options.rows, options.columns);
     options.keys = defaultKeySequences();
+    // The description already loaded for the colours (TERM reaches terminfo only as a plain
+    // terminal name): the database is read once.
     addTerminfoKeySequences(options.keys);
     return options;
 }
@@ -105,7 +111,13 @@ void TerminalFrontEnd::write(const std::string& bytes) {
     if (options_.writer) {
         options_.writer(bytes);
     } else {
-        writeFully(options_.outputFd, bytes.data(), bytes.size());
+        writeOrNote(bytes.data(), bytes.size());
+    }
+}
+
+void TerminalFrontEnd::writeOrNote(const char* bytes, size_t length) {
+    if (!writeFully(options_.outputFd, bytes, length) && outputError_ == 0) {
+        outputError_ = errno != 0 ? errno : EIO;
     }
 }
 
@@ -115,7 +127,7 @@ void TerminalFrontEnd::handleSessionEvents() {
         terminalSize(options_.outputFd, options_.rows, options_.columns);
         renderer_.setTerminalSize(options_.rows, options_.columns);
     }
-    if (events.continued) {
+    if (events.continued || terminalSessionRetakeInForeground()) {
         renderer_.invalidate();
     }
 }
@@ -144,8 +156,13 @@ void TerminalFrontEnd::pushKeys(EmulatedPc& pc, const std::vector<DecodedKey>& k
     }
 }
 
+bool TerminalFrontEnd::holdsTerminal() const {
+    return !terminalSessionRunning() || terminalSessionHoldsTerminal();
+}
+
 void TerminalFrontEnd::readInput(EmulatedPc& pc) {
-    if (!inputOpen_) {
+    // A read from the background would stop the process (SIGTTIN): keys wait until it is back.
+    if (!inputOpen_ || !holdsTerminal()) {
         return;
     }
     for (;;) {
@@ -195,9 +212,15 @@ void TerminalFrontEnd::checkInput(EmulatedPc& pc) {
 }
 
 void TerminalFrontEnd::refresh(EmulatedPc& pc) {
-    if (options_.outputIsTerminal) {
-        write(updateBytes(pc));
+    if (!options_.outputIsTerminal) {
+        return;
     }
+    if (!holdsTerminal()) {
+        // Nothing is drawn in the background; back in the foreground the screen is drawn whole.
+        renderer_.invalidate();
+        return;
+    }
+    write(updateBytes(pc));
 }
 
 std::string TerminalFrontEnd::updateBytes(EmulatedPc& pc) {
@@ -247,9 +270,12 @@ void TerminalFrontEnd::idle(EmulatedPc& pc) {
         if (escapeDeadline) {
             wakeAt = std::min(wakeAt, *escapeDeadline * 1000000);
         }
+        if (!holdsTerminal()) {
+            wakeAt = std::min(wakeAt, now() + kForegroundCheckNanoseconds);
+        }
         pollfd sources[2];
         nfds_t count = 0;
-        if (inputOpen_) {
+        if (inputOpen_ && holdsTerminal()) {
             sources[count++] = {options_.inputFd, POLLIN, 0};
         }
         if (terminalSessionWakeFd() >= 0) {
@@ -293,7 +319,7 @@ bool TerminalFrontEnd::countdownExpired(EmulatedPc& pc) {
 }
 
 void TerminalFrontEnd::beep(EmulatedPc& pc) {
-    if (!options_.outputIsTerminal) {
+    if (!options_.outputIsTerminal || !holdsTerminal()) {
         return;
     }
     refresh(pc);
@@ -304,7 +330,7 @@ void TerminalFrontEnd::writePlain(const char* bytes, size_t length) {
     if (options_.writer) {
         options_.writer(std::string(bytes, length));
     } else {
-        writeFully(options_.outputFd, bytes, length);
+        writeOrNote(bytes, length);
     }
 }
 
@@ -344,13 +370,13 @@ void TerminalFrontEnd::finish(EmulatedPc& pc, int status) {
         // The last screen and the bytes that give the terminal back go in one write.
         const std::string last = updateBytes(pc);
         if (terminalSessionRunning()) {
-            terminalSessionEnd(last);
+            // What was typed ahead reaches the shell (unless the terminal is not ours now).
+            std::deque<uint16_t> typed = pc.keyBuffer();
+            typed.insert(typed.end(), pc.keyBacklog().begin(), pc.keyBacklog().end());
+            terminalSessionEnd(last,
+                               options_.inputIsTerminal ? typeAheadBytes(typed) : std::string());
         } else {
             write(last + restoreBytes_);
-        }
-        if (options_.inputIsTerminal) {
-            // The terminal is back in its own modes: what was typed ahead reaches the shell.
-            giveBackTypeAhead(options_.inputFd, typeAheadBytes(pc.keyBuffer()));
         }
         return;
     }

@@ -50,6 +50,10 @@ class TerminalFrontEnd : public FrontEnd {
     void standardOutput(EmulatedPc& pc, const uint8_t* bytes, size_t length) override;
     bool redirected() override { return !options_.inputIsTerminal || !options_.outputIsTerminal; }
     void finish(EmulatedPc& pc, int status) override;
+    void present(EmulatedPc& pc) override { refresh(pc); }
+
+    // The first error of a write to the output (errno), 0 while every write went through.
+    int outputError() const { return outputError_; }
 
     // Brings the terminal up to date with the PC's screen (one write, nothing when unchanged).
     void refresh(EmulatedPc& pc);
@@ -65,12 +69,16 @@ class TerminalFrontEnd : public FrontEnd {
     int64_t now() const; // nanoseconds since the front end started
     // Takes what the terminal has sent and what the session has seen (resize, continue).
     void checkInput(EmulatedPc& pc);
+    // False while the process is stopped or continued in the background: no drawing, no reading.
+    bool holdsTerminal() const;
     void handleSessionEvents();
     void readInput(EmulatedPc& pc);
     void pushKeys(EmulatedPc& pc, const std::vector<DecodedKey>& keys);
     void setRestorePosition(int row, int column);
     void write(const std::string& bytes);
     void writePlain(const char* bytes, size_t length);
+    // Writes to the output descriptor, keeping the first error for outputError.
+    void writeOrNote(const char* bytes, size_t length);
     [[noreturn]] void noKeyCanCome(EmulatedPc& pc);
 
     TerminalOptions options_;
@@ -85,6 +93,7 @@ class TerminalFrontEnd : public FrontEnd {
     bool pendingCarriageReturn_ = false;
     std::string restoreBytes_;
     bool finished_ = false;
+    int outputError_ = 0;
 };
 
 } // namespace screentools

@@ -1,22 +1,56 @@
 #include "terminal_program.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <optional>
+#include <unistd.h>
 
+#include "../adapter_presets.h"
 #include "../emulated_pc.h"
+#include "../ending_signals.h"
 #include "../host_files.h"
 #include "terminal_front_end.h"
+#include "terminal_io.h"
 #include "terminal_session.h"
 #include "textconsole.h"
 
 namespace screentools {
 
-int runInTerminal(const char* moduleName, void (*body)()) {
+namespace {
+
+std::optional<AdapterConfig> chosenAdapter;
+bool clearAtEnd = false;
+
+// Home, then erase the whole screen in the terminal's own colours (the attributes are already
+// reset by then).
+const char kClearScreen[] = "\x1b[H\x1b[2J";
+
+} // namespace
+
+bool setTerminalAdapter(const char* presetName) {
+    AdapterConfig adapter;
+    if (!adapterPreset(presetName, adapter)) {
+        return false;
+    }
+    chosenAdapter = adapter;
+    return true;
+}
+
+void clearTerminalAtProgramEnd() {
+    clearAtEnd = true;
+}
+
+int runInTerminal(const char* moduleName, const std::function<void()>& body) {
     TerminalOptions options = terminalOptionsFromEnvironment();
     // A terminal without colours is a monochrome display adapter in mode 7, one with colours a
-    // colour VGA.
+    // colour VGA, unless the program chose the adapter.
     AdapterConfig adapter;
     adapterPreset(options.depth == ColourDepth::kMonochrome ? "mda" : "vga", adapter);
+    if (chosenAdapter) {
+        adapter = *chosenAdapter;
+    }
     EmulatedPc pc(adapter);
     pc.setInterruptLogging(false);
     const bool inputIsTerminal = options.inputIsTerminal;
@@ -28,7 +62,10 @@ int runInTerminal(const char* moduleName, void (*body)()) {
         std::perror("cannot set up the terminal");
         return 3;
     }
+    // Without a terminal a signal still must not leave the output file's temporary file behind.
+    endingSignalsInstall();
     hostMachineAttach(&pc, &frontEnd);
+    clearAtEnd = false;
     int status = 0;
     try {
         consoleStart(moduleName);
@@ -40,10 +77,25 @@ int runInTerminal(const char* moduleName, void (*body)()) {
         hostFileAbandon();
         terminalSessionEnd();
         std::fprintf(stderr, "%s: internal error: %s\n", moduleName, failure.what());
+        clearAtEnd = false;
         status = 70;
     }
     terminalSessionEnd();
+    endingSignalsRestore();
     hostMachineAttach(nullptr, nullptr);
+    // Not from the background, where the terminal is the shell's.
+    if (clearAtEnd && outputIsTerminal && ::tcgetpgrp(outputFd) == ::getpgrp()) {
+        writeFully(outputFd, kClearScreen, sizeof kClearScreen - 1);
+    }
+    // Output that never arrived (a full disk, /dev/full) is a failure, whatever the program did;
+    // the message names the program as the user called it, like its other messages.
+    if (frontEnd.outputError() != 0) {
+        std::fprintf(stderr, "%s: cannot write standard output: %s\n",
+                     program_invocation_short_name, std::strerror(frontEnd.outputError()));
+        if (status == 0) {
+            status = 1;
+        }
+    }
     return status;
 }
 

@@ -8,26 +8,27 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "../host_files.h"
+#include "../ending_signals.h"
 #include "terminal_io.h"
+#include "type_ahead.h"
 
 namespace screentools {
 
 namespace {
 
-// Signals that end the process: the terminal is given back, the output file's temporary file
-// dropped, and the signal raised again with its default action so the status tells it.
-const int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
-                              SIGSEGV, SIGABRT, SIGBUS, SIGFPE,  SIGILL};
 const int kWakeResize = 'W';
 const int kWakeContinue = 'C';
 
 int inputFd = -1;
 int outputFd = -1;
+int terminalFd = -1; // the terminal whose foreground process group decides who may use it
 bool rawInput = false;
 termios savedModes;
 termios rawModes;
 volatile sig_atomic_t running = 0;
+// The program has the terminal: its modes are ours and it may draw. Not while stopped, nor after
+// a continue in the background, where the terminal belongs to the shell or another job.
+volatile sig_atomic_t held = 0;
 
 // Two buffers: the main program fills the one not in use, then switches; a handler always reads
 // a complete one.
@@ -38,7 +39,6 @@ static_assert(std::atomic<int>::is_always_lock_free);
 
 int wakePipe[2] = {-1, -1};
 
-struct sigaction previousEnding[sizeof kEndingSignals / sizeof kEndingSignals[0]];
 struct sigaction previousStop, previousContinue, previousResize;
 
 void wake(char reason) {
@@ -62,6 +62,10 @@ void restoreModes() {
 
 // Async-signal-safe.
 void giveBack() {
+    if (!held) {
+        return;
+    }
+    held = 0;
     const int current = restoreCurrent.load();
     if (outputFd >= 0 && restoreLength[current] > 0) {
         writeFully(outputFd, restoreBytes[current], restoreLength[current]);
@@ -72,14 +76,21 @@ void giveBack() {
 }
 
 bool inForeground() {
-    const pid_t group = ::tcgetpgrp(inputFd);
-    return group == ::getpgrp();
+    return ::tcgetpgrp(terminalFd) == ::getpgrp();
 }
 
+// After a continue: in the foreground the terminal is ours again; in the background it is not,
+// even if a stop the program could not see (SIGSTOP) left it marked as held, and nothing of it
+// is touched until a continue in the foreground.
 void takeAgain() {
-    if (rawInput && inForeground()) {
+    if (!inForeground()) {
+        held = 0;
+        return;
+    }
+    if (rawInput) {
         ::tcsetattr(inputFd, TCSADRAIN, &rawModes);
     }
+    held = 1;
 }
 
 void unblock(int signal) {
@@ -106,17 +117,12 @@ void takeAgainAfterStop() {
     }
 }
 
-void onEndingSignal(int signal) {
+// Called by the ending signals' handler before the process ends.
+void giveBackFromSignal() {
     if (running) {
         running = 0;
         giveBack();
     }
-    hostFileAbandonFromSignal();
-    restoreDefaultAction(signal, nullptr);
-    unblock(signal);
-    raise(signal);
-    // A signal whose default action does not end the process still ends it, as it would have.
-    _exit(128 + signal);
 }
 
 void onStop(int signal) {
@@ -152,9 +158,7 @@ void install(int signal, void (*handler)(int), struct sigaction* previous) {
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     // A handler that gives the terminal back is not interrupted by another one.
-    for (int other : kEndingSignals) {
-        sigaddset(&action.sa_mask, other);
-    }
+    endingSignalsAddTo(action.sa_mask);
     sigaddset(&action.sa_mask, SIGTSTP);
     sigaddset(&action.sa_mask, SIGCONT);
     action.sa_flags = SA_RESTART;
@@ -176,6 +180,7 @@ bool terminalSessionBegin(int input, int output, bool raw) {
     terminalSessionEnd();
     inputFd = input;
     outputFd = output;
+    terminalFd = raw ? input : output;
     rawInput = false;
     if (raw) {
         if (::tcgetattr(inputFd, &savedModes) != 0) {
@@ -184,7 +189,11 @@ bool terminalSessionBegin(int input, int output, bool raw) {
         rawModes = savedModes;
         rawModes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR |
                                                    IGNCR | ICRNL | IXON | IXOFF);
-        rawModes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+        // Output processing goes only when the program draws on the terminal itself; plain
+        // text (a dumb terminal, standard error) keeps its line ends.
+        if (output >= 0) {
+            rawModes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+        }
         rawModes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
         rawModes.c_cflag = (rawModes.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
         // Signals stay on for the suspend key only: Ctrl+C and Ctrl+\ are keys of the program.
@@ -201,12 +210,12 @@ bool terminalSessionBegin(int input, int output, bool raw) {
     if (::pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
         wakePipe[0] = wakePipe[1] = -1;
     }
-    for (size_t i = 0; i < sizeof kEndingSignals / sizeof kEndingSignals[0]; ++i) {
-        install(kEndingSignals[i], onEndingSignal, &previousEnding[i]);
-    }
+    endingSignalsInstall();
+    endingSignalsSetGiveBack(giveBackFromSignal);
     install(SIGTSTP, onStop, &previousStop);
     install(SIGCONT, onContinue, &previousContinue);
     install(SIGWINCH, onResize, &previousResize);
+    held = 1;
     running = 1;
     return true;
 }
@@ -239,7 +248,7 @@ SessionEvents terminalSessionTakeEvents() {
     return events;
 }
 
-void terminalSessionEnd(const std::string& lastBytes) {
+void terminalSessionEnd(const std::string& lastBytes, const std::string& typedAhead) {
     if (!running) {
         return;
     }
@@ -248,18 +257,22 @@ void terminalSessionEnd(const std::string& lastBytes) {
     sigfillset(&all);
     sigprocmask(SIG_BLOCK, &all, &before);
     running = 0;
-    const int current = restoreCurrent.load();
-    const std::string bytes =
-        lastBytes + std::string(restoreBytes[current], restoreLength[current]);
-    if (outputFd >= 0 && !bytes.empty()) {
-        writeFully(outputFd, bytes.data(), bytes.size());
+    if (held) {
+        held = 0;
+        const int current = restoreCurrent.load();
+        const std::string bytes =
+            lastBytes + std::string(restoreBytes[current], restoreLength[current]);
+        if (outputFd >= 0 && !bytes.empty()) {
+            writeFully(outputFd, bytes.data(), bytes.size());
+        }
+        if (rawInput) {
+            // While echo is still off, so that only the shell shows them.
+            giveBackTypeAhead(inputFd, typedAhead);
+            restoreModes();
+        }
     }
-    if (rawInput) {
-        restoreModes();
-    }
-    for (size_t i = 0; i < sizeof kEndingSignals / sizeof kEndingSignals[0]; ++i) {
-        sigaction(kEndingSignals[i], &previousEnding[i], nullptr);
-    }
+    endingSignalsSetGiveBack(nullptr);
+    endingSignalsRestore();
     sigaction(SIGTSTP, &previousStop, nullptr);
     sigaction(SIGCONT, &previousContinue, nullptr);
     sigaction(SIGWINCH, &previousResize, nullptr);
@@ -270,6 +283,24 @@ void terminalSessionEnd(const std::string& lastBytes) {
 
 bool terminalSessionRunning() {
     return running != 0;
+}
+
+bool terminalSessionHoldsTerminal() {
+    return running != 0 && held != 0;
+}
+
+bool terminalSessionRetakeInForeground() {
+    if (!running || held) {
+        return false;
+    }
+    // Not interrupted by a continue that takes it at the same moment.
+    sigset_t continueSignal, before;
+    sigemptyset(&continueSignal);
+    sigaddset(&continueSignal, SIGCONT);
+    sigprocmask(SIG_BLOCK, &continueSignal, &before);
+    takeAgain();
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    return held != 0;
 }
 
 } // namespace screentools

@@ -1,7 +1,9 @@
 // The program's hold on the real terminal: raw input, the saved terminal modes, and the bytes
 // that give the terminal back. Whatever way the process ends (normal end, fatal error, a signal
 // that ends it, a crash) or stops (Ctrl+Z), the terminal gets its modes, autowrap, cursor and
-// colours back; after a continue the program takes it again.
+// colours back; after a continue in the foreground the program takes it again. Continued in the
+// background, it leaves the terminal alone (no drawing, no change of modes) until brought to
+// the foreground.
 //
 // Keys send no signals while the session runs, so Ctrl+C and Ctrl+\ arrive as bytes; only the
 // suspend key still stops the program.
@@ -30,8 +32,18 @@ struct SessionEvents {
 SessionEvents terminalSessionTakeEvents();
 
 // Gives the terminal back and removes the handlers; `lastBytes` (a last screen update) go out in
-// the same write as the restore bytes. Safe to call when no session runs.
-void terminalSessionEnd(const std::string& lastBytes = std::string());
+// the same write as the restore bytes, and `typedAhead` is put into the terminal's input before
+// its modes are restored. Nothing of this while the terminal is not held. Safe to call when no
+// session runs.
+void terminalSessionEnd(const std::string& lastBytes = std::string(),
+                        const std::string& typedAhead = std::string());
 bool terminalSessionRunning();
+// Whether the program has the terminal now and may draw and read keys: false while the process
+// is stopped or continued in the background.
+bool terminalSessionHoldsTerminal();
+// A shell's fg gives a job that runs in the background the terminal without any signal, so the
+// program asks from time to time: true when the terminal has just been taken again (raw mode
+// set; the screen needs a full repaint).
+bool terminalSessionRetakeInForeground();
 
 } // namespace screentools

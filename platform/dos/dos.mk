@@ -1,0 +1,57 @@
+# The DOS build: DAXOINTR.COM, and for the tests DAXOTEST.COM (the intro with the trace of
+# dos_trace.cpp) and TOOLTEST.COM (a toolkit probe with the same trace). Freestanding 16-bit
+# code from the machine's own g++, linked by ld with com.ld; no libgcc, no C++ runtime.
+# Use: make -f platform/dos/dos.mk ROOT=<source root> OUT=<build directory>
+ROOT ?= .
+OUT ?= build-dos
+DOS := $(ROOT)/platform/dos
+
+CXX := g++
+LD := ld
+OBJCOPY := objcopy
+CXXFLAGS := -std=c++20 -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -fno-pic \
+	-fno-pie -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector \
+	-ffunction-sections -fdata-sections -mpreferred-stack-boundary=2 -fno-jump-tables -Wall -Wextra -Werror -nostdinc++ \
+	-I$(ROOT)/platform -I$(ROOT)/screentools -I$(ROOT)/intro -I$(DOS)
+# The product must fit in 16 KiB; the test builds carry the trace on top.
+LDFLAGS := -m elf_i386 -nostdlib -T $(DOS)/com.ld --gc-sections --no-undefined \
+	--orphan-handling=error --no-warn-rwx-segments
+
+shared_sources := $(wildcard $(ROOT)/intro/*.cpp $(ROOT)/screentools/*.cpp $(ROOT)/platform/*.cpp)
+machine_sources := $(filter-out %_main.cpp %/dos_trace.cpp,$(wildcard $(DOS)/*.cpp)) \
+	$(wildcard $(DOS)/*.S)
+
+object = $(OUT)/obj/$(subst /,_,$(patsubst $(ROOT)/%,%,$(basename $(1)))).o
+shared_objects := $(foreach s,$(shared_sources) $(machine_sources),$(call object,$(s)))
+
+.PHONY: all
+all: $(OUT)/DAXOINTR.COM $(OUT)/DAXOTEST.COM $(OUT)/TOOLTEST.COM
+
+define compile_rule
+$(call object,$(1)): $(1) | $(OUT)/obj
+	$(CXX) $(CXXFLAGS) -MMD -MP -c $$< -o $$@
+endef
+$(foreach s,$(shared_sources) $(machine_sources) $(DOS)/daxointr_main.cpp \
+	$(ROOT)/tests/dos/toolkit_probe_main.cpp,$(eval $(call compile_rule,$(s))))
+
+$(OUT)/obj/trace_off.o: $(DOS)/dos_trace.cpp | $(OUT)/obj
+	$(CXX) $(CXXFLAGS) -MMD -MP -c $< -o $@
+$(OUT)/obj/trace_on.o: $(DOS)/dos_trace.cpp | $(OUT)/obj
+	$(CXX) $(CXXFLAGS) -DDAXO_DOS_TRACE -MMD -MP -c $< -o $@
+
+$(OUT)/obj:
+	mkdir -p $@
+
+# Each program: an ELF image at 100h (kept for the checks of check-com.sh), then its bytes.
+define program_rule
+$(OUT)/$(1).elf: $(shared_objects) $(2) $(DOS)/com.ld
+	$(LD) $(LDFLAGS) --defsym=dosSizeLimit=$(3) -Map $(OUT)/$(1).map -o $$@ $(shared_objects) $(2)
+$(OUT)/$(1).COM: $(OUT)/$(1).elf $(DOS)/check-com.sh
+	$(OBJCOPY) -O binary $$< $$@
+	bash $(DOS)/check-com.sh $$< $$@ $(3)
+endef
+$(eval $(call program_rule,DAXOINTR,$(call object,$(DOS)/daxointr_main.cpp) $(OUT)/obj/trace_off.o,16384))
+$(eval $(call program_rule,DAXOTEST,$(call object,$(DOS)/daxointr_main.cpp) $(OUT)/obj/trace_on.o,24576))
+$(eval $(call program_rule,TOOLTEST,$(call object,$(ROOT)/tests/dos/toolkit_probe_main.cpp) $(OUT)/obj/trace_on.o,24576))
+
+-include $(wildcard $(OUT)/obj/*.d)

@@ -1,0 +1,160 @@
+// The keyboard on the real PC. The INT 09h handler (interrupt_handlers.S) notes every byte the
+// keyboard controller sends and, while the F1 trap is on, keeps F1 away from the BIOS; all
+// other keys go on to the BIOS, which keeps the shift flags and the keyboard buffer. Ctrl+Break
+// (INT 1Bh) and Ctrl+C (INT 23h) are only noted, and reach the console as the break key.
+#include "dos_machine.h"
+#include "machine.h"
+#include "pcbios.h"
+
+namespace screentools {
+
+namespace {
+
+struct HookedVector {
+    uint8_t number;
+    void (*handler)();
+};
+
+const HookedVector kHookedVectors[] = {
+    {0x09, dosKeyboardHandler},
+    {0x1B, dosBreakHandler},
+    {0x23, dosBreakHandler},
+    {0x24, dosCriticalHandler},
+};
+const uint8_t kHookedCount = sizeof kHookedVectors / sizeof kHookedVectors[0];
+
+uint16_t savedVectors[kHookedCount][2];
+bool hooked = false;
+
+// The BIOS keyboard's break key word, as the console's line editor knows it.
+const uint16_t kBreakKey = 0x0000;
+// Raw codes that are no key of their own: the extended-key prefixes and controller replies.
+const uint8_t kPrefixE0 = 0xE0;
+const uint8_t kPrefixE1 = 0xE1;
+const uint8_t kReplyAck = 0xFA;
+const uint8_t kReplyResend = 0xFE;
+// Make codes up to 53h are keys of the original keyboard; above that lie codes that the
+// console would mistake for shifted F1 (54h SysRq, for one), reported as 0.
+const uint8_t kLastPlainScanCode = 0x53;
+
+uint16_t codeSegment() {
+    uint16_t segment;
+    asm volatile("movw %%cs, %w0" : "=r"(segment));
+    return segment;
+}
+
+void setVector(uint8_t number, uint16_t offset, uint16_t segment) {
+    // Written straight into the interrupt vector table, as DOS itself does, with interrupts off
+    // so that no interrupt sees half a vector.
+    disableInterrupts();
+    pokeWord(0, static_cast<uint16_t>(number * 4), offset);
+    pokeWord(0, static_cast<uint16_t>(number * 4 + 2), segment);
+    enableInterrupts();
+}
+
+void keyboardBios(RegisterSet& registers) {
+    dosSoftwareInterrupt(0x16, &registers);
+}
+
+} // namespace
+
+void dosHookVectors() {
+    if (hooked) {
+        return;
+    }
+    const uint16_t segment = codeSegment();
+    for (uint8_t i = 0; i < kHookedCount; ++i) {
+        const uint16_t at = static_cast<uint16_t>(kHookedVectors[i].number * 4);
+        savedVectors[i][0] = peekWord(0, at);
+        savedVectors[i][1] = peekWord(0, static_cast<uint16_t>(at + 2));
+        if (kHookedVectors[i].number == 0x09) {
+            dosOldKeyboard[0] = savedVectors[i][0];
+            dosOldKeyboard[1] = savedVectors[i][1];
+        }
+    }
+    hooked = true;
+    for (uint8_t i = 0; i < kHookedCount; ++i) {
+        setVector(kHookedVectors[i].number,
+                  static_cast<uint16_t>(reinterpret_cast<uintptr_t>(kHookedVectors[i].handler)),
+                  segment);
+    }
+}
+
+void dosUnhookVectors() {
+    if (!hooked) {
+        return;
+    }
+    dosTrapF1 = 0;
+    for (uint8_t i = 0; i < kHookedCount; ++i) {
+        setVector(kHookedVectors[i].number, savedVectors[i][0], savedVectors[i][1]);
+    }
+    hooked = false;
+}
+
+bool dosKeyWaitNoted = false;
+
+void machineSetF1Trap(bool enabled) {
+    dosTrapF1 = enabled ? 1 : 0;
+}
+
+bool dosKeyEventWaiting() {
+    return dosKeyHead != dosKeyTail;
+}
+
+bool machineTakeKeyEvent(KeyEvent& event) {
+    while (dosKeyHead != dosKeyTail) {
+        const uint8_t tail = dosKeyTail;
+        const uint8_t raw = dosKeyRing[tail];
+        dosKeyTail = static_cast<uint8_t>((tail + 1) & 31);
+        if (raw == kPrefixE0 || raw == kPrefixE1 || raw == kReplyAck || raw == kReplyResend) {
+            continue;
+        }
+        const uint8_t code = raw & 0x7F;
+        event.pressed = (raw & 0x80) == 0 ? 1 : 0;
+        event.scanCode = code <= kLastPlainScanCode ? code : 0;
+        event.character = 0;
+        if (event.pressed) {
+            dosKeyWaitNoted = false;
+        }
+        return true;
+    }
+    return false;
+}
+
+void machineBiosKeyboard(const KeyEvent&) {
+    // The BIOS has had the key already, in its own INT 09h handler.
+}
+
+bool machineReadKey(uint16_t& key) {
+    if (dosBreakSeen) {
+        dosBreakSeen = 0;
+        key = kBreakKey;
+        return true;
+    }
+    RegisterSet r = {};
+    r.ax = 0x0100;
+    keyboardBios(r);
+    if ((r.flags & 0x0040) != 0) { // ZF: buffer empty
+        return false;
+    }
+    r = RegisterSet{};
+    keyboardBios(r);
+    key = r.ax;
+    return true;
+}
+
+void machineFlushKeys() {
+    for (;;) {
+        RegisterSet r = {};
+        r.ax = 0x0100;
+        keyboardBios(r);
+        if ((r.flags & 0x0040) != 0) {
+            break;
+        }
+        r = RegisterSet{};
+        keyboardBios(r);
+    }
+    dosBreakSeen = 0;
+}
+
+} // namespace screentools

@@ -1,0 +1,60 @@
+// What the DOS build's own files share: the assembly routines and their state, and the start
+// and stop steps of each part of the machine.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "pcbios.h"
+
+// Assembly routines and the state the interrupt handlers share (interrupt_*.S).
+extern "C" {
+void dosSoftwareInterrupt(uint32_t number, screentools::RegisterSet* registers);
+void dosKeyboardHandler();
+void dosBreakHandler();
+void dosCriticalHandler();
+extern volatile uint16_t dosOldKeyboard[2];
+extern volatile uint8_t dosKeyRing[32];
+extern volatile uint8_t dosKeyHead;
+extern volatile uint8_t dosKeyTail;
+extern volatile uint8_t dosTrapF1;
+extern volatile uint8_t dosBreakSeen;
+extern volatile uint8_t dosCriticalSeen;
+extern volatile uint16_t dosCriticalCode;
+// Ends of the program's memory image (com.ld).
+extern uint8_t __bss_end[];
+}
+
+namespace screentools {
+
+// INT 21h with the registers given; returns true when the call set the carry flag.
+bool dosCall(RegisterSet& registers);
+
+// Interrupt vectors: hooked at start, every one put back by dosUnhookVectors (idempotent).
+void dosHookVectors();
+void dosUnhookVectors();
+
+// The heap between the end of .bss and the stack.
+void dosHeapStart();
+
+// Whether a raw keyboard event is waiting (for the idle loop).
+bool dosKeyEventWaiting();
+// Set once the idle loop has noted (for the trace) that it waits for a key; cleared by a press.
+extern bool dosKeyWaitNoted;
+
+// The program's start and end (dos_program.cpp), called by each program's dosMain.
+void dosStart();
+
+// The test build's trace (dos_trace.cpp): dumps of the text page and a log of events; does
+// nothing in the product.
+enum DosTraceEvent : uint8_t {
+    kTraceWait,
+    kTraceWaitEnd,
+    kTraceKeyWait,
+    kTraceBeep,
+    kTraceEnd,
+    kTraceSnapshot, // a dump wanted by a test program
+};
+void dosTrace(DosTraceEvent event, uint16_t value);
+
+} // namespace screentools

@@ -1,0 +1,118 @@
+#include "ending_signals.h"
+
+#include <atomic>
+#include <cstring>
+#include <unistd.h>
+
+#include "host_files.h"
+
+namespace screentools {
+
+namespace {
+
+// Terminating and core-dumping signals, without SIGKILL and SIGSTOP (which cannot be caught).
+const int kFixedEndingSignals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+    SIGFPE,    SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+    SIGXCPU,   SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+
+bool installed = false;
+bool replaced[NSIG];
+struct sigaction previous[NSIG];
+std::atomic<void (*)()> giveBackHook{nullptr};
+static_assert(std::atomic<void (*)()>::is_always_lock_free);
+
+// A write past the file-size limit makes the kernel send SIGXFSZ to the writer itself; the write
+// then fails, which the output file reports as a full disk. Only a SIGXFSZ from elsewhere ends
+// the program.
+bool fromFileSizeLimit(int signal, const siginfo_t* info) {
+    return signal == SIGXFSZ && info != nullptr && info->si_code == SI_USER &&
+           info->si_pid == ::getpid();
+}
+
+void onEndingSignal(int signal, siginfo_t* info, void*) {
+    if (fromFileSizeLimit(signal, info)) {
+        return;
+    }
+    if (void (*giveBack)() = giveBackHook.load()) {
+        giveBack();
+    }
+    hostFileAbandonFromSignal();
+    struct sigaction standard;
+    std::memset(&standard, 0, sizeof standard);
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    sigaction(signal, &standard, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal);
+    // Not reached for a signal that ends the process; kept so the status tells it all the same.
+    _exit(128 + signal);
+}
+
+} // namespace
+
+std::vector<int> endingSignals() {
+    std::vector<int> signals(std::begin(kFixedEndingSignals), std::end(kFixedEndingSignals));
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+        signals.push_back(signal);
+    }
+    return signals;
+}
+
+void endingSignalsAddTo(sigset_t& set) {
+    for (const int signal : endingSignals()) {
+        sigaddset(&set, signal);
+    }
+}
+
+void endingSignalsInstall() {
+    if (installed) {
+        return;
+    }
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_sigaction = onEndingSignal;
+    // One handler at a time: the terminal is given back once.
+    sigemptyset(&action.sa_mask);
+    endingSignalsAddTo(action.sa_mask);
+    sigaddset(&action.sa_mask, SIGTSTP);
+    sigaddset(&action.sa_mask, SIGCONT);
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    for (const int signal : endingSignals()) {
+        replaced[signal] = false;
+        // A signal ignored by whoever started the program (nohup, a background job of a script)
+        // stays ignored.
+        if (sigaction(signal, nullptr, &previous[signal]) != 0 ||
+            ((previous[signal].sa_flags & SA_SIGINFO) == 0 &&
+             previous[signal].sa_handler == SIG_IGN)) {
+            continue;
+        }
+        replaced[signal] = sigaction(signal, &action, nullptr) == 0;
+    }
+    installed = true;
+}
+
+void endingSignalsRestore() {
+    if (!installed) {
+        return;
+    }
+    for (const int signal : endingSignals()) {
+        if (replaced[signal]) {
+            sigaction(signal, &previous[signal], nullptr);
+        }
+    }
+    installed = false;
+}
+
+void endingSignalsSetGiveBack(void (*giveBack)()) {
+    giveBackHook.store(giveBack);
+}
+
+} // namespace screentools

@@ -1,0 +1,29 @@
+// Signals whose default action ends the process. Their handler first gives the terminal back
+// (through a hook that the terminal session sets) and drops the output file's temporary file,
+// then raises the signal again with its default action, so that the exit status still tells
+// which signal ended the program (128 + n to a shell). Installed for every run, with or without
+// a terminal.
+#pragma once
+
+#include <csignal>
+#include <vector>
+
+namespace screentools {
+
+// Every signal whose default action ends the process and that a handler may catch: the
+// terminating and core-dumping signals and the real-time ones the C library leaves free.
+std::vector<int> endingSignals();
+
+// Installs the handler for each of them that is not ignored (as nohup leaves SIGHUP), keeping
+// the actions found; a second call does nothing.
+void endingSignalsInstall();
+// Puts the actions found back (nothing when not installed).
+void endingSignalsRestore();
+
+// An async-signal-safe routine the handler calls first (null: none).
+void endingSignalsSetGiveBack(void (*giveBack)());
+
+// Adds the ending signals to `set`, e.g. to keep them out of another handler.
+void endingSignalsAddTo(sigset_t& set);
+
+} // namespace screentools

@@ -1,0 +1,73 @@
+// How the host's errors (errno) map onto the console's messages, for each step of the output
+// file's life; docs/file-errors.md lists them.
+#include <cerrno>
+
+#include "console_errors.h"
+#include "host_files.h"
+
+namespace screentools {
+
+int16_t hostOpenErrorToConsole(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return kErrorPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EEXIST:
+        return kErrorPathFileAccess;
+    case EROFS:
+    case ETXTBSY:
+    case EBUSY:
+    case EWOULDBLOCK:
+        return kErrorPermissionDenied;
+    case EIO:
+        return kErrorDeviceIoError;
+    case ENXIO:
+    case ENODEV:
+        return kErrorDeviceUnavailable;
+    case ENOMEDIUM:
+        return kErrorDiskNotReady;
+    case EMEDIUMTYPE:
+        return kErrorDiskMediaError;
+    case ENOSPC: // no room for a new directory entry
+    case EDQUOT:
+    case EMFILE:
+    case ENFILE:
+    default:
+        return kErrorTooManyFiles;
+    }
+}
+
+int16_t hostWriteErrorToConsole(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return kErrorDiskFull;
+    case EROFS:
+    case ETXTBSY:
+    case EBUSY:
+    case EWOULDBLOCK:
+        return kErrorPermissionDenied;
+    case EIO:
+        return kErrorDeviceIoError;
+    case ENXIO:
+    case ENODEV:
+        return kErrorDeviceUnavailable;
+    case ENOMEDIUM:
+        return kErrorDiskNotReady;
+    case EMEDIUMTYPE:
+        return kErrorDiskMediaError;
+    case ENOENT:
+    case ENOTDIR:
+        return kErrorPathNotFound;
+    default:
+        return kErrorPathFileAccess;
+    }
+}
+
+} // namespace screentools

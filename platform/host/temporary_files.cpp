@@ -1,0 +1,182 @@
+#include "temporary_files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace screentools {
+
+namespace {
+
+// Names tried before a taken name counts as a failure; with 60 random bits a second try is
+// already all but unheard of.
+const int kNameAttempts = 100;
+// A temporary name carries 60 random bits, 5 to each digit.
+const char kNameDigits[] = "abcdefghijklmnopqrstuvwxyz234567";
+const size_t kRandomDigits = 12;
+// Room left in a file name (at most 255 bytes) for the temporary name's other parts.
+const size_t kLongestBaseInTemporaryName = 200;
+
+bool unnamedAllowed = true;
+uint64_t (*randomSource)() = nullptr;
+
+uint64_t kernelRandom() {
+    uint64_t value = 0;
+    if (::getrandom(&value, sizeof value, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof value)) {
+        return value;
+    }
+    // No random source yet (early boot): the clock, the pid and a counter still differ between
+    // tries, and a name already taken is passed over anyway.
+    static uint64_t counter = 0;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    uint64_t mixed = (static_cast<uint64_t>(now.tv_sec) << 32) ^
+                     static_cast<uint64_t>(now.tv_nsec) ^
+                     (static_cast<uint64_t>(::getpid()) << 20) ^ (++counter * 0x9E3779B97F4A7C15u);
+    mixed ^= mixed >> 30;
+    mixed *= 0xBF58476D1CE4E5B9u;
+    mixed ^= mixed >> 27;
+    mixed *= 0x94D049BB133111EBu;
+    return mixed ^ (mixed >> 31);
+}
+
+uint64_t nextRandom() {
+    return randomSource != nullptr ? randomSource() : kernelRandom();
+}
+
+std::string namePrefix(const std::string& base) {
+    return "." + base.substr(0, kLongestBaseInTemporaryName) + ".";
+}
+
+// Held until the rename: a file with a temporary name that nobody holds is a leftover.
+void holdTemporary(int fd) {
+    ::flock(fd, LOCK_EX | LOCK_NB);
+}
+
+} // namespace
+
+std::string hostTemporaryName(const std::string& base, uint64_t random) {
+    std::string name = namePrefix(base);
+    for (size_t i = 0; i < kRandomDigits; ++i) {
+        name += kNameDigits[random & 31];
+        random >>= 5;
+    }
+    return name + ".tmp";
+}
+
+bool isTemporaryNameOf(const std::string& base, const std::string& name) {
+    const std::string prefix = namePrefix(base);
+    const std::string suffix = ".tmp";
+    if (name.size() != prefix.size() + kRandomDigits + suffix.size() ||
+        name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return false;
+    }
+    for (size_t i = prefix.size(); i < prefix.size() + kRandomDigits; ++i) {
+        if (name[i] == '\0' || std::strchr(kNameDigits, name[i]) == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int createNamedTemporary(const std::string& directory, const std::string& base, int& fd,
+                         std::string& path) {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        path = directory + hostTemporaryName(base, nextRandom());
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            holdTemporary(fd);
+            return 0;
+        }
+        if (errno != EEXIST) {
+            return errno;
+        }
+    }
+    return EEXIST;
+}
+
+int createUnnamedTemporary(const std::string& directory, int& fd) {
+    if (!unnamedAllowed) {
+        return EOPNOTSUPP;
+    }
+    fd = ::open(directory.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return errno;
+    }
+    holdTemporary(fd);
+    return 0;
+}
+
+int linkUnnamedTemporary(int fd, const std::string& path) {
+    char viaProc[64];
+    std::snprintf(viaProc, sizeof viaProc, "/proc/self/fd/%d", fd);
+    if (::linkat(AT_FDCWD, viaProc, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        return 0;
+    }
+    if (errno != ENOENT) {
+        return errno;
+    }
+    // No /proc: the descriptor itself, which only a privileged process may link.
+    if (::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) {
+        return 0;
+    }
+    return errno;
+}
+
+int linkUnnamedUnderTemporaryName(int fd, const std::string& directory, const std::string& base,
+                                  std::string& path) {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        path = directory + hostTemporaryName(base, nextRandom());
+        const int error = linkUnnamedTemporary(fd, path);
+        if (error != EEXIST) {
+            return error;
+        }
+    }
+    return EEXIST;
+}
+
+void removeAbandonedTemporaries(const std::string& directory, const std::string& base) {
+    DIR* entries = ::opendir(directory.c_str());
+    if (entries == nullptr) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(entries)) {
+        if (!isTemporaryNameOf(base, entry->d_name)) {
+            continue;
+        }
+        const std::string path = directory + entry->d_name;
+        int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        }
+        if (fd < 0) {
+            continue;
+        }
+        // The lock is only to be had when the run that made the file has ended.
+        struct stat info;
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(path.c_str());
+        }
+        ::close(fd);
+    }
+    ::closedir(entries);
+}
+
+void hostFileAllowUnnamedTemporary(bool allowed) {
+    unnamedAllowed = allowed;
+}
+
+void hostFileSetRandomSource(uint64_t (*source)()) {
+    randomSource = source;
+}
+
+} // namespace screentools

@@ -1,0 +1,42 @@
+#include "terminal_name.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace screentools {
+
+namespace {
+
+const size_t kLongestTerminalName = 128;
+
+bool letterOrDigit(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+} // namespace
+
+const char* plainTerminalName(const char* name) {
+    if (name == nullptr || !letterOrDigit(name[0])) {
+        return nullptr;
+    }
+    size_t length = 0;
+    for (; name[length] != '\0'; ++length) {
+        const char c = name[length];
+        if (length >= kLongestTerminalName ||
+            !(letterOrDigit(c) || c == '-' || c == '_' || c == '.' || c == '+')) {
+            return nullptr;
+        }
+    }
+    return name;
+}
+
+const char* terminalNameFromEnvironment() {
+    return plainTerminalName(std::getenv("TERM"));
+}
+
+bool terminalIsDumb() {
+    const char* name = terminalNameFromEnvironment();
+    return name != nullptr && std::strcmp(name, "dumb") == 0;
+}
+
+} // namespace screentools

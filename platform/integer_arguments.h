@@ -1,0 +1,70 @@
+// Integer arguments of any type for the routines that take 16-bit integers. The console's and the
+// toolkit's routines take int16_t (the toolkit's by const reference); a caller's int variable
+// would reach them through an implicit narrowing that -Wconversion rightly reports. Their headers
+// therefore add overloads for other integer types, which narrow each argument here: a value
+// outside -32768..32767 ends the program with "Overflow" instead of being cut silently.
+#pragma once
+
+#include <stdint.h>
+
+namespace screentools {
+
+// The fatal-error group of an argument that does not fit in 16 bits; the step is the argument's
+// position in the call, counted from 1.
+const uint16_t kLocationArguments = 0x0020;
+
+// Ends the program with "Overflow" at kLocationArguments:position.
+[[noreturn]] void argumentOverflow(uint16_t position);
+
+namespace integer_arguments {
+
+template <typename T> struct IsInteger { static const bool value = false; };
+template <> struct IsInteger<signed char> { static const bool value = true; };
+template <> struct IsInteger<unsigned char> { static const bool value = true; };
+template <> struct IsInteger<short> { static const bool value = true; };
+template <> struct IsInteger<unsigned short> { static const bool value = true; };
+template <> struct IsInteger<int> { static const bool value = true; };
+template <> struct IsInteger<unsigned int> { static const bool value = true; };
+template <> struct IsInteger<long> { static const bool value = true; };
+template <> struct IsInteger<unsigned long> { static const bool value = true; };
+template <> struct IsInteger<long long> { static const bool value = true; };
+template <> struct IsInteger<unsigned long long> { static const bool value = true; };
+
+template <typename... T> struct AllIntegers { static const bool value = true; };
+template <typename First, typename... Rest> struct AllIntegers<First, Rest...> {
+    static const bool value = IsInteger<First>::value && AllIntegers<Rest...>::value;
+};
+
+template <bool Condition> struct EnableIf {};
+template <> struct EnableIf<true> { typedef int type; };
+
+} // namespace integer_arguments
+
+// A template parameter `IntegerArguments<A, B, ...> = 0` admits an overload only when every one
+// of those types is an integer type (bool, plain char and enumerations left out). The
+// overloads never take the place of the routines themselves: for int16_t arguments the routine
+// is the better match, or the equal one that a non-template wins.
+template <typename... T>
+using IntegerArguments =
+    typename integer_arguments::EnableIf<integer_arguments::AllIntegers<T...>::value>::type;
+
+// `value` as the 16-bit integer it stands for; "Overflow" when it has none. These and the
+// overloads are always inlined, so that a constant argument costs no check and no call (the
+// DOS build is small).
+template <typename T>
+[[gnu::always_inline]] inline int16_t narrowArgument(const T& value, uint16_t position) {
+    if constexpr (static_cast<T>(-1) < static_cast<T>(0)) {
+        if constexpr (sizeof(T) > sizeof(int16_t)) {
+            if (value < static_cast<T>(-32768) || value > static_cast<T>(32767)) {
+                argumentOverflow(position);
+            }
+        }
+    } else if constexpr (sizeof(T) >= sizeof(int16_t)) {
+        if (value > static_cast<T>(32767)) {
+            argumentOverflow(position);
+        }
+    }
+    return static_cast<int16_t>(value);
+}
+
+} // namespace screentools

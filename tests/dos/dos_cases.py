@@ -1,0 +1,357 @@
+"""The DOS build in DOSBox: the intro (DAXOTEST.COM, the product with its trace) on each machine
+type, through the colour setup dialogue and its errors, the break key, failing file writes and
+redirection, and the toolkit probe (TOOLTEST.COM). Run one case: dos_cases.py CASE (--list
+names them), with DAXO_DOS_BUILD_DIR naming the directory of the built programs.
+"""
+
+import sys
+
+from dosbox_run import DosRun, RunFailed
+
+ADAPTER_LINE = " " * 18 + "{} video card detected"
+OFFER = "                  Press <F1> key to change setup colours"
+MONOCHROME = "        DAXO is now configured for monochrome application."
+TITLE = "                              DAXO  Setup  Colours"
+FOREGROUND_PROMPT = "    Please select Foreground (text) colour (0-15): "
+BACKGROUND_PROMPT = "    Please select Background colour (0-7): "
+KEY_PROMPT = "Hit any key to return to system"
+OLD_LINE = b"15,1,0\r\n"
+ACCESS_REPORT = "Path/File access error in module DAXOINTR at address 0003:0001"
+
+
+def check(condition, message, screen=None):
+    if not condition:
+        raise RunFailed(message + ("\n" + str(screen) if screen is not None else ""))
+
+
+def check_banner(screen):
+    """The loading banner on rows 10-13, columns 32-50, and nothing else on the screen."""
+    banner = {10: ("                   ", 0x70), 11: ("   Loading  DAXO   ", 0x70),
+              12: ("    Please wait    ", 0xF0), 13: ("                   ", 0xF0)}
+    for row in range(1, 26):
+        if row in banner:
+            text, attribute = banner[row]
+            check(screen.text(row, 32, 50) == text, f"banner row {row}", screen)
+            check(all(screen.attr(row, c) == attribute for c in range(32, 51)),
+                  f"banner row {row} attributes", screen)
+            check(screen.text(row, 1, 31).strip() == "" and screen.text(row, 51).strip() == "",
+                  f"row {row} beside the banner", screen)
+        else:
+            check(screen.row(row) == "", f"row {row} not blank", screen)
+
+
+def no_leftovers(names):
+    """No temporary or backup file of the output file is left behind."""
+    stray = [n for n in names if n.upper().startswith("DAXO") and n.upper()[-4:] in (".TMP", ".BAK")]
+    check(not stray, f"files left behind: {stray}")
+
+
+def run_case(name, program, machine, body, **options):
+    run = DosRun(name, program, machine, **options)
+    passed = False
+    try:
+        body(run)
+        passed = True
+    finally:
+        run.close(passed)
+
+
+# The intro on each machine type, without keys.
+ADAPTERS = {"vgaonly": "ColorVGA", "ega": "ColorEGA", "cga": "CGA", "tandy": "CGA",
+            "hercules": "MDPA"}
+
+
+def machine_case(machine):
+    def body(run):
+        with open(run.path("CFGDAXO.DAT"), "wb") as f:
+            f.write(OLD_LINE)
+        run.start()
+        monochrome = machine == "hercules"
+        # 3 seconds are 55 ticks, 4 are 73.
+        wait = run.wait_event("W")
+        check(wait.value == (55 if monochrome else 73), f"wait of {wait.value} ticks")
+        screen = run.screen(wait)
+        check(screen.row(1) == ADAPTER_LINE.format(ADAPTERS[machine]), "adapter line", screen)
+        if monochrome:
+            check(screen.row(2) == "" and screen.row(3) == MONOCHROME and screen.row(4) == "",
+                  "monochrome branch", screen)
+        else:
+            check(screen.row(2) == OFFER.rstrip(), "F1 offer", screen)
+        ended = run.wait_event("X")
+        check(ended.value == 0, "the wait did not time out")
+        end = run.wait_event("E")
+        check(end.value == 0 and end.extra == [0], f"end {end}")
+        check_banner(run.screen(end))
+        check(run.finish() == 0, "exit status")
+        data = run.read(run.path("CFGDAXO.DAT"))
+        # The monochrome branch replaces the longer old line whole; the others leave it alone.
+        expected = bytes.fromhex("372c302c300d0a") if monochrome else OLD_LINE
+        check(data == expected, f"CFGDAXO.DAT holds {data!r}")
+        no_leftovers(run.c_names())
+    return body
+
+
+def product(run):
+    """DAXOINTR.COM itself, without the trace: the monochrome branch needs no key."""
+    run.start()
+    check(run.finish() == 0, "exit status")
+    data = run.read(run.path("CFGDAXO.DAT"))
+    check(data == bytes.fromhex("372c302c300d0a"), f"CFGDAXO.DAT holds {data!r}")
+    # No trace, no temporary file: nothing else is left on the disk.
+    check(run.c_names() == ["CFGDAXO.DAT", "DAXOINTR.COM", "RUN.BAT", "STATUS.TXT"],
+          f"files: {run.c_names()}")
+
+
+# Keys through Xvfb and xdotool.
+def colour_setup(run):
+    run.start()
+    run.wait_event("W", 73)
+    run.key("F1")
+    check(run.wait_event("X").value == 2, "the wait did not end on the trapped F1")
+    screen = run.screen(run.wait_event("K", screen_has=FOREGROUND_PROMPT.rstrip()))
+    check(screen.row(1) == TITLE, "dialogue title", screen)
+    check(screen.row(12) == FOREGROUND_PROMPT.rstrip(), "first prompt", screen)
+    run.type("7\n")
+    run.wait_event("K", screen_has=BACKGROUND_PROMPT.rstrip())
+    run.type("1\n")
+    end = run.wait_event("E")
+    check_banner(run.screen(end))
+    check(run.finish() == 0, "exit status")
+    data = run.read(run.path("CFGDAXO.DAT"))
+    check(data == bytes.fromhex("372c312c300d0a"), f"CFGDAXO.DAT holds {data!r}")
+    no_leftovers(run.c_names())
+
+
+def dialogue_errors(run):
+    run.start()
+    run.wait_event("W", 73)
+    run.key("F1")
+    run.wait_event("K", screen_has=FOREGROUND_PROMPT.rstrip())
+    run.type("40000\n")
+    screen = run.screen(run.wait_event("K", screen_has="Redo from start"))
+    check(screen.rows()[11:16] == [FOREGROUND_PROMPT + "40000", "", "Overflow",
+                                   "Redo from start", FOREGROUND_PROMPT.rstrip()],
+          "Overflow, Redo from start", screen)
+    # Out of range: the bell and the same question on the next row.
+    run.type("16\n")
+    run.wait_event("B")
+    screen = run.screen(run.wait_event("K"))
+    check(screen.row(16) == FOREGROUND_PROMPT + "16" and
+          screen.row(17) == FOREGROUND_PROMPT.rstrip(), "asked again after 16", screen)
+    # F1 while the dialogue runs is taken (not typed) and runs the dialogue once more after it.
+    run.key("F1")
+    run.type("7\n")
+    run.wait_event("K", screen_has=BACKGROUND_PROMPT.rstrip())
+    run.type("7\n")  # the same as the text colour
+    run.wait_event("B")
+    screen = run.screen(run.wait_event("K"))
+    check(screen.row(18) == BACKGROUND_PROMPT + "7" and
+          screen.row(19) == BACKGROUND_PROMPT.rstrip(), "asked again after 7 on 7", screen)
+    run.type("1\n")
+    screen = run.screen(run.wait_event(
+        "K", screen_has=lambda s: s.row(12) == FOREGROUND_PROMPT.rstrip() and s.row(13) == ""))
+    check(screen.row(1) == TITLE, "the dialogue's second run", screen)
+    run.type("10\n")
+    run.wait_event("K", screen_has=BACKGROUND_PROMPT.rstrip())
+    run.type("2\n")
+    check_banner(run.screen(run.wait_event("E")))
+    check(run.finish() == 0, "exit status")
+    data = run.read(run.path("CFGDAXO.DAT"))
+    check(data == bytes.fromhex("31302c322c300d0a"), f"CFGDAXO.DAT holds {data!r}")
+
+
+def key_ends_offer(run):
+    run.start()
+    run.wait_event("W", 73)
+    run.type("x")
+    check(run.wait_event("X").value == 1, "the wait did not end on the key")
+    end = run.wait_event("E")
+    # The key that ended the wait is still in the BIOS keyboard buffer.
+    check(end.value == 0 and end.extra == [1], f"end {end}")
+    check_banner(run.screen(end))
+    check(run.finish() == 0, "exit status")
+    check(run.read(run.path("CFGDAXO.DAT")) is None, "CFGDAXO.DAT written without the dialogue")
+
+
+def break_at_prompt(keys):
+    def body(run):
+        with open(run.path("CFGDAXO.DAT"), "wb") as f:
+            f.write(OLD_LINE)
+        run.start()
+        run.wait_event("W", 73)
+        run.key("F1")
+        run.wait_event("K", screen_has=FOREGROUND_PROMPT.rstrip())
+        run.type("5")
+        run.wait_event("K", screen_has=FOREGROUND_PROMPT + "5")
+        run.key(keys)
+        screen = run.screen(run.wait_event("K", screen_has=KEY_PROMPT))
+        check(screen.row(12) == FOREGROUND_PROMPT + "5*Break*", "*Break* after the entry", screen)
+        check(screen.row(13) == KEY_PROMPT, "key prompt", screen)
+        run.key("space")
+        end = run.wait_event("E")
+        check(end.value == 1, f"end {end}")
+        check(run.finish() == 1, "exit status")
+        check(run.read(run.path("CFGDAXO.DAT")) == OLD_LINE, "CFGDAXO.DAT changed")
+        no_leftovers(run.c_names())
+    return body
+
+
+def report_and_key(run):
+    """The access error's report and key prompt on the screen; returns after the key."""
+    screen = run.screen(run.wait_event("K", screen_has=KEY_PROMPT))
+    # The report starts at the print position: row 3, after the monochrome branch's empty line.
+    check(screen.row(4) == ACCESS_REPORT and screen.row(5) == "" and screen.row(6) == KEY_PROMPT,
+          "report", screen)
+    run.key("space")
+    check(run.wait_event("E").value == 1, "end")
+    check(run.finish() == 1, "exit status")
+
+
+def directory_named_file(run):
+    import os
+    os.mkdir(run.path("CFGDAXO.DAT"))
+    run.start()
+    report_and_key(run)
+    check(os.path.isdir(run.path("CFGDAXO.DAT")) and not os.listdir(run.path("CFGDAXO.DAT")),
+          "the directory changed")
+    no_leftovers(run.c_names())
+
+
+def read_only_file(run):
+    run.floppy_put("CFGDAXO.DAT", OLD_LINE, read_only=True)
+    run.start()
+    report_and_key(run)
+    check(run.floppy_get("CFGDAXO.DAT") == OLD_LINE, "CFGDAXO.DAT changed")
+    check(run.floppy_names() == ["CFGDAXO.DAT"], f"files: {run.floppy_names()}")
+
+
+def disk_full(run):
+    # No cluster free: the temporary file gets no byte, and the old file takes the new line in
+    # its own cluster. The old line is as long as the new one: DOSBox's FAT driver does not
+    # cut a file at a write of no bytes, as DOS does.
+    run.floppy_put("CFGDAXO.DAT", b"9,9,0\r\n")
+    run.floppy_fill("FILLER.BIN")
+    run.start()
+    check(run.wait_event("E").value == 0, "end")
+    check(run.finish() == 0, "exit status")
+    data = run.floppy_get("CFGDAXO.DAT")
+    check(data == bytes.fromhex("372c302c300d0a"), f"CFGDAXO.DAT holds {data!r}")
+    check(run.floppy_names() == ["CFGDAXO.DAT", "FILLER.BIN"], f"files: {run.floppy_names()}")
+
+
+def redirected(run):
+    import os
+    os.mkdir(run.path("CFGDAXO.DAT"))
+    run.start()
+    end = run.wait_event("E")
+    check(end.value == 1, f"end {end}")
+    check(not [e for e in run.events() if e.kind == "K"], "a key was asked for")
+    check(run.finish() == 1, "exit status")
+    out = run.read(run.path("OUT.TXT"))
+    check(out == ("\r\n" + ACCESS_REPORT + "\r\n").encode(), f"OUT.TXT holds {out!r}")
+
+
+# The toolkit probe.
+def toolkit(run):
+    run.start()
+    drawn = run.screen(run.wait_event("S", 1))
+    overwritten = run.screen(run.wait_event("S", 2))
+    wait = run.wait_event("W", 182)
+    # Any key going down ends the wait, a shift key too; it is still held when read.
+    run.key_down("Shift_L")
+    try:
+        end = run.wait_event("E")
+    finally:
+        run.key_up("Shift_L")
+    screen = run.screen(end)
+    check(run.finish() == 0, "exit status")
+
+    window = drawn.region(10, 30, 5, 12)
+    check(drawn.char(5, 10) == 0xC9 and drawn.char(12, 30) == 0xBC and drawn.attr(5, 10) == 0x4F,
+          "double-line window in 15 on 4", drawn)
+    check(drawn.text(8, 13, 27) == "Shadowed window", "window text", drawn)
+    shadow = [(r, c) for r in range(6, 14) for c in range(12, 33) if r == 13 or c > 30]
+    check(all(drawn.attr(r, c) == 0x08 and drawn.char(r, c) == 0xB0 for r, c in shadow),
+          "shadow: grey on black over the backdrop", drawn)
+    check(drawn.attr(14, 12) == 0x13 and drawn.attr(6, 33) == 0x13, "beyond the shadow", drawn)
+    check(all(ch == ord("X") and a == 0x2E for row in overwritten.region(10, 30, 5, 12)
+              for ch, a in row), "overwritten window", overwritten)
+    check(screen.region(10, 30, 5, 12) == window, "restored in place", screen)
+    check(screen.region(50, 70, 5, 12) == window, "copied to columns 50-70", screen)
+    check([screen.text(r, 1, 5) for r in range(15, 18)] == ["LINE3", "LINE4", "LINE5"] and
+          all(screen.char(r, c) == 0xB0 for r in range(15, 18) for c in range(6, 11)) and
+          [screen.text(r, 1, 10) for r in (18, 19)] == [" " * 10] * 2,
+          "scrolled up by two", screen)
+    check(all(screen.attr(r, c) == 0x20 for r in (18, 19) for c in range(1, 11)),
+          "freed lines in black on green", screen)
+    check(screen.row(24) == "SNOW=1", "the retrace wait is on for the CGA", screen)
+    # Bits 0-3: right Shift, left Shift, Ctrl, Alt.
+    check(screen.row(25) == "SHIFT=0100", "shift state", screen)
+
+
+def break_interrupt(run):
+    """INT 1Bh, as the BIOS issues it for Ctrl+Break, is a break at the next prompt."""
+    run.start()
+    screen = run.screen(run.wait_event("K", screen_has=KEY_PROMPT))
+    check(screen.row(1) == "NUMBER? *Break*" and screen.row(2) == KEY_PROMPT, "break", screen)
+    run.key("space")
+    check(run.wait_event("E").value == 1, "end")
+    check(run.finish() == 1, "exit status")
+
+
+def slots(run):
+    run.start()
+    end = run.wait_event("E")
+    check(end.value == 1, f"end {end}")
+    screen = run.screen(end)
+    saved = int(screen.text(1, 7, 8).strip("\u2550"))
+    heap = int(screen.text(2, 6, 10).split()[0])
+    # A save of the whole screen takes 4000 bytes and a 2-byte block header; first fit wastes
+    # nothing, and the heap runs from the end of .bss to 8 KiB below the stack's top.
+    check(saved == heap // 4002 and heap > 30000, f"{saved} saves in a heap of {heap}", screen)
+    check(run.finish() == 1, "exit status")
+    out = run.read(run.path("OUT.TXT"))
+    check(out == b"\r\nOut of memory in module TOOLTEST at address 0010:0302\r\n",
+          f"OUT.TXT holds {out!r}")
+
+
+CASES = {f"machine_{m}": ("DAXOTEST", m, machine_case(m), {"vectors": True}) for m in ADAPTERS}
+CASES.update({
+    "product_hercules": ("DAXOINTR", "hercules", product, {}),
+    "colour_setup": ("DAXOTEST", "vgaonly", colour_setup, {"keys": True}),
+    "dialogue_errors": ("DAXOTEST", "vgaonly", dialogue_errors, {"keys": True}),
+    "key_ends_offer": ("DAXOTEST", "vgaonly", key_ends_offer, {"keys": True}),
+    "ctrl_c_at_prompt": ("DAXOTEST", "vgaonly", break_at_prompt("ctrl+c"),
+                         {"keys": True, "vectors": True}),
+    "break_interrupt": ("TOOLTEST", "vgaonly", break_interrupt,
+                        {"keys": True, "arguments": "BREAK", "vectors": True}),
+    "directory_named_file": ("DAXOTEST", "hercules", directory_named_file,
+                             {"keys": True, "vectors": True}),
+    "read_only_file": ("DAXOTEST", "hercules", read_only_file, {"keys": True, "floppy": True}),
+    "disk_full": ("DAXOTEST", "hercules", disk_full, {"floppy": True}),
+    "redirected": ("DAXOTEST", "hercules", redirected, {"redirect": True}),
+    "toolkit_cga": ("TOOLTEST", "cga", toolkit, {"keys": True}),
+    "toolkit_slots": ("TOOLTEST", "vgaonly", slots, {"arguments": "SLOTS", "redirect": True}),
+})
+
+
+def main():
+    if sys.argv[1:] == ["--list"]:
+        print(";".join(CASES))
+        return 0
+    if len(sys.argv) != 2 or sys.argv[1] not in CASES:
+        print("usage: dos_cases.py CASE; cases:", " ".join(CASES))
+        return 2
+    name = sys.argv[1]
+    program, machine, body, options = CASES[name]
+    try:
+        run_case(name, program, machine, body, **options)
+    except RunFailed as failure:
+        print("FAIL", name + ":", failure)
+        return 1
+    print("PASS", name)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

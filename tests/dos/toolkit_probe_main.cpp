@@ -1,0 +1,165 @@
+// TOOLTEST.COM: the toolkit on the real PC, for the DOSBox tests (built with the trace of
+// dos_trace.cpp, whose page dumps the tests read).
+//
+// Without arguments: a shadowed window over a shaded backdrop (snapshot 1), overwritten
+// (snapshot 2), restored from slot 3 in place and copied through slot 100 to columns 50-70;
+// five lines in rows 15-19 scrolled up by two; the snow flag in row 24; then a wait that any
+// key going down ends, after which row 25 shows ShiftKeyDown for bits 0-3.
+// With "SLOTS": saves the whole screen into one slot after another until the heap runs out,
+// showing the number saved so far before each save (the end is the fatal "Out of memory"),
+// and the largest free block at the start in row 2.
+// With "BREAK": issues INT 1Bh, as the BIOS does for Ctrl+Break, then asks for a number.
+// With "VECTORS": writes the vectors of INT 09h, 1Bh, 23h and 24h to standard output, before
+// hooking any, and ends; run before and after another program, it shows what that one left.
+#include "adapter_detection.h"
+#include "dos_heap.h"
+#include "dos_machine.h"
+#include "drawing.h"
+#include "keyboard_helpers.h"
+#include "machine.h"
+#include "pcbios.h"
+#include "save_slots.h"
+#include "scrolling.h"
+#include "textconsole.h"
+
+using namespace screentools;
+
+namespace {
+
+const int16_t kSlots[] = {1,   2,   3,   4,   5,   6,   7,   8,   9,   10,
+                          100, 101, 150, 151, 200, 300, 400, 800, 1000};
+
+// The program's command tail (PSP offset 80h: its length, then the text) holds `word`.
+bool commandTailHas(const char* word) {
+    uint16_t psp; // a .COM's program segment prefix is its one segment
+    asm volatile("movw %%cs, %w0" : "=r"(psp));
+    const uint8_t length = peekByte(psp, 0x80);
+    for (uint8_t start = 1; start <= length; ++start) {
+        uint8_t i = 0;
+        while (word[i] != '\0' && start + i <= length &&
+               (peekByte(psp, static_cast<uint16_t>(0x80 + start + i)) & 0xDF) == word[i]) {
+            ++i;
+        }
+        if (word[i] == '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
+void printNumber(int16_t value) {
+    ByteString text = byteStringOf("");
+    if (value < 0) {
+        byteStringAppendByte(text, '-');
+        value = static_cast<int16_t>(-value);
+    }
+    char digits[6];
+    uint8_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value = static_cast<int16_t>(value / 10);
+    } while (value != 0);
+    while (count > 0) {
+        byteStringAppendByte(text, static_cast<uint8_t>(digits[--count]));
+    }
+    printText(text, false);
+}
+
+[[noreturn]] void screenProbe() {
+    clearScreen();
+    setColour(3, 1);
+    FillRegion(1, 80, 1, 23, byteStringOf("\xB0"));
+    OpenWindow(10, 30, 5, 12, 1, 2, 15, 4);
+    locate(8, 13);
+    printText(byteStringOf("Shadowed window"), false);
+    dosTrace(kTraceSnapshot, 1);
+
+    SaveRegion(10, 30, 5, 12, 3);
+    setColour(14, 2);
+    FillRegion(10, 30, 5, 12, byteStringOf("X"));
+    dosTrace(kTraceSnapshot, 2);
+    RestoreRegion(10, 30, 5, 12, 3);
+    SaveRegion(10, 30, 5, 12, 100);
+    RestoreRegion(50, 70, 5, 12, 100);
+
+    setColour(7, 0);
+    for (int16_t line = 1; line <= 5; ++line) {
+        locate(static_cast<int16_t>(14 + line), 1);
+        printText(byteStringOf("LINE"), false);
+        printNumber(line);
+    }
+    ScrollRegion(1, 10, 15, 19, 2, 2);
+
+    locate(24, 1);
+    printText(byteStringOf("SNOW="), false);
+    printNumber(cgaSnowFlag);
+    sleepSeconds(10);
+    locate(25, 1);
+    printText(byteStringOf("SHIFT="), false);
+    for (int16_t bit = 0; bit <= 3; ++bit) {
+        printNumber(static_cast<int16_t>(-ShiftKeyDown(bit)));
+    }
+    programEnd();
+}
+
+[[noreturn]] void slotsProbe() {
+    locate(2, 1);
+    printText(byteStringOf("HEAP "), false);
+    printNumber(static_cast<int16_t>(heapLargestFree()));
+    for (int16_t saved = 0;; ++saved) {
+        locate(1, 1);
+        printText(byteStringOf("SAVED "), false);
+        printNumber(saved);
+        if (saved == static_cast<int16_t>(sizeof kSlots / sizeof kSlots[0])) {
+            programEnd();
+        }
+        SaveRegion(1, 80, 1, 25, kSlots[saved]);
+    }
+}
+
+[[noreturn]] void breakProbe() {
+    clearScreen();
+    int16_t number = 0x1B;
+    RegisterSet registers = {};
+    callInterrupt(number, registers, registers);
+    inputInteger(byteStringOf("NUMBER? "));
+    programEnd();
+}
+
+[[noreturn]] void vectorsProbe() {
+    static const char kDigits[] = "0123456789ABCDEF";
+    static const uint8_t kVectors[] = {0x09, 0x1B, 0x23, 0x24};
+    char line[10 * sizeof kVectors + 2];
+    uint8_t n = 0;
+    for (uint8_t vector : kVectors) {
+        const uint16_t parts[2] = {peekWord(0, static_cast<uint16_t>(vector * 4 + 2)),
+                                   peekWord(0, static_cast<uint16_t>(vector * 4))};
+        for (uint8_t part = 0; part < 2; ++part) { // segment:offset
+            for (int8_t shift = 12; shift >= 0; shift = static_cast<int8_t>(shift - 4)) {
+                line[n++] = kDigits[(parts[part] >> shift) & 15];
+            }
+            line[n++] = part == 0 ? ':' : ' ';
+        }
+    }
+    line[n++] = '\r';
+    line[n++] = '\n';
+    machineWriteStandardOutput(reinterpret_cast<const uint8_t*>(line), n);
+    machineExit(0);
+}
+
+} // namespace
+
+extern "C" [[noreturn]] void dosMain() {
+    if (commandTailHas("VECTORS")) {
+        vectorsProbe();
+    }
+    dosStart();
+    consoleStart("TOOLTEST");
+    if (commandTailHas("SLOTS")) {
+        slotsProbe();
+    }
+    if (commandTailHas("BREAK")) {
+        breakProbe();
+    }
+    screenProbe();
+}

@@ -1,0 +1,171 @@
+// Where CFGDAXO.DAT may be written but not replaced by a rename (a directory the user may not
+// write to, a sticky directory holding another user's file, a file mounted over its name, no room
+// for a second file, several hard links), the file is rewritten in place; a read-only file or a
+// directory of that name is still refused first and left as it was.
+#include <gtest/gtest.h>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "support/child_writer.h"
+#include "support/scratch_directory.h"
+#include "support/small_filesystem.h"
+
+using namespace screentools;
+
+namespace {
+
+const std::string kOldLine = "15,1,0\r\n";
+const std::string kNewLine = "7,1,0\r\n";
+const uid_t kUser = 4242;
+const uid_t kOtherUser = 4243;
+
+struct stat statOf(const std::string& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info;
+}
+
+TEST(RewriteInPlace, WhereTheDirectoryForbidsTheReplace) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a second user needs root: run the tests as root to check the rewrite of "
+                        "a file in a directory that forbids the replace";
+    }
+    struct Case {
+        const char* name;
+        mode_t directoryMode;
+        uid_t fileOwner;
+        mode_t fileMode;
+        const char* report; // "" when the rewrite succeeds
+    };
+    const Case cases[] = {
+        {"the user's file in a directory the user may not write to", 0755, kUser, 0644, ""},
+        {"another user's 0666 file in a sticky directory", 01777, kOtherUser, 0666, ""},
+        {"a read-only file there is still refused", 0755, kUser, 0444,
+         "\r\nPath/File access error in module DAXOINTR at address 0003:0001\r\n"},
+        {"another user's read-only file in a sticky directory is still refused", 01777, kOtherUser,
+         0644, "\r\nPath/File access error in module DAXOINTR at address 0003:0001\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory scratch;
+        ASSERT_EQ(::chmod(scratch.path().c_str(), 0755), 0);
+        const std::string directory = scratch.path() + "/shared";
+        ASSERT_EQ(::mkdir(directory.c_str(), 0700), 0);
+        ASSERT_EQ(::chmod(directory.c_str(), c.directoryMode), 0);
+        const std::string file = directory + "/CFGDAXO.DAT";
+        writeFileContents(file, kOldLine);
+        ASSERT_EQ(::chown(file.c_str(), c.fileOwner, c.fileOwner), 0);
+        ASSERT_EQ(::chmod(file.c_str(), c.fileMode), 0);
+        const struct stat before = statOf(file);
+
+        const ChildRun run = writeConfigInChild(
+            7, 1, [&directory] { return ::chdir(directory.c_str()) == 0 && becomeUser(kUser); });
+        ASSERT_NE(run.status, 99) << "cannot become user " << kUser;
+        const bool rewritten = c.report[0] == '\0';
+        EXPECT_EQ(run.status, rewritten ? 0 : 1);
+        EXPECT_EQ(run.output, c.report);
+        EXPECT_EQ(fileContents(file), rewritten ? kNewLine : kOldLine);
+        const struct stat after = statOf(file);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, rewritten where it is";
+        EXPECT_EQ(after.st_uid, c.fileOwner);
+        EXPECT_EQ(after.st_mode & 07777, c.fileMode);
+        EXPECT_EQ(ScratchDirectory::entriesOf(directory), std::set<std::string>{"CFGDAXO.DAT"});
+    }
+}
+
+TEST(RewriteInPlace, AFileWithSeveralNamesKeepsThemAll) {
+    ScratchDirectory scratch;
+    writeFileContents("CFGDAXO.DAT", kOldLine);
+    ASSERT_EQ(::link("CFGDAXO.DAT", "OTHER.DAT"), 0);
+    const ino_t inode = statOf("CFGDAXO.DAT").st_ino;
+
+    // A rewrite that fails halfway (a file-size limit of 3 bytes) puts the old line back.
+    rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limit = saved;
+    limit.rlim_cur = 3;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    std::string output;
+    const int limited = writeConfigHere(7, 1, &output);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(limited, 1);
+    EXPECT_EQ(output, "\r\nDisk full in module DAXOINTR at address 0003:0003\r\n");
+    EXPECT_EQ(fileContents("CFGDAXO.DAT"), kOldLine);
+
+    EXPECT_EQ(writeConfigHere(7, 1, &output), 0) << output;
+    EXPECT_EQ(fileContents("CFGDAXO.DAT"), kNewLine);
+    EXPECT_EQ(fileContents("OTHER.DAT"), kNewLine) << "the other name sees the new line too";
+    EXPECT_EQ(statOf("CFGDAXO.DAT").st_ino, inode);
+    EXPECT_EQ(statOf("CFGDAXO.DAT").st_nlink, 2u);
+    EXPECT_EQ(scratch.entries(), (std::set<std::string>{"CFGDAXO.DAT", "OTHER.DAT"}));
+}
+
+TEST(RewriteInPlace, AFileMountedOverItsName) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "mounting a file over CFGDAXO.DAT needs root";
+    }
+    ScratchDirectory scratch;
+    writeFileContents("mounted.dat", kOldLine);
+    writeFileContents("CFGDAXO.DAT", "under the mount\r\n");
+    const ChildRun run = writeConfigInChild(7, 1, [] {
+        // In a mount namespace of the child's own, gone when it ends.
+        return ::unshare(CLONE_NEWNS) == 0 &&
+               ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               ::mount("mounted.dat", "CFGDAXO.DAT", nullptr, MS_BIND, nullptr) == 0;
+    });
+    if (run.status == 99) {
+        GTEST_SKIP() << "no mount namespace of its own here";
+    }
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(fileContents("mounted.dat"), kNewLine);
+    EXPECT_EQ(fileContents("CFGDAXO.DAT"), "under the mount\r\n");
+    EXPECT_EQ(scratch.entries(), (std::set<std::string>{"CFGDAXO.DAT", "mounted.dat"}));
+}
+
+TEST(RewriteInPlace, AFullDiskTakesTheNewLineInTheOldFile) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "mounting a small filesystem needs root";
+    }
+    struct Case {
+        const char* name;
+        bool inodes; // no inode left, else no space
+        bool oldFile;
+        const char* report; // "" when the write succeeds
+    };
+    const Case cases[] = {
+        {"no space, old file", false, true, ""},
+        {"no inode, old file", true, true, ""},
+        {"no space, no old file", false, false,
+         "\r\nDisk full in module DAXOINTR at address 0003:0003\r\n"},
+        {"no inode, no old file", true, false,
+         "\r\nToo many files in module DAXOINTR at address 0003:0001\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmallFilesystem disk("size=8k,nr_inodes=16");
+        if (!disk.mounted()) {
+            GTEST_SKIP() << "tmpfs cannot be mounted here";
+        }
+        ASSERT_EQ(::chdir(disk.path().c_str()), 0);
+        if (c.oldFile) {
+            writeFileContents("CFGDAXO.DAT", kOldLine);
+        }
+        if (c.inodes) {
+            SmallFilesystem::fillInodes();
+        } else {
+            SmallFilesystem::fillSpace("filler");
+        }
+        const std::set<std::string> before = ScratchDirectory::entriesOf(".");
+        std::string output;
+        const int status = writeConfigHere(7, 1, &output);
+        EXPECT_EQ(status, c.report[0] == '\0' ? 0 : 1);
+        EXPECT_EQ(output, c.report);
+        EXPECT_EQ(fileContents("CFGDAXO.DAT"), c.oldFile ? kNewLine : "<missing>");
+        EXPECT_EQ(ScratchDirectory::entriesOf("."), before);
+    }
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+// The routines' overloads for other integer types: values that fit arrive unchanged (the screen
+// is the one the int16_t call makes), and a value outside -32768..32767 ends the program with
+// "Overflow", naming the argument's position, instead of being cut to 16 bits.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "drawing.h"
+#include "front_end.h"
+#include "keyboard_helpers.h"
+#include "save_slots.h"
+#include "scrolling.h"
+#include "support/console_fixture.h"
+#include "textconsole.h"
+
+using namespace screentools;
+
+namespace {
+
+struct RedirectedConsole : EmulatedConsole {
+    RedirectedConsole() {
+        frontEnd.setRedirected(true);
+        pc.fillScreen('.', 0x07);
+    }
+};
+
+std::string overflowReport(const char* location) {
+    return std::string("\r\nOverflow in module DAXOINTR at address ") + location + "\r\n";
+}
+
+TEST(IntegerArguments, WideArgumentsDrawWhatInt16ArgumentsDraw) {
+    // The same window, box, fill, recolouring, scroll and save/restore once with int16_t and once
+    // with int, long, unsigned and mixed arguments.
+    RedirectedConsole narrow;
+    narrow.run([] {
+        const int16_t l = 10, r = 40, t = 4, b = 12, one = 1, two = 2, fg = 14, bg = 1, slot = 3;
+        OpenWindow(l, r, t, b, one, two, fg, bg);
+        const int16_t l2 = 12, r2 = 20, t2 = 6, b2 = 9, style = 1;
+        DrawBox(l2, r2, t2, b2, style);
+        FillRegion(static_cast<int16_t>(l2 + 1), static_cast<int16_t>(r2 - 1),
+                   static_cast<int16_t>(t2 + 1), static_cast<int16_t>(b2 - 1), byteStringOf("#"));
+        const int16_t red = 4, white = 15;
+        RecolourRegion(l2, r2, t2, b2, white, red);
+        setRegionAttributes(l2, l2, t2, t2, fg, red);
+        const int16_t lines = 2, cyan = 3;
+        ScrollRegion(l, r, t, b, lines, cyan);
+        SaveRegion(l, r, t, b, slot);
+        const int16_t l3 = 42, r3 = 72;
+        RestoreRegion(l3, r3, t, b, slot);
+        const int16_t row = 20, column = 5;
+        setColour(fg, bg);
+        locate(row, column);
+        printLine("text");
+    });
+    RedirectedConsole wide;
+    wide.run([] {
+        const int l = 10, r = 40, t = 4, b = 12, one = 1, two = 2, fg = 14, bg = 1;
+        const long slot = 3;
+        OpenWindow(l, r, t, b, one, two, fg, bg);
+        const int l2 = 12, r2 = 20, t2 = 6, b2 = 9;
+        const int16_t style = 1; // int16_t among ints: the wide overload, not an ambiguity
+        DrawBox(l2, r2, t2, b2, style);
+        FillRegion(l2 + 1, r2 - 1, t2 + 1, b2 - 1, byteStringOf("#"));
+        const unsigned red = 4, white = 15;
+        RecolourRegion(l2, r2, t2, b2, white, red);
+        setRegionAttributes(l2, l2, t2, t2, fg, red);
+        const long long lines = 2;
+        const uint8_t cyan = 3;
+        ScrollRegion(l, r, t, b, lines, cyan);
+        SaveRegion(l, r, t, b, slot);
+        RestoreRegion(42, 72, t, b, slot);
+        const int row = 20, column = 5;
+        setColour(fg, bg);
+        locate(row, column);
+        printLine("text");
+    });
+    EXPECT_EQ(wide.pc.textPage(), narrow.pc.textPage());
+    EXPECT_EQ(wide.pc.cursorRow(), narrow.pc.cursorRow());
+    EXPECT_EQ(wide.pc.cursorColumn(), narrow.pc.cursorColumn());
+}
+
+TEST(IntegerArguments, WideShiftKeyDownAndLimitsThatFit) {
+    RedirectedConsole console;
+    console.pc.setShiftFlags(0x08);
+    int16_t alt = 0, altUnsigned = 0, outside = 1;
+    const RunResult result = console.run([&] {
+        alt = ShiftKeyDown(3);
+        altUnsigned = ShiftKeyDown(3u);
+        outside = ShiftKeyDown(-32768L); // fits: a bit number outside 0-7 answers 0
+        // The extremes of the 16-bit range pass: a left column of 32767 makes an inverted
+        // rectangle that is not scrolled, a count of -32768 lines blanks the rectangle as the
+        // largest downward count does.
+        ScrollRegion(32767L, 80, 1, 25, 1, 0);
+        ScrollRegion(1, 80, 24, 25, -32768LL, 0u);
+        programEnd();
+    });
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(alt, -1);
+    EXPECT_EQ(altUnsigned, -1);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(console.row(1), std::string(80, '.'));
+    EXPECT_EQ(console.row(24), "");
+    EXPECT_EQ(console.row(25), "");
+}
+
+TEST(IntegerArguments, ValueBeyondSixteenBitsIsOverflowNamingItsPosition) {
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        const char* location;
+    };
+    const std::vector<Case> cases = {
+        {"int above 32767 first", [] { DrawBox(40000, 20, 5, 8, 1); }, "0020:0001"},
+        {"int below -32768 last", [] { OpenWindow(10, 30, 5, 12, 1, 2, 15, -32769); }, "0020:0008"},
+        {"unsigned above 32767", [] { locate(1u, 32768u); }, "0020:0002"},
+        {"uint16_t above 32767",
+         [] { ScrollRegion(1, 80, 1, 25, static_cast<uint16_t>(65535), 0); }, "0020:0005"},
+        {"long long far out", [] { SaveRegion(1, 80, 1, 25, 1LL << 40); }, "0020:0005"},
+        {"unsigned long long far out", [] { setColour(7, 0, static_cast<unsigned long long>(-1)); },
+         "0020:0003"},
+        {"long, single argument", [] { ShiftKeyDown(70000L); }, "0020:0001"},
+        {"int to sleepSeconds", [] { sleepSeconds(100000); }, "0020:0001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RedirectedConsole console;
+        const RunResult result = console.run(c.call);
+        EXPECT_TRUE(result.ended);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(console.frontEnd.capturedOutput(), overflowReport(c.location));
+        EXPECT_EQ(console.row(1), std::string(80, '.')) << "nothing drawn before the failure";
+    }
+}
+
+} // namespace

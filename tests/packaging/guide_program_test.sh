@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The program of docs/using-screentools.md, taken from the guide itself, built against the
+# toolkit installed into a temporary prefix once with the guide's CMakeLists.txt and once with its
+# pkg-config command line, and each build run in a real terminal (tmux): the shadowed window
+# with its text, then a key ends it with status 0. The guide's test-seam example is compiled too.
+source "$(dirname "$0")/../e2e/lib.sh"
+build=${DAXO_BUILD_DIR:?}
+source_dir=${DAXO_SOURCE_DIR:?}
+cxx=${DAXO_CXX_COMPILER:-c++}
+guide=$source_dir/docs/using-screentools.md
+prefix=$E2E_WORK/prefix
+project=$E2E_WORK/project
+
+# block MARKER: the fenced block that follows the line "<!-- MARKER -->" in the guide.
+block() {
+    awk -v marker="<!-- $1 -->" '
+        $0 == marker { found = 1; next }
+        found && /^```/ { if (inside) exit; inside = 1; next }
+        inside { print }' "$guide"
+}
+
+cmake --install "$build" --prefix "$prefix" --component screentools >"$E2E_WORK/install.log" ||
+    fail "cannot install the package"
+mkdir -p "$project"
+for file in hello_window.cpp CMakeLists.txt screen_check.cpp; do
+    block "file: $file" >"$project/$file"
+    [ -s "$project/$file" ] || fail "the guide has no $file"
+done
+command=$(block "command: pkg-config")
+[ -n "$command" ] || fail "the guide has no pkg-config command"
+
+generator=()
+[ -n "${DAXO_GENERATOR:-}" ] && generator=(-G "$DAXO_GENERATOR")
+cmake -S "$project" -B "$project/build" "${generator[@]}" -DCMAKE_CXX_COMPILER="$cxx" \
+    -DCMAKE_PREFIX_PATH="$prefix" >"$E2E_WORK/configure.log" 2>&1 ||
+    { cat "$E2E_WORK/configure.log"; fail "the guide's CMakeLists.txt does not configure"; }
+cmake --build "$project/build" >"$E2E_WORK/build.log" 2>&1 ||
+    { cat "$E2E_WORK/build.log"; fail "the guide's program does not build with CMake"; }
+
+mkdir -p "$project/pc"
+cp "$project/hello_window.cpp" "$project/pc/"
+pc_dir=$(dirname "$(find "$prefix" -name screentools.pc)")
+(cd "$project/pc" && PKG_CONFIG_PATH="$pc_dir" CXX="$cxx" \
+    bash -c "${command//c++ /\$CXX }") >"$E2E_WORK/pc.log" 2>&1 ||
+    { cat "$E2E_WORK/pc.log"; fail "the guide's program does not build with pkg-config"; }
+
+"$cxx" -std=c++17 -Wall -Wextra -Wconversion -Werror -c "$project/screen_check.cpp" \
+    -o "$E2E_WORK/screen_check.o" -I"$prefix/include" >"$E2E_WORK/check.log" 2>&1 ||
+    { cat "$E2E_WORK/check.log"; fail "the guide's test-seam example does not compile"; }
+
+repeat() { # repeat TEXT COUNT
+    local out="" i
+    for ((i = 0; i < $2; i++)); do out+=$1; done
+    printf '%s' "$out"
+}
+esc=$'\e'
+line=$(repeat '═' 39)
+backdrop=$(repeat ' ' 19)
+onBlack="$esc[40m" # the shadow: background black (grey text) ...
+onBlue="$esc[44m"  # ... over the blue backdrop
+onWhite="$esc[47m" # the window
+
+for program in "$project/build/hello_window" "$project/pc/hello_window"; do
+    [ -x "$program" ] || fail "no program at $program"
+    # A shared toolkit is found where it was installed. The terminal is named for what it is,
+    # tmux (no background colour erase): there every coloured cell is written, while cells that
+    # a clear or an erase coloured are left out of tmux's capture at a row's end.
+    start_program "$E2E_WORK" tmux-256color env LD_LIBRARY_PATH="$(dirname "$pc_dir")" "$program"
+    wait_for "Hello, terminal!"
+    [ "$(row 8)" = "$backdrop╔$line╗" ] || fail "row 8 is not the window's top edge ($program)"
+    [ "$(row 11)" = "$backdrop║           Hello, terminal!            ║" ] ||
+        fail "row 11 is not the window's text ($program)"
+    [ "$(row 14)" = "$backdrop╚$line╝" ] || fail "row 14 is not the window's bottom edge"
+    # Colours as tmux shows them (it names only the attributes that change): the window on white,
+    # a shadow two cells wide right of it from row 9 and one row below it from column 22.
+    escapes=$(screen_escapes)
+    escape_row() { sed -n "${1}p" <<<"$escapes"; }
+    grep -qF "$onWhite╔" <<<"$(escape_row 8)" || fail "row 8 is not on white ($program)"
+    if grep -qF "$onBlack" <<<"$(escape_row 8)"; then
+        fail "the window's top row is shadowed ($program)"
+    fi
+    for r in 9 10 11 12 13; do
+        grep -qF "║$onBlack  $onBlue" <<<"$(escape_row $r)" ||
+            fail "no shadow right of row $r ($program)"
+    done
+    grep -qF "╝$onBlack  $onBlue" <<<"$(escape_row 14)" || fail "no shadow right of row 14"
+    [ "$(escape_row 15)" = "$(repeat ' ' 21)$onBlack$(repeat ' ' 41)$onBlue" ] ||
+        fail "no shadow below the window ($program)"
+    keys x
+    status=$(wait_for_exit)
+    [ "$status" = 0 ] || fail "exit status $status ($program)"
+    tmx kill-server >/dev/null 2>&1 || true
+done
+echo "PASS"

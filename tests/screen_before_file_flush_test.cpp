@@ -1,0 +1,63 @@
+// The terminal is brought up to date before the output file is flushed to disk: what the program
+// has drawn goes out first, so that nothing on the screen waits for the disk.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "emulated_pc.h"
+#include "intro.h"
+#include "support/scratch_directory.h"
+#include "terminal/terminal_front_end.h"
+#include "textconsole.h"
+
+using namespace screentools;
+
+namespace {
+
+// One write to the terminal and what CFGDAXO.DAT held at that moment.
+struct TerminalWrite {
+    std::string bytes;
+    std::string fileThen;
+};
+
+TEST(ScreenBeforeFileFlush, TheScreenAsItStandsGoesOutBeforeTheFileIsCommitted) {
+    for (const char* oldLine : {"", "15,1,0\r\n"}) {
+        SCOPED_TRACE(oldLine[0] == '\0' ? "no old file" : "old file");
+        ScratchDirectory scratch;
+        if (oldLine[0] != '\0') {
+            writeFileContents("CFGDAXO.DAT", oldLine);
+        }
+        std::vector<TerminalWrite> writes;
+        TerminalOptions options;
+        options.inputIsTerminal = false;
+        options.outputIsTerminal = true;
+        options.writer = [&writes](const std::string& bytes) {
+            writes.push_back({bytes, fileContents("CFGDAXO.DAT")});
+        };
+        EmulatedPc pc;
+        TerminalFrontEnd frontEnd(options);
+        hostMachineAttach(&pc, &frontEnd);
+        try {
+            consoleStart("DAXOINTR");
+            clearScreen();
+            printLine("before the file");
+            daxo::writeDisplayConfig(7, 0, 0);
+            printLine("after the file");
+            programEnd();
+        } catch (const ProgramExit&) {
+        }
+        hostMachineAttach(nullptr, nullptr);
+
+        ASSERT_FALSE(writes.empty());
+        const TerminalWrite& first = writes.front();
+        EXPECT_NE(first.bytes.find("before the file"), std::string::npos) << first.bytes;
+        EXPECT_EQ(first.bytes.find("after the file"), std::string::npos);
+        EXPECT_EQ(first.fileThen, oldLine[0] == '\0' ? "<missing>" : oldLine)
+            << "the screen went out before the new file was in place";
+        EXPECT_NE(writes.back().bytes.find("after the file"), std::string::npos);
+        EXPECT_EQ(fileContents("CFGDAXO.DAT"), "7,0,0\r\n");
+    }
+}
+
+} // namespace

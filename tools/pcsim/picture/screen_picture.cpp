@@ -1,0 +1,118 @@
+#include "screen_picture.h"
+
+#include <algorithm>
+
+#include "terminal/screen_renderer.h"
+
+namespace pcsim {
+
+const std::array<Rgb, 16> kVgaPalette = {{
+    {0, 0, 0},       //  0 black
+    {0, 0, 170},     //  1 blue
+    {0, 170, 0},     //  2 green
+    {0, 170, 170},   //  3 cyan
+    {170, 0, 0},     //  4 red
+    {170, 0, 170},   //  5 magenta
+    {170, 85, 0},    //  6 brown
+    {170, 170, 170}, //  7 white (light grey)
+    {85, 85, 85},    //  8 grey
+    {85, 85, 255},   //  9 light blue
+    {85, 255, 85},   // 10 light green
+    {85, 255, 255},  // 11 light cyan
+    {255, 85, 85},   // 12 light red
+    {255, 85, 255},  // 13 light magenta
+    {255, 255, 85},  // 14 yellow
+    {255, 255, 255}, // 15 bright white
+}};
+
+namespace {
+
+const uint8_t kLineGraphicsFirst = 0xC0;
+const uint8_t kLineGraphicsLast = 0xDF;
+// The lines the VGA BIOS gives the usual underline cursor in a 16-line cell, and the line of
+// the monochrome underline: below the descenders.
+const int kUnderlineCursorFirst = 13;
+const int kUnderlineCursorLast = 14;
+const int kUnderlineLine = 14;
+
+struct CellLook {
+    uint8_t foreground;
+    uint8_t background;
+    bool glyph;     // false: the cell shows only its background
+    bool underline; // monochrome attribute 01h and its intense and blinking forms
+};
+
+// Bit 7 is blink (the VGA's default), so the background has only colours 0-7 and the visible
+// phase of a blinking cell shows its foreground.
+CellLook lookOf(uint8_t attribute, bool monochrome) {
+    if (!monochrome) {
+        return {static_cast<uint8_t>(attribute & 0x0F), static_cast<uint8_t>((attribute >> 4) & 7),
+                true, false};
+    }
+    const uint8_t colours = attribute & 0x77;
+    if (colours == 0x00) {
+        return {0, 0, false, false};
+    }
+    if (colours == 0x70) {
+        return {0, 7, true, false};
+    }
+    const uint8_t foreground = (attribute & 0x08) ? 15 : 7;
+    return {foreground, 0, true, (attribute & 0x07) == 0x01};
+}
+
+} // namespace
+
+bool cursorLines(uint16_t shape, bool monochrome, int& first, int& last) {
+    const int start = (shape >> 8) & 0x1F;
+    const int end = shape & 0x1F;
+    if ((shape & 0x2000) != 0 || start > end) {
+        return false;
+    }
+    if (screentools::cursorShapeIsUnderline(shape, monochrome)) {
+        first = kUnderlineCursorFirst;
+        last = kUnderlineCursorLast;
+        return true;
+    }
+    // Other shapes keep their place in the cell of the adapter they were set for.
+    const int nominal = monochrome ? 14 : 8;
+    first = start * kCellHeight / nominal;
+    last = std::min(kCellHeight - 1, (end + 1) * kCellHeight / nominal - 1);
+    return first < kCellHeight;
+}
+
+Picture renderTextScreen(const TextScreen& screen, const PcFont& font) {
+    Picture picture;
+    int cursorFirst = 0, cursorLast = -1;
+    const bool cursorShown =
+        cursorLines(screen.cursorShape, screen.monochrome, cursorFirst, cursorLast) &&
+        screen.cursorRow >= 0 && screen.cursorRow < kScreenRows && screen.cursorColumn >= 0 &&
+        screen.cursorColumn < kScreenColumns;
+    for (int row = 0; row < kScreenRows; ++row) {
+        for (int column = 0; column < kScreenColumns; ++column) {
+            const size_t cell = static_cast<size_t>(row * kScreenColumns + column) * 2;
+            const uint8_t code = screen.page[cell];
+            const CellLook look = lookOf(screen.page[cell + 1], screen.monochrome);
+            const bool lineGraphics = code >= kLineGraphicsFirst && code <= kLineGraphicsLast;
+            const bool hasCursor =
+                cursorShown && row == screen.cursorRow && column == screen.cursorColumn;
+            for (int line = 0; line < kCellHeight; ++line) {
+                const uint8_t bits = look.glyph ? font.glyphs[code][static_cast<size_t>(line)] : 0;
+                const bool solid = (look.underline && line == kUnderlineLine) ||
+                                   (hasCursor && line >= cursorFirst && line <= cursorLast);
+                uint8_t* out = &picture.pixels[static_cast<size_t>(
+                    (row * kCellHeight + line) * kPictureWidth + column * kCellWidth)];
+                for (int x = 0; x < kGlyphWidth; ++x) {
+                    const bool on = solid || (bits & (0x80 >> x)) != 0;
+                    out[x] = on ? look.foreground : look.background;
+                }
+                // The ninth column repeats the eighth for line graphics, so that lines and
+                // blocks join; every other character has a gap there.
+                const bool ninth = solid || (lineGraphics && (bits & 0x01) != 0);
+                out[kGlyphWidth] = ninth ? look.foreground : look.background;
+            }
+        }
+    }
+    return picture;
+}
+
+} // namespace pcsim

@@ -1,0 +1,52 @@
+// The 80x25 text page as a VGA shows it: 720x400 pixels, 9x16 cells drawn from an 8x16 font
+// with the ninth column of the line-graphics characters C0h-DFh continued, the 16 PC colours,
+// blinking cells in their visible phase, the cursor. In video mode 7 the cells take the
+// monochrome adapter's attributes: normal, intense, underlined, reverse and invisible.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "pc_font.h"
+
+namespace pcsim {
+
+const int kCellWidth = 9;
+const int kCellHeight = 16;
+const int kScreenColumns = 80;
+const int kScreenRows = 25;
+const int kPictureWidth = kCellWidth * kScreenColumns; // 720
+const int kPictureHeight = kCellHeight * kScreenRows;  // 400
+
+// What the screen shows at one moment.
+struct TextScreen {
+    std::array<uint8_t, 4000> page{}; // character, attribute per cell, row by row
+    bool monochrome = false;          // video mode 7
+    int cursorRow = 0;                // 0-based, as the BIOS keeps it
+    int cursorColumn = 0;
+    uint16_t cursorShape = 0x2000; // start line high byte, end line low byte; 2000h hides it
+};
+
+// A picture as PC colour numbers 0-15, row by row.
+struct Picture {
+    int width = kPictureWidth;
+    int height = kPictureHeight;
+    std::vector<uint8_t> pixels = std::vector<uint8_t>(kPictureWidth * kPictureHeight);
+
+    uint8_t at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+};
+
+struct Rgb {
+    uint8_t r, g, b;
+};
+// The VGA's text-mode palette; the monochrome adapter's normal and intense green are shown as
+// its grey 7 and white 15.
+extern const std::array<Rgb, 16> kVgaPalette;
+
+// Pixel lines 0-15 of the cell that the cursor covers, or false when this shape shows none.
+bool cursorLines(uint16_t shape, bool monochrome, int& first, int& last);
+
+Picture renderTextScreen(const TextScreen& screen, const PcFont& font);
+
+} // namespace pcsim
