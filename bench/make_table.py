@@ -216,8 +216,10 @@ def main():
     # first round is not counted (page cache, CPU clocks). The runs that write a file carry the
     # preloaded write counter to tell the file's writes apart; the character-key runs and the
     # one-line program do not (it costs start-up time), and write no file.
-    short = [("line-reference", {"line": minimal}, False), ("colour-key", programs, False),
-             ("colour-f1", programs, True)]
+    # The one-line program runs both ways, as the reference for the runs with and without it.
+    short = [("line-reference", {"line": minimal}, False),
+             ("line-reference", {"line-counted": minimal}, True),
+             ("colour-key", programs, False), ("colour-f1", programs, True)]
     for scenario, which, counter in short:
         for run in range(runs):
             for who, program in which.items():
@@ -244,11 +246,17 @@ def main():
     t.section(f"Times, {runs} runs each ({long_runs} of the 3- and 4-second runs): median "
               "[min-max]", ["figure", "daxointr", "ncurses program", "ours / ncurses",
                             "ours / one-line", "target", ""])
-    line = values(results.get("line-reference/line", []), "startup_ms")
-    t.row("start-up of the one-line program (ms)", spread(line, 2), "-", "-", "-", "-", "")
-    for label, scenario in [("colour, character key", "colour-key"),
-                            ("colour, F1 and dialogue", "colour-f1"),
-                            ("colour, no keys", "colour-idle"), ("monochrome", "mono")]:
+    lines = {False: values(results.get("line-reference/line", []), "startup_ms"),
+             True: values(results.get("line-reference/line-counted", []), "startup_ms")}
+    t.row("start-up of the one-line program (ms)", spread(lines[False], 2), "-", "-", "-", "-",
+          "")
+    t.row("... with the preloaded write counter (ms)", spread(lines[True], 2), "-", "-", "-",
+          "-", "")
+    for label, scenario, counted in [("colour, character key", "colour-key", False),
+                                     ("colour, F1 and dialogue", "colour-f1", True),
+                                     ("colour, no keys", "colour-idle", True),
+                                     ("monochrome", "mono", True)]:
+        line = lines[counted]
         ours = values(results.get(f"{scenario}/ours", []), "startup_ms")
         theirs = values(results.get(f"{scenario}/peer", []), "startup_ms")
         ok = bool(ours and theirs and line) and median(ours) <= 2 * median(line) and \
@@ -311,9 +319,8 @@ def main():
                "updates", "write calls", "writes/update", "peak RSS (KiB)", "targets"])
     for label, scenario in RUNS + [("one-line program", "line-reference"),
                                    ("sleep 4", "sleep-reference")]:
-        pair = []
         if scenario.endswith("reference"):
-            pair = [("line" if scenario == "line-reference" else "sleep")]
+            pair = ["line" if scenario == "line-reference" else "sleep"]
         else:
             pair = ["ours", "peer"]
         ms = []
@@ -364,6 +371,9 @@ def main():
         "with less than 1 ms between its parts.",
         "write calls: the kernel's count of the program's write calls, less those that the "
         "preloaded counter saw going to a file; peak RSS: the program's VmHWM at its exit.",
+        "start-up: from just before exec to the adapter line on the screen; the runs that carry "
+        "the write counter (F1, no keys, monochrome) against the one-line program carrying it "
+        "too; the 3- and 4-second runs of both programs run side by side.",
         f"load average at the end: {load[0]:.2f} {load[1]:.2f} {load[2]:.2f} "
         f"on {os.cpu_count()} CPUs",
     ]
