@@ -1,6 +1,7 @@
 #include "emulated_pc.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace screentools {
@@ -61,10 +62,9 @@ uint8_t EmulatedPc::attrAt(int row, int column) const {
 }
 
 std::array<uint8_t, 4000> EmulatedPc::textPage() const {
-    std::array<uint8_t, 4000> page{};
-    for (uint16_t i = 0; i < 4000; ++i) {
-        page[i] = peek(textSegment(), i);
-    }
+    // The page lies inside the 1 MiB, so it is one run of bytes.
+    std::array<uint8_t, 4000> page;
+    std::memcpy(page.data(), memory_.get() + physicalAddress(textSegment(), 0), page.size());
     return page;
 }
 

@@ -257,16 +257,6 @@ void ScreenRenderer::setStyle(std::string& out, Pen& pen, const Style& style) co
     pen.style = style;
 }
 
-bool ScreenRenderer::erasesTo(const Look& look) const {
-    if (look.glyph != 0x20 || look.style.underline || look.style.reverse) {
-        return false;
-    }
-    // Without background colour erase, erased cells take the terminal's own background, which
-    // only the monochrome normal blank shows.
-    return depth_ == ColourDepth::kMonochrome || features_.backColourErase ||
-           look.style.background == kTerminalDefault;
-}
-
 ScreenRenderer::Style ScreenRenderer::eraseStyle(const Look& look, const Pen& pen) const {
     if (depth_ == ColourDepth::kMonochrome) {
         return Style(); // the normal style: no attribute may reach the erased cells
@@ -493,7 +483,10 @@ std::string ScreenRenderer::update(const ScreenFrame& frame) {
     } else {
         Plan changed{"", pen_, shown_};
         drawChanges(changed, wanted);
-        if (!changed.bytes.empty() && !features_.clearScreen.empty()) {
+        // A cleared screen costs the clear and a style at least: only a bigger change may
+        // gain by it.
+        if (changed.bytes.size() > features_.clearScreen.size() + 8 &&
+            !features_.clearScreen.empty()) {
             Plan cleared = clearedPlan(pen_, wanted);
             if (cleared.bytes.size() < changed.bytes.size()) {
                 changed = std::move(cleared);

@@ -133,7 +133,15 @@ class ScreenRenderer {
     std::string cursorMove(const Pen& pen, int row, int column) const;
     void drawCell(std::string& out, Pen& pen, int row, int column, const Look& look) const;
     // Erasing: whether it can leave this look, and the style the terminal needs for it.
-    bool erasesTo(const Look& look) const;
+    bool erasesTo(const Look& look) const {
+        if (look.glyph != 0x20 || look.style.underline || look.style.reverse) {
+            return false;
+        }
+        // Without background colour erase, erased cells take the terminal's own background,
+        // which only the monochrome normal blank shows.
+        return depth_ == ColourDepth::kMonochrome || features_.backColourErase ||
+               look.style.background == kTerminalDefault;
+    }
     Style eraseStyle(const Look& look, const Pen& pen) const;
     Look erasedLook(const Style& penStyle) const;
     void setStyle(std::string& out, Pen& pen, const Style& style) const;
