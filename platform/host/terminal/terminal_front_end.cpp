@@ -249,8 +249,12 @@ void TerminalFrontEnd::setRestorePosition(int row, int column) {
 }
 
 void TerminalFrontEnd::idle(EmulatedPc& pc) {
-    for (;;) {
-        checkInput(pc);
+    // Looked at in this tick already: what has come since wakes the poll below at once.
+    poll(pc);
+    for (bool first = true;; first = false) {
+        if (!first) {
+            checkInput(pc);
+        }
         if (pc.hasKeyEvent()) {
             return;
         }
