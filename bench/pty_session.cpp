@@ -272,9 +272,7 @@ void PtySession::checkChild(bool block) {
                 end_.writeSyscalls = procFigure(child_, "io", "syscw: %llu");
                 ptrace(PTRACE_CONT, child_, nullptr, nullptr);
             } else {
-                if (std::getenv("DAXO_BENCH_SHOW_SIGNALS") != nullptr) {
-                    std::fprintf(stderr, "signal %d\n", WSTOPSIG(status));
-                }
+                // A signal for the program: passed on as it came.
                 ptrace(PTRACE_CONT, child_, nullptr, reinterpret_cast<void*>(WSTOPSIG(status)));
             }
             continue;
