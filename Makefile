@@ -96,7 +96,8 @@ bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release \
 		"-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DDAXO_BENCH=ON -DDAXO_TESTS=OFF >/dev/null
 	@cmake --build $(BENCH_BUILD) -j 4 >/dev/null
-	@BENCH_MINIMAL_LINE=$(BENCH_BUILD)/bench/bench_minimal_line $(BENCH_BUILD)/bench/bench_harness_test \
+	@BENCH_MINIMAL_LINE=$(BENCH_BUILD)/bench/bench_minimal_line BENCH_DAXOBENCH=$(BENCH_BUILD)/bench/daxobench \
+		$(BENCH_BUILD)/bench/bench_harness_test \
 		>$(BENCH_BUILD)/harness-test.log 2>&1 || { cat $(BENCH_BUILD)/harness-test.log; exit 1; }
 	@python3 bench/make_table.py $(BENCH_BUILD) --runs $(BENCH_RUNS) --long-runs $(BENCH_LONG_RUNS) \
 		--markdown $(BENCH_BUILD)/performance-table.md

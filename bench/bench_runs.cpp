@@ -2,10 +2,11 @@
 // fresh temporary directory, and prints one line of figures per run ("name=value" pairs) for
 // make_table.py to gather.
 //
-//   daxobench [--warm-up] SCENARIO RUNS PROGRAM [WRITE_COUNTER]
+//   daxobench [--warm-up] [--env NAME=VALUE]... SCENARIO RUNS PROGRAM [WRITE_COUNTER]
 //
 // --warm-up makes one run first that is not reported, so that the program and its libraries
-// are in the page cache as they are for a user who starts it every day.
+// are in the page cache as they are for a user who starts it every day; --env adds to the
+// program's environment.
 //
 // Scenarios: colour-idle, colour-key, colour-f1 and mono run the intro; line-reference runs the
 // one-line program and sleep-reference `sleep 4`.
@@ -95,6 +96,14 @@ void startUp(PtySession& session, Figures& figures) {
     figures["startup_ms"] = millisecondsBetween(session.execTime(), expect(session, adapterLine));
 }
 
+// The bytes of one screen: what came since the previous mark, once the screen has settled.
+void markScreen(PtySession& session, Figures& figures, const char* name) {
+    session.readFor(userPauseMs);
+    const double shown = double(session.bytesShown());
+    figures[std::string(name) + "_bytes"] = shown - figures["marked_bytes"];
+    figures["marked_bytes"] = shown;
+}
+
 const std::map<std::string, Scenario>& scenarios() {
     static const std::map<std::string, Scenario> all = {
         {"line-reference", {"xterm-256color", {}, nullptr, startUp}},
@@ -106,6 +115,7 @@ const std::map<std::string, Scenario>& scenarios() {
           [](PtySession& session, Figures& figures) {
               startUp(session, figures);
               auto offer = expect(session, offerLine);
+              markScreen(session, figures, "first_screen");
               figures["wait_ms"] = millisecondsBetween(offer, expectBanner(session));
           }}},
         {"colour-key",
@@ -115,7 +125,7 @@ const std::map<std::string, Scenario>& scenarios() {
           [](PtySession& session, Figures& figures) {
               startUp(session, figures);
               expect(session, offerLine);
-              session.readFor(userPauseMs);
+              markScreen(session, figures, "first_screen");
               auto pressed = session.type("x");
               figures["key_ms"] = millisecondsBetween(pressed, expectBanner(session));
           }}},
@@ -126,17 +136,17 @@ const std::map<std::string, Scenario>& scenarios() {
           [](PtySession& session, Figures& figures) {
               startUp(session, figures);
               expect(session, offerLine);
-              session.readFor(userPauseMs);
+              markScreen(session, figures, "first_screen");
               auto pressed = session.type(f1Key);
               figures["key_ms"] = millisecondsBetween(pressed, expect(session, dialogueTitle));
               // The rest of the dialogue: answer both prompts as a user would.
               expectInDialogue(session, foregroundPrompt, 1);
-              session.readFor(userPauseMs);
+              markScreen(session, figures, "dialogue");
               session.type("7\r");
               expectInDialogue(session, backgroundPrompt, 1);
-              session.readFor(userPauseMs);
-              session.type("1\r");
-              expectBanner(session);
+              markScreen(session, figures, "second_prompt");
+              pressed = session.type("1\r");
+              figures["answer_ms"] = millisecondsBetween(pressed, expectBanner(session));
           }}},
         {"mono",
          {"vt100",
@@ -145,6 +155,7 @@ const std::map<std::string, Scenario>& scenarios() {
           [](PtySession& session, Figures& figures) {
               startUp(session, figures);
               auto said = expect(session, monochromeLine);
+              markScreen(session, figures, "first_screen");
               figures["wait_ms"] = millisecondsBetween(said, expectBanner(session));
           }}},
     };
@@ -169,6 +180,8 @@ std::string oneWord(std::string text) {
 }
 
 // One run; answers its figures or throws with what went wrong.
+std::vector<std::string> extraEnvironment;
+
 RunResult runOnce(const Scenario& scenario, const std::string& program,
                   const std::string& writeCounter) {
     char pattern[] = "/tmp/daxobench.XXXXXX";
@@ -188,6 +201,7 @@ RunResult runOnce(const Scenario& scenario, const std::string& program,
     std::vector<std::string> environment{std::string("TERM=") + scenario.term,
                                          "PATH=/usr/local/bin:/usr/bin:/bin",
                                          "HOME=" + work.string(), "LANG=C.UTF-8"};
+    environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
     Figures figures;
     PtySession session(argv, environment, work.string(), writeCounter);
     try {
@@ -222,6 +236,11 @@ RunResult runOnce(const Scenario& scenario, const std::string& program,
         throw std::runtime_error("CFGDAXO.DAT does not hold the chosen colours");
     }
 
+    // The last screen: everything after the last mark, the program's ending included.
+    if (figures.count("marked_bytes") != 0) {
+        figures["last_screen_bytes"] = double(session.bytesShown()) - figures["marked_bytes"];
+        figures.erase("marked_bytes");
+    }
     const ScreenChanges& changes = session.screen().changes();
     WriteCounts writes = session.terminalWrites();
     figures["cpu_ms"] = end.cpuMs;
@@ -229,12 +248,12 @@ RunResult runOnce(const Scenario& scenario, const std::string& program,
     figures["bytes"] = double(session.bytesShown());
     figures["cells"] = double(changes.cells);
     figures["cell_runs"] = double(changes.runs);
-    figures["byte_budget"] = double(2 * changes.cells + changes.cursorBytes);
+    figures["byte_budget"] = double(changes.byteBudget());
     figures["updates"] = double(session.screen().updates());
     // The kernel counts every write call, also those the C library makes inside (which the
-    // preloaded counter cannot see), plus the one the harness's child makes before exec. Calls
-    // the counter saw going elsewhere (files) are taken off; the rest went to the terminal.
-    double syscalls = end.writeSyscalls > 0 ? double(end.writeSyscalls - 1) : 0;
+    // preloaded counter cannot see). Calls the counter saw going elsewhere (files) are taken
+    // off; the rest went to the terminal.
+    double syscalls = double(end.writeSyscalls);
     figures["write_syscalls"] = syscalls;
     figures["terminal_writes"] = syscalls - double(writes.other);
     figures["terminal_writes_seen"] = double(writes.calls);
@@ -245,14 +264,22 @@ RunResult runOnce(const Scenario& scenario, const std::string& program,
 } // namespace
 
 int main(int argc, char** argv) {
-    bool warmUp = argc > 1 && std::string(argv[1]) == "--warm-up";
-    if (warmUp) {
+    bool warmUp = false;
+    while (argc > 1 && (std::string(argv[1]) == "--warm-up" || std::string(argv[1]) == "--env")) {
+        if (std::string(argv[1]) == "--warm-up") {
+            warmUp = true;
+        } else if (argc > 2) {
+            extraEnvironment.push_back(argv[2]);
+            --argc;
+            ++argv;
+        }
         --argc;
         ++argv;
     }
     if (argc < 4 || argc > 5) {
         std::fprintf(stderr,
-                     "usage: daxobench [--warm-up] SCENARIO RUNS PROGRAM [WRITE_COUNTER]\n");
+                     "usage: daxobench [--warm-up] [--env NAME=VALUE]... SCENARIO RUNS PROGRAM "
+                     "[WRITE_COUNTER]\n");
         return 2;
     }
     auto found = scenarios().find(argv[1]);

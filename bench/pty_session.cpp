@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,19 +29,20 @@ int64_t nanosecondsOf(Clock::time_point time) {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
 }
 
-uint64_t writeSyscallsOf(pid_t pid) {
-    FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/io").c_str(), "r");
-    if (file == nullptr) {
+// One "name: value" figure of a /proc file of the process, 0 when it is not there.
+uint64_t procFigure(pid_t pid, const char* file, const char* format) {
+    FILE* in = std::fopen(("/proc/" + std::to_string(pid) + "/" + file).c_str(), "r");
+    if (in == nullptr) {
         return 0;
     }
-    char line[128];
+    char line[256];
     unsigned long long value = 0;
-    while (std::fgets(line, sizeof line, file) != nullptr) {
-        if (std::sscanf(line, "syscw: %llu", &value) == 1) {
+    while (std::fgets(line, sizeof line, in) != nullptr) {
+        if (std::sscanf(line, format, &value) == 1) {
             break;
         }
     }
-    std::fclose(file);
+    std::fclose(in);
     return value;
 }
 
@@ -90,9 +92,11 @@ PtySession::PtySession(const std::vector<std::string>& argv,
     }
     envPointers.push_back(nullptr);
 
-    // The child tells the moment just before exec through this pipe; exec closes it.
+    // The child tells the moment just before exec through this pipe; exec closes it. It
+    // starts once the harness is attached to it (to stop it at its exit and read its figures).
     int timePipe[2];
-    if (pipe2(timePipe, O_CLOEXEC) != 0) {
+    int goPipe[2];
+    if (pipe2(timePipe, O_CLOEXEC) != 0 || pipe2(goPipe, O_CLOEXEC) != 0) {
         fail("pipe");
     }
     child_ = fork();
@@ -111,6 +115,10 @@ PtySession::PtySession(const std::vector<std::string>& argv,
         if (chdir(workDir.c_str()) != 0) {
             _exit(126);
         }
+        char go = 0;
+        if (read(goPipe[0], &go, 1) != 1) {
+            _exit(126);
+        }
         int64_t now = nanosecondsOf(Clock::now());
         if (write(timePipe[1], &now, sizeof now) != sizeof now) {
             _exit(126);
@@ -124,6 +132,16 @@ PtySession::PtySession(const std::vector<std::string>& argv,
     }
     close(slave);
     close(timePipe[1]);
+    close(goPipe[0]);
+    // Without the attachment the figures come from the end's rusage (which carries the size of
+    // the forked harness) and the zombie's accounting.
+    traced_ = ptrace(PTRACE_SEIZE, child_, nullptr,
+                     reinterpret_cast<void*>(PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL)) == 0;
+    const char go = 1;
+    if (write(goPipe[1], &go, 1) != 1) {
+        fail("starting the program");
+    }
+    close(goPipe[1]);
     int64_t execNs = 0;
     int execError = 0;
     bool started = read(timePipe[0], &execNs, sizeof execNs) == sizeof execNs &&
@@ -131,7 +149,8 @@ PtySession::PtySession(const std::vector<std::string>& argv,
     close(timePipe[0]);
     if (!started) {
         // Nothing of the run may outlive it: the child, the terminal, the counter file.
-        waitpid(child_, nullptr, 0);
+        kill(child_, SIGKILL);
+        waitpid(child_, nullptr, __WALL);
         child_ = -1;
         close(master_);
         munmap(counts_, sizeof(WriteCounts));
@@ -149,9 +168,9 @@ PtySession::PtySession(const std::vector<std::string>& argv,
 }
 
 PtySession::~PtySession() {
-    if (child_ > 0) {
+    if (child_ > 0 && !exited_) {
         kill(child_, SIGKILL);
-        waitpid(child_, nullptr, 0);
+        waitpid(child_, nullptr, __WALL);
     }
     if (master_ >= 0) {
         close(master_);
@@ -172,6 +191,11 @@ bool PtySession::pump(Clock::time_point until) {
     auto gapEnd = lastOutput_ + updateGap;
     if (gapEnd > now && gapEnd < deadline) {
         deadline = gapEnd;
+    }
+    if (traced_) {
+        // A stop for a signal waits for the harness: look at the program every few ms.
+        checkChild(false);
+        deadline = std::min(deadline, now + std::chrono::milliseconds(5));
     }
     auto waitMs = std::chrono::duration_cast<std::chrono::microseconds>(deadline - now).count();
     int timeout = waitMs <= 0 ? 0 : int((waitMs + 999) / 1000);
@@ -232,29 +256,65 @@ Clock::time_point PtySession::type(const std::string& bytes) {
     return now;
 }
 
+void PtySession::checkChild(bool block) {
+    while (!exited_) {
+        int status = 0;
+        rusage usage{};
+        const pid_t got = wait4(child_, &status, (block ? 0 : WNOHANG) | __WALL, &usage);
+        if (got != child_) {
+            return;
+        }
+        if (WIFSTOPPED(status)) {
+            if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+                // Stopped on its way out with its memory still there: its own peak, and its
+                // write calls less the one the harness's child made before exec.
+                end_.peakRssKb = long(procFigure(child_, "status", "VmHWM: %llu"));
+                end_.writeSyscalls = procFigure(child_, "io", "syscw: %llu");
+                ptrace(PTRACE_CONT, child_, nullptr, nullptr);
+            } else {
+                // A signal for the program: passed on as it came.
+                ptrace(PTRACE_CONT, child_, nullptr, reinterpret_cast<void*>(WSTOPSIG(status)));
+            }
+            continue;
+        }
+        exited_ = true;
+        end_.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        end_.cpuMs = (double(usage.ru_utime.tv_sec) + double(usage.ru_stime.tv_sec)) * 1000.0 +
+                     (double(usage.ru_utime.tv_usec) + double(usage.ru_stime.tv_usec)) / 1000.0;
+        if (!traced_) {
+            end_.peakRssKb = usage.ru_maxrss;
+        }
+    }
+}
+
 ProgramEnd PtySession::finish(double limitMs) {
     auto until = Clock::now() + std::chrono::microseconds(int64_t(limitMs * 1000));
-    while (Clock::now() < until && pump(until)) {
+    // The program may be stopped at its exit before its side of the terminal closes: look at
+    // it between short reads.
+    while (Clock::now() < until) {
+        if (traced_) {
+            checkChild(false);
+        }
+        if (!pump(std::min(until, Clock::now() + std::chrono::milliseconds(1)))) {
+            break;
+        }
     }
-    ProgramEnd end;
-    if (!closed_) {
+    const bool ended = closed_;
+    if (!ended) {
         // Still running: not a finished run.
         kill(child_, SIGKILL);
     }
-    // Keep the ended program as a zombie a moment to read its kernel write accounting.
-    siginfo_t info{};
-    if (waitid(P_PID, id_t(child_), &info, WEXITED | WNOWAIT) == 0) {
-        end.writeSyscalls = writeSyscallsOf(child_);
+    if (!traced_ && !exited_) {
+        // Keep the ended program as a zombie a moment to read its kernel write accounting.
+        siginfo_t info{};
+        if (waitid(P_PID, id_t(child_), &info, WEXITED | WNOWAIT) == 0) {
+            end_.writeSyscalls = procFigure(child_, "io", "syscw: %llu");
+        }
     }
-    int status = 0;
-    rusage usage{};
-    if (wait4(child_, &status, 0, &usage) == child_) {
-        end.ended = closed_;
-        end.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        end.cpuMs = (double(usage.ru_utime.tv_sec) + double(usage.ru_stime.tv_sec)) * 1000.0 +
-                    (double(usage.ru_utime.tv_usec) + double(usage.ru_stime.tv_usec)) / 1000.0;
-        end.peakRssKb = usage.ru_maxrss;
-    }
-    child_ = -1;
+    checkChild(true);
+    ProgramEnd end = end_;
+    end.ended = ended && exited_;
+    // The harness's child wrote the exec time before exec.
+    end.writeSyscalls = end.writeSyscalls > 0 ? end.writeSyscalls - 1 : 0;
     return end;
 }

@@ -18,8 +18,8 @@ struct ProgramEnd {
     bool ended = false;         // ended by itself before the time limit
     int exitStatus = -1;        // exit status, or -1 after a signal
     double cpuMs = 0;           // user + system time
-    long peakRssKb = 0;         // peak resident set size
-    uint64_t writeSyscalls = 0; // every write-type system call (kernel accounting)
+    long peakRssKb = 0;         // the program's own peak resident set size (VmHWM at its exit)
+    uint64_t writeSyscalls = 0; // the program's write-type system calls (kernel accounting)
 };
 
 class PtySession {
@@ -54,6 +54,9 @@ class PtySession {
   private:
     // One round of reading: false once the program's side of the terminal is closed.
     bool pump(Clock::time_point until);
+    // Takes what the program's state says: its exit (figures read while it is stopped there,
+    // before its memory is gone), a signal to pass on, or its end.
+    void checkChild(bool block);
 
     ScreenTracker screen_{rows, columns};
     int master_ = -1;
@@ -62,6 +65,9 @@ class PtySession {
     Clock::time_point lastOutput_;
     bool closed_ = false;
     uint64_t bytesShown_ = 0;
+    bool traced_ = false; // attached: stopped at its exit to read its own figures
+    bool exited_ = false;
+    ProgramEnd end_;
     std::string countsPath_;
     WriteCounts* counts_ = nullptr;
 };

@@ -14,17 +14,13 @@ void replyToProgram(const char* bytes, size_t length, void* user) {
 }
 
 uint32_t packColour(VTermScreen* screen, VTermColor colour) {
-    // Default colours compare as themselves; everything else as its RGB value, so that the
-    // same colour reached through a palette index or directly counts as unchanged.
-    if (VTERM_COLOR_IS_DEFAULT_FG(&colour)) {
-        return 0x1000000u;
-    }
-    if (VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
-        return 0x2000000u;
-    }
+    // As the emulator shows it: a palette index, a default colour or a direct one, all as RGB.
     vterm_screen_convert_color_to_rgb(screen, &colour);
     return (uint32_t(colour.rgb.red) << 16) | (uint32_t(colour.rgb.green) << 8) | colour.rgb.blue;
 }
+
+// The attribute bits below that a blank shows: underline (two bits) and strike-through.
+constexpr unsigned kBlankVisibleAttributes = 0x46;
 
 // Bytes of "ESC [ row ; column H".
 long cursorMoveBytes(int row, int column) {
@@ -79,6 +75,11 @@ ScreenTracker::Cell ScreenTracker::cellAt(int row, int column) const {
     }
     result.foreground = packColour(screen_, foreground);
     result.background = packColour(screen_, background);
+    if (result.character == uint32_t(' ')) {
+        // A blank's foreground, intensity, italics and blinking show nowhere.
+        result.foreground = 0;
+        result.attributes &= kBlankVisibleAttributes;
+    }
     return result;
 }
 

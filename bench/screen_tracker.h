@@ -1,5 +1,7 @@
 // The terminal as the user sees it: a libvterm screen fed with everything the program writes,
-// text lookups by row, and the cells that changed from one screen update to the next.
+// text lookups by row, and the cells whose look changed from one screen update to the next (a
+// blank shows only its background, underline and strike-through; colours compare by what the
+// emulator shows, so its default background and black are the same look).
 #pragma once
 
 #include <cstddef>
@@ -14,6 +16,8 @@ struct ScreenChanges {
     long cells = 0;       // cells whose character or colours differ from the previous update
     long runs = 0;        // horizontal runs of such cells (each needs a cursor move to reach)
     long cursorBytes = 0; // bytes of the cursor moves that reach those runs
+    // What the changes need at least: two bytes a cell and a cursor move to each run.
+    long byteBudget() const { return 2 * cells + cursorBytes; }
 };
 
 class ScreenTracker {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
-#include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -37,13 +37,347 @@ ScreenRenderer paintedRenderer(ColourDepth depth, ScreenFrame& frame) {
     return renderer;
 }
 
-// Glyph text of the output with every escape sequence taken out.
-std::string withoutEscapes(const std::string& bytes) {
-    static const std::regex kEscape("\x1b\\[[0-9;?]*[ ]?[A-Za-z]");
-    return std::regex_replace(bytes, kEscape, "");
+// The first update on a colour terminal: autowrap off, white on black, a cleared screen.
+const std::string kColourStart = "\x1b[?7l\x1b[0;37;40m\x1b[H\x1b[2J";
+const std::string kMonochromeStart = "\x1b[?7l\x1b[m\x1b[H\x1b[2J";
+
+// A small terminal that understands the sequences the renderer sends, so that a test can check
+// what the screen shows after them rather than the bytes alone.
+class ModelTerminal {
+  public:
+    struct Cell {
+        std::string glyph = " ";
+        int foreground = -1, background = -1; // -1 the default, 0-15 ANSI, 256 + palette index
+        bool bold = false, underline = false, blink = false, reverse = false;
+    };
+
+    ModelTerminal(int rows, int columns, bool backColourErase)
+        : rows_(rows), columns_(columns), backColourErase_(backColourErase),
+          cells_(static_cast<size_t>(rows * columns)) {
+        // Whatever the shell left there.
+        for (Cell& cell : cells_) {
+            cell.glyph = "?";
+        }
+    }
+
+    void feed(const std::string& bytes) {
+        for (size_t i = 0; i < bytes.size();) {
+            const unsigned char c = static_cast<unsigned char>(bytes[i]);
+            if (c == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+                size_t end = i + 2;
+                while (end < bytes.size() &&
+                       !std::isalpha(static_cast<unsigned char>(bytes[end]))) {
+                    ++end;
+                }
+                ASSERT_LT(end, bytes.size()) << "a sequence cut short";
+                control(bytes.substr(i + 2, end - i - 2), bytes[end]);
+                i = end + 1;
+            } else if (c == '\r') {
+                column_ = 0;
+                pendingWrap_ = false;
+                ++i;
+            } else if (c == '\n') {
+                EXPECT_FALSE(pendingWrap_) << "a relative move while a wrap is pending";
+                row_ = std::min(row_ + 1, rows_ - 1);
+                ++i;
+            } else if (c == '\b') {
+                EXPECT_FALSE(pendingWrap_) << "a relative move while a wrap is pending";
+                column_ = std::max(column_ - 1, 0);
+                ++i;
+            } else if (c == 0x18) {
+                ++i;
+            } else {
+                ASSERT_GE(c, 0x20) << "an unexpected control character";
+                const size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+                print(bytes.substr(i, length));
+                i += length;
+            }
+        }
+    }
+
+    const Cell& at(int row, int column) const {
+        return cells_[static_cast<size_t>(row * columns_ + column)];
+    }
+    bool autowrap() const { return autowrap_; }
+    bool cursorVisible() const { return cursorVisible_; }
+    int row() const { return row_; }
+    int column() const { return column_; }
+
+  private:
+    std::vector<int> numbers(const std::string& parameters) const {
+        std::vector<int> result;
+        std::string digits;
+        for (char c : parameters + ";") {
+            if (c == ';') {
+                result.push_back(digits.empty() ? 0 : std::stoi(digits));
+                digits.clear();
+            } else if (std::isdigit(static_cast<unsigned char>(c))) {
+                digits += c;
+            }
+        }
+        return result;
+    }
+
+    Cell erased() const {
+        Cell cell;
+        cell.background = backColourErase_ ? pen_.background : -1;
+        return cell;
+    }
+
+    void control(const std::string& parameters, char final) {
+        const std::vector<int> n = numbers(parameters);
+        const int count = std::max(n[0], 1);
+        const bool relative = final >= 'A' && final <= 'D';
+        if (relative) {
+            EXPECT_FALSE(pendingWrap_) << "a relative move while a wrap is pending";
+        }
+        if (final != 'm' && final != 'q' && final != 'X') {
+            pendingWrap_ = false;
+        }
+        if (final == 'H') {
+            row_ = std::max(n[0], 1) - 1;
+            column_ = (n.size() > 1 ? std::max(n[1], 1) : 1) - 1;
+        } else if (final == 'A') {
+            row_ = std::max(row_ - count, 0);
+        } else if (final == 'B') {
+            row_ = std::min(row_ + count, rows_ - 1);
+        } else if (final == 'C') {
+            column_ = std::min(column_ + count, columns_ - 1);
+        } else if (final == 'D') {
+            column_ = std::max(column_ - count, 0);
+        } else if (final == 'J') {
+            const int from = n[0] == 2 ? 0 : row_ * columns_ + column_;
+            std::fill(cells_.begin() + from, cells_.end(), erased());
+        } else if (final == 'K') {
+            std::fill(cells_.begin() + row_ * columns_ + column_,
+                      cells_.begin() + (row_ + 1) * columns_, erased());
+        } else if (final == 'X') {
+            const int last = std::min(column_ + count, columns_);
+            std::fill(cells_.begin() + row_ * columns_ + column_,
+                      cells_.begin() + row_ * columns_ + last, erased());
+        } else if (final == 'h' || final == 'l') {
+            for (int mode : n) {
+                if (mode == 7) {
+                    autowrap_ = final == 'h';
+                } else if (mode == 25) {
+                    cursorVisible_ = final == 'h';
+                }
+            }
+        } else if (final == 'm') {
+            selectGraphicRendition(n);
+        }
+    }
+
+    void selectGraphicRendition(const std::vector<int>& n) {
+        for (size_t i = 0; i < n.size(); ++i) {
+            const int p = n[i];
+            if (p == 0) {
+                pen_ = Cell();
+            } else if (p == 1) {
+                pen_.bold = true;
+            } else if (p == 4) {
+                pen_.underline = true;
+            } else if (p == 5) {
+                pen_.blink = true;
+            } else if (p == 7) {
+                pen_.reverse = true;
+            } else if (p == 25) {
+                pen_.blink = false;
+            } else if (p >= 30 && p <= 37) {
+                pen_.foreground = p - 30;
+            } else if (p >= 90 && p <= 97) {
+                pen_.foreground = p - 90 + 8;
+            } else if (p >= 40 && p <= 47) {
+                pen_.background = p - 40;
+            } else if ((p == 38 || p == 48) && i + 4 < n.size() && n[i + 1] == 2) {
+                const int rgb = n[i + 2] << 16 | n[i + 3] << 8 | n[i + 4];
+                (p == 38 ? pen_.foreground : pen_.background) = 256 + rgb;
+                i += 4;
+            } else {
+                ADD_FAILURE() << "unexpected SGR " << p;
+            }
+        }
+    }
+
+    void print(const std::string& glyph) {
+        if (pendingWrap_) {
+            pendingWrap_ = false;
+            column_ = 0;
+            ASSERT_LT(row_ + 1, rows_) << "the screen would scroll";
+            ++row_;
+        }
+        Cell cell = pen_;
+        cell.glyph = glyph;
+        cells_[static_cast<size_t>(row_ * columns_ + column_)] = cell;
+        if (column_ + 1 < columns_) {
+            ++column_;
+        } else if (autowrap_) {
+            pendingWrap_ = true;
+        }
+    }
+
+    int rows_, columns_;
+    bool backColourErase_;
+    std::vector<Cell> cells_;
+    Cell pen_;
+    int row_ = 0, column_ = 0;
+    bool pendingWrap_ = false;
+    bool autowrap_ = true;
+    bool cursorVisible_ = true;
+};
+
+// The terminals whose descriptions differ in what the renderer uses (from their terminfo).
+TerminalFeatures vt100Features() {
+    TerminalFeatures vt100;
+    vt100.backColourErase = false;
+    vt100.clearScreen = "\x1b[H\x1b[J";
+    vt100.eraseCharacters.clear();
+    vt100.cursorHide.clear();
+    vt100.cursorShow.clear();
+    vt100.cursorShape.clear();
+    vt100.cursorShapeReset.clear();
+    return vt100;
 }
 
-const std::string kFullRepaintStart = "\x1b[?7l\x1b[m\x1b[H\x1b[2J";
+TerminalFeatures tmuxFeatures() {
+    TerminalFeatures tmux;
+    tmux.backColourErase = false;
+    tmux.clearScreen = "\x1b[H\x1b[J";
+    tmux.eraseCharacters.clear();
+    tmux.autowrapOff.clear();
+    tmux.autowrapOn.clear();
+    tmux.cursorShow = "\x1b[34h\x1b[?25h";
+    return tmux;
+}
+
+const int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+const int kPaletteRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                             0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                             0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+// A cell as the test compares it: a blank shows only its background, underline and reverse.
+std::string describe(const ModelTerminal::Cell& cell, bool blank) {
+    std::string text =
+        "'" + (blank ? std::string(" ") : cell.glyph) + "' bg " + std::to_string(cell.background);
+    if (!blank) {
+        text += " fg " + std::to_string(cell.foreground) + (cell.bold ? " bold" : "") +
+                (cell.blink ? " blink" : "");
+    }
+    return text + (cell.underline ? " underline" : "") + (cell.reverse ? " reverse" : "");
+}
+
+// How a PC cell must look on the terminal.
+ModelTerminal::Cell expectedCell(ColourDepth depth, uint8_t character, uint8_t attribute,
+                                 bool& blank) {
+    ModelTerminal::Cell cell;
+    const bool invisible = depth == ColourDepth::kMonochrome && (attribute & 0x77) == 0;
+    blank = character == 0x00 || character == 0x20 || character == 0xFF || invisible;
+    cell.glyph = blank ? " " : cp437ToUtf8(character);
+    if (depth == ColourDepth::kMonochrome) {
+        cell.reverse = (attribute & 0x77) == 0x70;
+        cell.underline = !cell.reverse && !invisible && (attribute & 0x07) == 0x01;
+        cell.bold = (attribute & 0x08) != 0;
+        cell.blink = (attribute & 0x80) != 0;
+    } else if (depth == ColourDepth::kAnsi16) {
+        cell.foreground = (attribute & 0x08 ? 8 : 0) + kAnsiOfPc[attribute & 7];
+        cell.background = kAnsiOfPc[(attribute >> 4) & 7];
+        cell.blink = (attribute & 0x80) != 0;
+    } else {
+        cell.foreground = 256 + kPaletteRgb[attribute & 15];
+        cell.background = 256 + kPaletteRgb[(attribute >> 4) & 7];
+        cell.blink = (attribute & 0x80) != 0;
+    }
+    return cell;
+}
+
+// Every visible cell of the terminal looks as the frame says.
+void expectShows(const ModelTerminal& terminal, ColourDepth depth, const ScreenFrame& frame,
+                 int rows = 25, int columns = 80) {
+    int wrong = 0;
+    for (int row = 0; row < rows && wrong < 3; ++row) {
+        for (int column = 0; column < columns && wrong < 3; ++column) {
+            const int cell = row * 80 + column;
+            bool blank = false;
+            const ModelTerminal::Cell wanted =
+                expectedCell(depth, frame.page[cell * 2], frame.page[cell * 2 + 1], blank);
+            const std::string shown = describe(terminal.at(row, column), blank);
+            if (shown != describe(wanted, blank)) {
+                ADD_FAILURE() << "row " << row + 1 << " column " << column + 1 << ": shows "
+                              << shown << ", wanted " << describe(wanted, blank);
+                ++wrong;
+            }
+        }
+    }
+}
+
+// The next screen of a random but screen-like sequence: clears, filled windows, lines of text,
+// single cells.
+void changeFrame(ScreenFrame& frame, uint32_t& seed) {
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<uint32_t>(range));
+    };
+    const int kind = next(10);
+    const uint8_t attribute =
+        static_cast<uint8_t>(next(4) == 0 ? next(256) : 0x07 + 0x10 * next(8));
+    if (kind == 0) {
+        frame = blankFrame(attribute);
+    } else if (kind < 4) {
+        const int top = next(25), left = next(80);
+        const int bottom = top + next(25 - top), right = left + next(80 - left);
+        for (int row = top; row <= bottom; ++row) {
+            for (int column = left; column <= right; ++column) {
+                put(frame, row + 1, column + 1, kind == 3 ? 0xB0 : 0x20, attribute);
+            }
+        }
+    } else if (kind < 8) {
+        const int row = next(25), left = next(80), length = 1 + next(40);
+        for (int column = left; column < std::min(80, left + length); ++column) {
+            const int pick = next(12);
+            const uint8_t character = pick == 0   ? 0x20
+                                      : pick == 1 ? 0xFF
+                                      : pick == 2 ? 0x00
+                                      : pick == 3 ? static_cast<uint8_t>(0x80 + next(128))
+                                                  : static_cast<uint8_t>('a' + next(26));
+            put(frame, row + 1, column + 1, character, attribute);
+        }
+    } else {
+        put(frame, next(25) + 1, next(80) + 1, static_cast<uint8_t>('A' + next(26)), attribute);
+    }
+}
+
+TEST(ScreenRenderer, TheTerminalShowsEveryFrameExactly) {
+    struct Terminal {
+        const char* name;
+        ColourDepth depth;
+        TerminalFeatures features;
+        int rows, columns;
+    };
+    const Terminal terminals[] = {
+        {"xterm, 16 colours", ColourDepth::kAnsi16, TerminalFeatures(), 25, 80},
+        {"xterm, 24-bit colour", ColourDepth::kTrueColour, TerminalFeatures(), 25, 80},
+        {"tmux: no bce, no ech, autowrap stays on", ColourDepth::kAnsi16, tmuxFeatures(), 25, 80},
+        {"vt100: monochrome, no bce, no ech", ColourDepth::kMonochrome, vt100Features(), 25, 80},
+        {"a smaller xterm", ColourDepth::kAnsi16, TerminalFeatures(), 20, 60},
+        {"a wider tmux", ColourDepth::kAnsi16, tmuxFeatures(), 30, 100},
+    };
+    for (const Terminal& t : terminals) {
+        SCOPED_TRACE(t.name);
+        ScreenRenderer renderer(t.depth, t.features);
+        renderer.setTerminalSize(t.rows, t.columns);
+        ModelTerminal terminal(t.rows, t.columns, t.features.backColourErase);
+        ScreenFrame frame = blankFrame();
+        uint32_t seed = 2024;
+        for (int step = 0; step < 300 && !testing::Test::HasFailure(); ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            changeFrame(frame, seed);
+            terminal.feed(renderer.update(frame));
+            expectShows(terminal, t.depth, frame, std::min(t.rows, 25), std::min(t.columns, 80));
+            EXPECT_FALSE(terminal.autowrap() && !t.features.autowrapOff.empty());
+            EXPECT_EQ(renderer.update(frame), "") << "an unchanged screen costs nothing";
+        }
+    }
+}
 
 TEST(ScreenRenderer, ChangedCellsAreSentWithTheirColoursAndTheShortestMoves) {
     struct Case {
@@ -53,27 +387,24 @@ TEST(ScreenRenderer, ChangedCellsAreSentWithTheirColoursAndTheShortestMoves) {
         std::string expected;
     };
     const Case cases[] = {
-        {"one cell, yellow on blue",
-         ColourDepth::kAnsi16,
-         {{1, 1, 'A', 0x1E}},
-         "\x1b[H\x1b[93;44mA"},
+        {"one cell, yellow on blue", ColourDepth::kAnsi16, {{1, 1, 'A', 0x1E}}, "\x1b[93;44mA"},
         {"a short gap is rewritten rather than skipped",
          ColourDepth::kAnsi16,
          {{1, 1, 'A', 0x07}, {1, 4, 'B', 0x07}},
-         "\x1b[HA  B"},
+         "A  B"},
         {"a long gap is skipped with a relative move",
          ColourDepth::kAnsi16,
          {{3, 1, 'A', 0x07}, {3, 40, 'B', 0x07}},
-         "\x1b[3HA\x1b[38CB"},
+         "\n\nA\x1b[38CB"},
         {"next row from column 1 with CR LF",
          ColourDepth::kAnsi16,
          {{3, 80, 'A', 0x07}, {4, 1, 'B', 0x07}},
-         "\x1b[22AA\r\nB"},
-        {"blinking light red", ColourDepth::kAnsi16, {{2, 1, 'X', 0x8C}}, "\x1b[2H\x1b[91;5mX"},
+         "\x1b[3;80HA\r\nB"},
+        {"blinking light red", ColourDepth::kAnsi16, {{2, 1, 'X', 0x8C}}, "\n\x1b[91;5mX"},
         {"blink off again, background kept",
          ColourDepth::kAnsi16,
          {{2, 1, 'X', 0x8C}, {2, 2, 'Y', 0x0C}},
-         "\x1b[2H\x1b[91;5mX\x1b[25mY"},
+         "\n\x1b[91;5mX\x1b[25mY"},
         {"a blank keeps the foreground, changes only the background",
          ColourDepth::kAnsi16,
          {{5, 1, 'Z', 0x0A}, {5, 2, ' ', 0x40}},
@@ -81,15 +412,15 @@ TEST(ScreenRenderer, ChangedCellsAreSentWithTheirColoursAndTheShortestMoves) {
         {"exact palette in 24-bit colour",
          ColourDepth::kTrueColour,
          {{1, 1, 'A', 0x4E}},
-         "\x1b[H\x1b[38;2;255;255;85;48;2;170;0;0mA"},
+         "\x1b[38;2;255;255;85;48;2;170;0;0mA"},
         {"brown is 170,85,0",
          ColourDepth::kTrueColour,
          {{1, 1, 'b', 0x06}},
-         "\x1b[H\x1b[38;2;170;85;0mb"},
+         "\x1b[38;2;170;85;0mb"},
         {"code page 437 glyphs as UTF-8",
          ColourDepth::kAnsi16,
          {{1, 1, 0x01, 0x07}, {1, 2, 0xC9, 0x07}, {1, 3, 0xFE, 0x07}},
-         "\x1b[H\xE2\x98\xBA\xE2\x95\x94\xE2\x96\xA0"},
+         "\xE2\x98\xBA\xE2\x95\x94\xE2\x96\xA0"},
         {"monochrome attributes",
          ColourDepth::kMonochrome,
          {{1, 1, 'U', 0x01},
@@ -116,29 +447,21 @@ TEST(ScreenRenderer, ChangedCellsAreSentWithTheirColoursAndTheShortestMoves) {
     }
 }
 
-TEST(ScreenRenderer, FullRepaintTurnsAutowrapOffAndShowsEveryGlyph) {
+TEST(ScreenRenderer, FirstUpdateClearsAndShowsEveryGlyph) {
     ScreenRenderer renderer(ColourDepth::kAnsi16);
+    ModelTerminal terminal(25, 80, true);
     ScreenFrame frame = blankFrame();
     for (int code = 0; code < 256; ++code) {
         frame.page[code * 2] = static_cast<uint8_t>(code);
     }
     const std::string bytes = renderer.update(frame);
-    ASSERT_EQ(bytes.rfind(kFullRepaintStart, 0), 0u);
-    std::string expected;
-    for (int row = 0; row < 25; ++row) {
-        if (row > 0) {
-            expected += "\r\n";
-        }
-        for (int column = 0; column < 80; ++column) {
-            const int code = row * 80 + column;
-            expected += code < 256 && code != 0 && code != 0x20 && code != 0xFF
-                            ? cp437ToUtf8(static_cast<uint8_t>(code))
-                            : std::string(" ");
-        }
-    }
-    EXPECT_EQ(withoutEscapes(bytes), expected);
+    ASSERT_EQ(bytes.rfind(kColourStart, 0), 0u);
+    terminal.feed(bytes);
+    expectShows(terminal, ColourDepth::kAnsi16, frame);
     // The hidden BIOS cursor is hidden in the terminal too, once.
-    EXPECT_NE(bytes.find("\x1b[?25l"), std::string::npos);
+    EXPECT_FALSE(terminal.cursorVisible());
+    EXPECT_EQ(bytes.find("\x1b[?25l"), bytes.size() - 6);
+    EXPECT_FALSE(terminal.autowrap());
 }
 
 TEST(ScreenRenderer, CursorFollowsTheBiosCursorAndItsShape) {
@@ -148,7 +471,7 @@ TEST(ScreenRenderer, CursorFollowsTheBiosCursorAndItsShape) {
     frame.cursorRow = 4;
     frame.cursorColumn = 9;
     frame.cursorUnderline = true;
-    EXPECT_EQ(renderer.update(frame), "\x1b[3 q\x1b[5;10H\x1b[?25h");
+    EXPECT_EQ(renderer.update(frame), "\x1b[3 q\x1b[5;10H\x1b[?12l\x1b[?25h");
     frame.cursorUnderline = false;
     EXPECT_EQ(renderer.update(frame), "\x1b[1 q");
     // Drawing elsewhere brings the cursor back to where the BIOS has it.
@@ -164,6 +487,140 @@ TEST(ScreenRenderer, CursorFollowsTheBiosCursorAndItsShape) {
     EXPECT_FALSE(cursorShapeIsUnderline(0x060C, true));
 }
 
+TEST(ScreenRenderer, WhatTheTerminalLacksIsNotSent) {
+    // vt100: no cursor visibility, no cursor shape; autowrap can be turned off.
+    ScreenRenderer vt100(ColourDepth::kMonochrome, vt100Features());
+    ScreenFrame frame = blankFrame();
+    put(frame, 1, 1, 'A', 0x07);
+    frame.cursorVisible = true;
+    frame.cursorRow = 1;
+    EXPECT_EQ(vt100.update(frame), "\x1b[?7l\x1b[m\x1b[H\x1b[JA\r\n");
+    frame.cursorVisible = false;
+    EXPECT_EQ(vt100.update(frame), "");
+    EXPECT_EQ(terminalRestoreBytes(vt100Features(), 3, 1), "\x18\x1b[0m\x1b[?7h\x1b[3;1H");
+
+    // tmux: autowrap cannot be turned off, so none is sent, and after the last column only an
+    // absolute move is sure.
+    ScreenRenderer tmux(ColourDepth::kAnsi16, tmuxFeatures());
+    tmux.setTerminalSize(2, 4);
+    ScreenFrame small = blankFrame();
+    put(small, 1, 4, 'x', 0x07);
+    put(small, 2, 1, 'y', 0x07);
+    EXPECT_EQ(tmux.update(small), "\x1b[m\x1b[H\x1b[J\x1b[0;37;40m   x\x1b[2Hy   \x1b[?25l");
+    EXPECT_EQ(terminalRestoreBytes(tmuxFeatures(), 1, 1),
+              "\x18\x1b[0m\x1b[34h\x1b[?25h\x1b[2 q\x1b[1;1H");
+    EXPECT_EQ(terminalRestoreBytes(1, 1), "\x18\x1b[0m\x1b[?7h\x1b[?12l\x1b[?25h\x1b[2 q\x1b[1;1H");
+
+    EXPECT_EQ(withParameter("\x1b[%p1%dX", 12), "\x1b[12X");
+    EXPECT_EQ(withParameter("\x1b[%i%p1%dX", 12), "") << "forms it cannot expand are not sent";
+    EXPECT_EQ(withParameter("", 12), "");
+}
+
+TEST(ScreenRenderer, BlanksAreErased) {
+    struct Case {
+        const char* name;
+        ColourDepth depth;
+        TerminalFeatures features;
+        std::string before; // text on row 3 from column 1, white on black
+        std::vector<std::tuple<int, int, uint8_t, uint8_t>> cells; // then these cells
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"the end of a row, to the line end",
+         ColourDepth::kAnsi16,
+         TerminalFeatures(),
+         "abcdefghijklmnop",
+         {{3, 4, ' ', 0x07}, {3, 16, ' ', 0x07}},
+         "\x1b[13D\x1b[K"},
+        {"a run inside a row, a number of cells",
+         ColourDepth::kAnsi16,
+         TerminalFeatures(),
+         "abc" + std::string(20, 'x') + "def",
+         {},
+         "\x1b[23D\x1b[20X"},
+        {"in a background colour, with background colour erase",
+         ColourDepth::kAnsi16,
+         TerminalFeatures(),
+         "",
+         {{3, 70, ' ', 0x17}, {3, 80, ' ', 0x17}},
+         "\x1b[3;70H\x1b[44m\x1b[K"},
+        {"without background colour erase a background is drawn",
+         ColourDepth::kAnsi16,
+         tmuxFeatures(),
+         "",
+         {{3, 77, ' ', 0x17}, {3, 78, ' ', 0x17}, {3, 79, ' ', 0x17}, {3, 80, ' ', 0x17}},
+         "\x1b[3;77H\x1b[44m    "},
+        {"monochrome: to the line end in the normal style",
+         ColourDepth::kMonochrome,
+         vt100Features(),
+         "",
+         {{3, 1, 'B', 0x70}, {3, 2, 'C', 0x70}, {3, 3, 'D', 0x70}, {3, 4, 'E', 0x70}},
+         "\r\x1b[C\x1b[m\x1b[K"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenRenderer renderer(c.depth, c.features);
+        ModelTerminal terminal(25, 80, c.features.backColourErase);
+        ScreenFrame frame = blankFrame();
+        for (size_t i = 0; i < c.before.size(); ++i) {
+            put(frame, 3, 1 + static_cast<int>(i), static_cast<uint8_t>(c.before[i]), 0x07);
+        }
+        // The monochrome case starts from reverse text, so its row has something to erase.
+        for (const auto& [row, column, character, attribute] : c.cells) {
+            if (c.depth == ColourDepth::kMonochrome) {
+                put(frame, row, column, character, attribute);
+            }
+        }
+        for (int column = 5; c.depth == ColourDepth::kMonochrome && column <= 80; ++column) {
+            put(frame, 3, column, 'r', 0x70);
+        }
+        terminal.feed(renderer.update(frame));
+        if (c.depth == ColourDepth::kMonochrome) {
+            for (int column = 2; column <= 80; ++column) {
+                put(frame, 3, column, ' ', 0x07);
+            }
+        } else {
+            for (size_t i = 3; i < c.before.size(); ++i) {
+                if (c.before[i] == 'x' || c.cells.size() == 2) {
+                    put(frame, 3, 1 + static_cast<int>(i), ' ', 0x07);
+                }
+            }
+            for (const auto& [row, column, character, attribute] : c.cells) {
+                for (int col = column; c.cells.size() == 2 && col <= 80; ++col) {
+                    put(frame, row, col, character, attribute);
+                }
+                put(frame, row, column, character, attribute);
+            }
+        }
+        const std::string bytes = renderer.update(frame);
+        EXPECT_EQ(bytes, c.expected);
+        terminal.feed(bytes);
+        expectShows(terminal, c.depth, frame);
+    }
+}
+
+TEST(ScreenRenderer, AMostlyBlankScreenIsClearedFirst) {
+    // The dialogue's full screen of text, then the banner: four short lines on a cleared screen.
+    ScreenRenderer renderer(ColourDepth::kAnsi16);
+    ModelTerminal terminal(25, 80, true);
+    ScreenFrame frame = blankFrame(0x07);
+    for (int row = 1; row <= 24; ++row) {
+        for (int column = 1; column <= 40; ++column) {
+            put(frame, row, column, static_cast<uint8_t>('a' + row % 26), 0x07);
+        }
+    }
+    terminal.feed(renderer.update(frame));
+    frame = blankFrame(0x07);
+    const std::string loading = "Loading  DAXO";
+    for (size_t i = 0; i < loading.size(); ++i) {
+        put(frame, 11, 34 + static_cast<int>(i), static_cast<uint8_t>(loading[i]), 0x07);
+    }
+    const std::string bytes = renderer.update(frame);
+    EXPECT_EQ(bytes, "\x1b[H\x1b[2J\x1b[11;34H" + loading);
+    terminal.feed(bytes);
+    expectShows(terminal, ColourDepth::kAnsi16, frame);
+}
+
 TEST(ScreenRenderer, SmallTerminalShowsWhatFits) {
     ScreenRenderer renderer(ColourDepth::kAnsi16);
     renderer.setTerminalSize(20, 60);
@@ -174,11 +631,7 @@ TEST(ScreenRenderer, SmallTerminalShowsWhatFits) {
     frame.cursorVisible = true;
     frame.cursorRow = 22; // outside: hidden
     const std::string bytes = renderer.update(frame);
-    EXPECT_EQ(bytes.find('Z'), std::string::npos);
-    EXPECT_NE(bytes.find('L'), std::string::npos);
-    EXPECT_NE(bytes.find("\x1b[?25l"), std::string::npos);
-    const std::string text = withoutEscapes(bytes);
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 19);
+    EXPECT_EQ(bytes, kColourStart + "\x1b[20;60HL\x1b[?25l");
     put(frame, 21, 1, 'Q', 0x07);
     EXPECT_EQ(renderer.update(frame), "");
     // The cell beside the last column: the cursor stays in the last column after drawing it.
@@ -190,10 +643,10 @@ TEST(ScreenRenderer, SmallTerminalShowsWhatFits) {
 TEST(ScreenRenderer, ResizeRepaintsEverything) {
     ScreenFrame frame;
     ScreenRenderer renderer = paintedRenderer(ColourDepth::kAnsi16, frame);
+    put(frame, 2, 2, 'k', 0x07);
+    renderer.update(frame);
     renderer.setTerminalSize(30, 100);
-    const std::string bytes = renderer.update(frame);
-    EXPECT_EQ(bytes.rfind(kFullRepaintStart, 0), 0u);
-    EXPECT_EQ(withoutEscapes(bytes).size(), 25u * 80u + 24u * 2u);
+    EXPECT_EQ(renderer.update(frame), kColourStart + "\n\x1b[Ck\x1b[?25l");
 }
 
 TEST(ScreenRenderer, ByteBudgets) {
@@ -206,7 +659,7 @@ TEST(ScreenRenderer, ByteBudgets) {
         }
     }
     const size_t textRepaint = renderer.update(text).size();
-    EXPECT_LE(textRepaint, kFullRepaintStart.size() + 2000 + 24 * 2 + 16 + 6);
+    EXPECT_LE(textRepaint, kColourStart.size() + 1500 + 25 * 4 + 16 + 6);
 
     // One changed cell anywhere costs a cursor move, an attribute change and the glyph.
     for (const auto& [row, column] : {std::pair{1, 1}, {13, 40}, {25, 80}, {7, 3}}) {
@@ -229,7 +682,7 @@ TEST(ScreenRenderer, ByteBudgets) {
     }
     const size_t busyRepaint = busyRenderer.update(busy).size();
     // Worst case per cell: a glyph of 3 bytes and fg, bg and blink changed.
-    EXPECT_LE(busyRepaint, kFullRepaintStart.size() + 2000 * (3 + 12) + 24 * 2 + 6);
+    EXPECT_LE(busyRepaint, kColourStart.size() + 2000 * (3 + 12) + 24 * 2 + 6);
     std::printf("full repaint: text screen %zu bytes, busy screen %zu bytes\n", textRepaint,
                 busyRepaint);
 }
@@ -243,7 +696,7 @@ TEST(ScreenRenderer, MonochromeRepaintDrawsOnlyWhatTheClearedScreenDoesNotShow) 
         put(frame, 1, 19 + static_cast<int>(i), static_cast<uint8_t>(line[i]), 0x07);
     }
     const std::string bytes = renderer.update(frame);
-    EXPECT_EQ(bytes, kFullRepaintStart + "\x1b[18C" + line + "\x1b[?25l");
+    EXPECT_EQ(bytes, kMonochromeStart + "\x1b[18C" + line + "\x1b[?25l");
     renderer.invalidate();
     EXPECT_EQ(renderer.update(frame), bytes) << "a repaint after a resize or fg is the same";
 }

@@ -1,15 +1,12 @@
 #include "emulated_pc.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace screentools {
 
 namespace {
-
-uint32_t physicalAddress(uint16_t segment, uint16_t offset) {
-    return ((static_cast<uint32_t>(segment) << 4) + offset) & 0xFFFFF;
-}
 
 uint8_t high(uint16_t word) {
     return static_cast<uint8_t>(word >> 8);
@@ -44,27 +41,12 @@ EmulatedPc::EmulatedPc(const AdapterConfig& config)
     pokeWord(kBiosDataSegment, kBiosColumns, config.videoMode <= 1 ? 40 : 80);
     pokeWord(kBiosDataSegment, 0x0010, config.equipment);
     pokeWord(kBiosDataSegment, kBiosCursorShape, monochrome() ? 0x0B0C : 0x0607);
+    // Both text segments (B000h and B800h) hold blanks, written as one run of bytes.
+    uint8_t* const video = memory_.get() + physicalAddress(kMonoTextSegment, 0);
     for (uint32_t cell = 0; cell < 0x8000; ++cell) {
-        pokeWord(kMonoTextSegment, static_cast<uint16_t>(cell * 2), 0x0720);
+        video[cell * 2] = 0x20;
+        video[cell * 2 + 1] = 0x07;
     }
-}
-
-uint8_t EmulatedPc::peek(uint16_t segment, uint16_t offset) const {
-    return memory_[physicalAddress(segment, offset)];
-}
-
-void EmulatedPc::poke(uint16_t segment, uint16_t offset, uint8_t value) {
-    memory_[physicalAddress(segment, offset)] = value;
-}
-
-uint16_t EmulatedPc::peekWord(uint16_t segment, uint16_t offset) const {
-    return static_cast<uint16_t>(peek(segment, offset) |
-                                 (peek(segment, static_cast<uint16_t>(offset + 1)) << 8));
-}
-
-void EmulatedPc::pokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
-    poke(segment, offset, low(value));
-    poke(segment, static_cast<uint16_t>(offset + 1), high(value));
 }
 
 uint16_t EmulatedPc::textSegment() const {
@@ -80,10 +62,9 @@ uint8_t EmulatedPc::attrAt(int row, int column) const {
 }
 
 std::array<uint8_t, 4000> EmulatedPc::textPage() const {
-    std::array<uint8_t, 4000> page{};
-    for (uint16_t i = 0; i < 4000; ++i) {
-        page[i] = peek(textSegment(), i);
-    }
+    // The page lies inside the 1 MiB, so it is one run of bytes.
+    std::array<uint8_t, 4000> page;
+    std::memcpy(page.data(), memory_.get() + physicalAddress(textSegment(), 0), page.size());
     return page;
 }
 
@@ -228,18 +209,6 @@ uint8_t EmulatedPc::readPort(uint16_t port) {
     inRetrace_ = (statusPortReads_ / 2) % 2 == 1;
     ++statusPortReads_;
     return static_cast<uint8_t>(inRetrace_ ? 0x09 : 0x00);
-}
-
-void EmulatedPc::noteProgramAccess(uint16_t segment, uint16_t offset) {
-    const uint32_t address = physicalAddress(segment, offset);
-    if (address < 0xB0000 || address > 0xBFFFF) {
-        return;
-    }
-    if (inRetrace_ && !interruptsEnabled_) {
-        ++videoInRetrace_;
-    } else {
-        ++videoOutsideRetrace_;
-    }
 }
 
 bool EmulatedPc::takeKeyEvent(KeyEvent& event) {

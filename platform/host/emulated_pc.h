@@ -42,11 +42,25 @@ class EmulatedPc {
 
     const AdapterConfig& config() const { return config_; }
 
-    // Memory, addressed as segment:offset and wrapping at 1 MiB.
-    uint8_t peek(uint16_t segment, uint16_t offset) const;
-    void poke(uint16_t segment, uint16_t offset, uint8_t value);
-    uint16_t peekWord(uint16_t segment, uint16_t offset) const;
-    void pokeWord(uint16_t segment, uint16_t offset, uint16_t value);
+    // Memory, addressed as segment:offset and wrapping at 1 MiB. Inline: every cell the
+    // program draws passes through here.
+    static uint32_t physicalAddress(uint16_t segment, uint16_t offset) {
+        return ((static_cast<uint32_t>(segment) << 4) + offset) & 0xFFFFF;
+    }
+    uint8_t peek(uint16_t segment, uint16_t offset) const {
+        return memory_[physicalAddress(segment, offset)];
+    }
+    void poke(uint16_t segment, uint16_t offset, uint8_t value) {
+        memory_[physicalAddress(segment, offset)] = value;
+    }
+    uint16_t peekWord(uint16_t segment, uint16_t offset) const {
+        return static_cast<uint16_t>(peek(segment, offset) |
+                                     (peek(segment, static_cast<uint16_t>(offset + 1)) << 8));
+    }
+    void pokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
+        poke(segment, offset, static_cast<uint8_t>(value & 0xFF));
+        poke(segment, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
+    }
 
     // The text page that the current video mode shows (B000h in mode 7, else B800h).
     uint16_t textSegment() const;
@@ -86,7 +100,17 @@ class EmulatedPc {
     bool interruptsEnabled() const { return interruptsEnabled_; }
     // The program's video RAM accesses (not a test's or the renderer's), counted by whether they
     // came during a retrace with interrupts off, as a snow-free copy must make them.
-    void noteProgramAccess(uint16_t segment, uint16_t offset);
+    void noteProgramAccess(uint16_t segment, uint16_t offset) {
+        const uint32_t address = physicalAddress(segment, offset);
+        if (address < 0xB0000 || address > 0xBFFFF) {
+            return;
+        }
+        if (inRetrace_ && !interruptsEnabled_) {
+            ++videoInRetrace_;
+        } else {
+            ++videoOutsideRetrace_;
+        }
+    }
     uint64_t videoAccessesInRetrace() const { return videoInRetrace_; }
     uint64_t videoAccessesOutsideRetrace() const { return videoOutsideRetrace_; }
     uint8_t borderColour() const { return border_; }

@@ -85,17 +85,23 @@ void endingSignalsInstall() {
     sigaddset(&action.sa_mask, SIGTSTP);
     sigaddset(&action.sa_mask, SIGCONT);
     action.sa_flags = SA_SIGINFO | SA_RESTART;
+    // One call a signal sets the handler and fetches the one before, with the signals held back
+    // meanwhile: a signal ignored by whoever started the program (nohup, a background job of a
+    // script) gets its SIG_IGN back before it could reach the handler (setting SIG_IGN drops it
+    // if it came in between).
+    sigset_t held, before;
+    sigemptyset(&held);
+    endingSignalsAddTo(held);
+    sigprocmask(SIG_BLOCK, &held, &before);
     for (const int signal : endingSignals()) {
-        replaced[signal] = false;
-        // A signal ignored by whoever started the program (nohup, a background job of a script)
-        // stays ignored.
-        if (sigaction(signal, nullptr, &previous[signal]) != 0 ||
-            ((previous[signal].sa_flags & SA_SIGINFO) == 0 &&
-             previous[signal].sa_handler == SIG_IGN)) {
-            continue;
+        replaced[signal] = sigaction(signal, &action, &previous[signal]) == 0;
+        if (replaced[signal] && (previous[signal].sa_flags & SA_SIGINFO) == 0 &&
+            previous[signal].sa_handler == SIG_IGN) {
+            sigaction(signal, &previous[signal], nullptr);
+            replaced[signal] = false;
         }
-        replaced[signal] = sigaction(signal, &action, nullptr) == 0;
     }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     installed = true;
 }
 

@@ -71,16 +71,18 @@ void pokeByte(uint16_t segment, uint16_t offset, uint8_t value) {
     if (writeWatcher) {
         writeWatcher(segment, offset);
     }
-    hostPc().noteProgramAccess(segment, offset);
-    hostPc().poke(segment, offset, value);
+    EmulatedPc& pc = hostPc();
+    pc.noteProgramAccess(segment, offset);
+    pc.poke(segment, offset, value);
 }
 
 void pokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
     if (writeWatcher) {
         writeWatcher(segment, offset);
     }
-    hostPc().noteProgramAccess(segment, offset);
-    hostPc().pokeWord(segment, offset, value);
+    EmulatedPc& pc = hostPc();
+    pc.noteProgramAccess(segment, offset);
+    pc.pokeWord(segment, offset, value);
 }
 
 uint8_t readPort(uint16_t port) {

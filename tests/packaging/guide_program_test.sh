@@ -71,8 +71,10 @@ onWhite="$esc[47m" # the window
 
 for program in "$project/build/hello_window" "$project/pc/hello_window"; do
     [ -x "$program" ] || fail "no program at $program"
-    # A shared toolkit is found where it was installed.
-    start_program "$E2E_WORK" xterm-256color env LD_LIBRARY_PATH="$(dirname "$pc_dir")" "$program"
+    # A shared toolkit is found where it was installed. The terminal is named for what it is,
+    # tmux (no background colour erase): there every coloured cell is written, while cells that
+    # a clear or an erase coloured are left out of tmux's capture at a row's end.
+    start_program "$E2E_WORK" tmux-256color env LD_LIBRARY_PATH="$(dirname "$pc_dir")" "$program"
     wait_for "Hello, terminal!"
     [ "$(row 8)" = "$backdrop╔$line╗" ] || fail "row 8 is not the window's top edge ($program)"
     [ "$(row 11)" = "$backdrop║           Hello, terminal!            ║" ] ||

@@ -25,10 +25,6 @@ const Rgb kPalette[16] = {
 const int kShapeBlock = 1;
 const int kShapeUnderline = 3;
 
-bool isBlank(uint8_t character) {
-    return character == 0x00 || character == 0x20 || character == 0xFF;
-}
-
 std::string csi(const std::string& parameters, char final) {
     return "\x1b[" + parameters + final;
 }
@@ -57,18 +53,45 @@ const std::string& shortest(const std::string& a, const std::string& b) {
 
 } // namespace
 
+std::string withParameter(const std::string& capability, int value) {
+    static const std::string kNumber = "%p1%d";
+    const size_t at = capability.find(kNumber);
+    if (at == std::string::npos) {
+        return {};
+    }
+    const std::string before = capability.substr(0, at);
+    const std::string after = capability.substr(at + kNumber.size());
+    if (before.find('%') != std::string::npos || after.find('%') != std::string::npos) {
+        return {}; // a form this renderer does not expand
+    }
+    return before + std::to_string(value) + after;
+}
+
 bool cursorShapeIsUnderline(uint16_t shape, bool monochrome) {
     const int start = (shape >> 8) & 0x1F;
     const int cellLines = monochrome ? 14 : 8;
     return start >= cellLines / 2;
 }
 
-std::string terminalRestoreBytes(int row, int column) {
-    return "\x18\x1b[0m\x1b[?7h\x1b[?25h\x1b[0 q" +
-           csi(std::to_string(row) + ";" + std::to_string(column), 'H');
+std::string terminalRestoreBytes(const TerminalFeatures& features, int row, int column) {
+    std::string bytes = "\x18\x1b[0m";
+    if (!features.autowrapOff.empty()) {
+        bytes += features.autowrapOn;
+    }
+    bytes += features.cursorShow;
+    if (!features.cursorShape.empty()) {
+        bytes += features.cursorShapeReset;
+    }
+    return bytes + csi(std::to_string(row) + ";" + std::to_string(column), 'H');
 }
 
-ScreenRenderer::ScreenRenderer(ColourDepth depth) : depth_(depth) {}
+ScreenRenderer::ScreenRenderer(ColourDepth depth, TerminalFeatures features)
+    : depth_(depth), features_(std::move(features)) {
+    for (int attribute = 0; attribute < 256; ++attribute) {
+        blankLooks_[attribute] = computeLook(0x20, static_cast<uint8_t>(attribute));
+        textLooks_[attribute] = computeLook('A', static_cast<uint8_t>(attribute));
+    }
+}
 
 void ScreenRenderer::setTerminalSize(int rows, int columns) {
     rows_ = rows > 0 ? rows : 25;
@@ -76,9 +99,9 @@ void ScreenRenderer::setTerminalSize(int rows, int columns) {
     valid_ = false;
 }
 
-ScreenRenderer::Look ScreenRenderer::lookOf(uint8_t character, uint8_t attribute) const {
+ScreenRenderer::Look ScreenRenderer::computeLook(uint8_t character, uint8_t attribute) const {
     Look look;
-    look.glyph = isBlank(character) ? 0x20 : character;
+    look.glyph = isBlankGlyph(character) ? 0x20 : character;
     if (depth_ == ColourDepth::kMonochrome) {
         // The monochrome adapter: black on black is invisible, black on white is reverse video,
         // foreground 1 is underlined; the intensity bit brightens and bit 7 blinks.
@@ -202,7 +225,7 @@ std::string ScreenRenderer::cursorMove(const Pen& pen, int row, int column) cons
     best = shortest(best, vertical + horizontal);
     // From column 1: carriage return, then line feeds (a line feed after a carriage return lands
     // in column 1 whether or not the terminal adds one itself) or an upward move.
-    std::string fromLeft = "\r";
+    std::string fromLeft = pen.column == 0 && down > 0 ? "" : "\r";
     if (down > 0) {
         fromLeft += shortest(std::string(static_cast<size_t>(down), '\n'), vertical);
     } else {
@@ -216,83 +239,274 @@ std::string ScreenRenderer::cursorMove(const Pen& pen, int row, int column) cons
 
 void ScreenRenderer::drawCell(std::string& out, Pen& pen, int row, int column,
                               const Look& look) const {
-    const Style style = styleFor(look, pen);
+    setStyle(out, pen, styleFor(look, pen));
+    out += look.glyph == 0x20 ? std::string(" ") : cp437ToUtf8(look.glyph);
+    pen.row = row;
+    if (column + 1 < columns_) {
+        pen.column = column + 1;
+    } else if (!features_.autowrapOff.empty() || !features_.autoMargins) {
+        pen.column = columns_ - 1; // without autowrap the last column keeps the cursor
+    } else {
+        pen.positionKnown = false; // a wrap is pending: only an absolute move is sure
+    }
+}
+
+void ScreenRenderer::setStyle(std::string& out, Pen& pen, const Style& style) const {
     out += styleChange(pen, style);
     pen.styleKnown = true;
     pen.style = style;
-    out += look.glyph == 0x20 ? std::string(" ") : cp437ToUtf8(look.glyph);
-    // Autowrap is off: the last column keeps the cursor.
-    pen.row = row;
-    pen.column = std::min(column + 1, columns_ - 1);
+}
+
+ScreenRenderer::Style ScreenRenderer::eraseStyle(const Look& look, const Pen& pen) const {
+    if (depth_ == ColourDepth::kMonochrome) {
+        return Style(); // the normal style: no attribute may reach the erased cells
+    }
+    return styleFor(look, pen);
+}
+
+ScreenRenderer::Look ScreenRenderer::erasedLook(const Style& penStyle) const {
+    Look look = lookOf(0x20, 0x07);
+    if (depth_ != ColourDepth::kMonochrome) {
+        look.style.background = features_.backColourErase ? penStyle.background : kTerminalDefault;
+    }
+    return look;
+}
+
+void ScreenRenderer::drawSpan(Plan& plan, const Looks& wanted, int row, int from, int to) const {
+    const bool bottomRightScrolls = !features_.eatsNewline && features_.autoMargins &&
+                                    features_.autowrapOff.empty() && row == rows_ - 1 &&
+                                    to == columns_;
+    for (int column = from; column < to; ++column) {
+        const int cell = row * 80 + column;
+        const Look& look = wanted[cell];
+        if (plan.shown[cell] == look) {
+            continue;
+        }
+        if (bottomRightScrolls && column == to - 1) {
+            // Drawing the last cell would scroll the whole screen on this terminal.
+            plan.shown[cell] = look;
+            continue;
+        }
+        // A run of blanks that erasing gives: erased in one go when that is shorter.
+        if (!features_.eraseCharacters.empty() && erasesTo(look)) {
+            int lastChanged = column;
+            for (int c = column; c < to && wanted[row * 80 + c] == look; ++c) {
+                if (plan.shown[row * 80 + c] != look) {
+                    lastChanged = c;
+                }
+            }
+            if (lastChanged > column) {
+                int next = lastChanged + 1;
+                while (next < to && plan.shown[row * 80 + next] == wanted[row * 80 + next]) {
+                    ++next;
+                }
+                Pen erased = plan.pen;
+                std::string viaErase = cursorMove(erased, row, column);
+                erased.positionKnown = true;
+                erased.row = row;
+                erased.column = column;
+                setStyle(viaErase, erased, eraseStyle(look, erased));
+                viaErase += withParameter(features_.eraseCharacters, lastChanged - column + 1);
+                Pen drawn = plan.pen;
+                std::string viaDrawing;
+                for (int c = column; c <= lastChanged; ++c) {
+                    if (plan.shown[row * 80 + c] != look) {
+                        drawStep(viaDrawing, drawn, plan.shown, row, c, look);
+                    }
+                }
+                size_t eraseCost = viaErase.size(), drawCost = viaDrawing.size();
+                if (next < to) {
+                    eraseCost += cursorMove(erased, row, next).size();
+                    drawCost += cursorMove(drawn, row, next).size();
+                }
+                if (eraseCost < drawCost) {
+                    plan.bytes += viaErase;
+                    plan.pen = erased;
+                } else {
+                    plan.bytes += viaDrawing;
+                    plan.pen = drawn;
+                }
+                for (int c = column; c <= lastChanged; ++c) {
+                    plan.shown[row * 80 + c] = look;
+                }
+                column = lastChanged;
+                continue;
+            }
+        }
+        drawStep(plan.bytes, plan.pen, plan.shown, row, column, look);
+        plan.shown[cell] = look;
+    }
+}
+
+void ScreenRenderer::drawStep(std::string& out, Pen& pen, const Looks& shown, int row, int column,
+                              const Look& look) const {
+    // Either move there, or rewrite the few unchanged cells in between.
+    Pen moved = pen;
+    std::string viaMove = cursorMove(moved, row, column);
+    moved.positionKnown = true;
+    drawCell(viaMove, moved, row, column, look);
+    Pen rewritten = pen;
+    std::string viaRewrite;
+    const int gap = column - pen.column;
+    if (pen.positionKnown && pen.row == row && gap > 0 && gap <= 8) {
+        for (int c = pen.column; c < column; ++c) {
+            drawCell(viaRewrite, rewritten, row, c, shown[row * 80 + c]);
+        }
+        drawCell(viaRewrite, rewritten, row, column, look);
+    }
+    if (!viaRewrite.empty() && viaRewrite.size() < viaMove.size()) {
+        out += viaRewrite;
+        pen = rewritten;
+    } else {
+        out += viaMove;
+        pen = moved;
+    }
+}
+
+void ScreenRenderer::drawRow(Plan& plan, const Looks& wanted, int row) const {
+    const int columns = std::min(columns_, 80);
+    const Look& last = wanted[row * 80 + columns - 1];
+    int tail = columns; // the first column of the row's blank end that erasing gives
+    if (!features_.eraseToLineEnd.empty() && erasesTo(last)) {
+        tail = columns - 1;
+        while (tail > 0 && wanted[row * 80 + tail - 1] == last) {
+            --tail;
+        }
+    }
+    int firstChanged = tail;
+    while (firstChanged < columns && plan.shown[row * 80 + firstChanged] == last) {
+        ++firstChanged;
+    }
+    if (firstChanged == columns) {
+        drawSpan(plan, wanted, row, 0, columns);
+        return;
+    }
+    // Either draw the row's changes cell by cell, or up to its blank end and erase the rest.
+    const size_t start = plan.bytes.size();
+    std::array<Look, 80> rowBefore;
+    std::copy_n(plan.shown.begin() + row * 80, 80, rowBefore.begin());
+    const Pen penBefore = plan.pen;
+
+    drawSpan(plan, wanted, row, 0, columns);
+    const std::string drawn = plan.bytes.substr(start);
+    const Pen penDrawn = plan.pen;
+
+    plan.bytes.resize(start);
+    plan.pen = penBefore;
+    std::copy(rowBefore.begin(), rowBefore.end(), plan.shown.begin() + row * 80);
+    drawSpan(plan, wanted, row, 0, tail);
+    plan.bytes += cursorMove(plan.pen, row, firstChanged);
+    plan.pen.positionKnown = true;
+    plan.pen.row = row;
+    plan.pen.column = firstChanged;
+    setStyle(plan.bytes, plan.pen, eraseStyle(last, plan.pen));
+    plan.bytes += features_.eraseToLineEnd;
+    if (plan.bytes.size() - start < drawn.size()) {
+        std::fill(plan.shown.begin() + row * 80 + firstChanged,
+                  plan.shown.begin() + row * 80 + columns, last);
+        return;
+    }
+    plan.bytes.resize(start);
+    plan.bytes += drawn;
+    plan.pen = penDrawn;
+    std::copy_n(wanted.begin() + row * 80, columns, plan.shown.begin() + row * 80);
+}
+
+void ScreenRenderer::drawChanges(Plan& plan, const Looks& wanted) const {
+    const int rows = std::min(rows_, 25);
+    for (int row = 0; row < rows; ++row) {
+        drawRow(plan, wanted, row);
+    }
+}
+
+ScreenRenderer::Plan ScreenRenderer::clearedPlan(const Pen& from, const Looks& wanted) const {
+    Plan plan;
+    plan.pen = from;
+    if (features_.clearScreen.empty()) {
+        // Nothing to clear with: every cell is drawn (no look has a zero glyph).
+        Look unknown;
+        unknown.glyph = 0;
+        plan.shown.fill(unknown);
+        plan.pen.positionKnown = false;
+        drawChanges(plan, wanted);
+        return plan;
+    }
+    Style style;
+    if (depth_ != ColourDepth::kMonochrome && features_.backColourErase) {
+        // Cleared in the background that most blanks want.
+        int count[8] = {};
+        const int rows = std::min(rows_, 25), columns = std::min(columns_, 80);
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                const Look& look = wanted[row * 80 + column];
+                if (erasesTo(look)) {
+                    ++count[look.style.background & 7];
+                }
+            }
+        }
+        style.background = static_cast<uint8_t>(std::max_element(count, count + 8) - count);
+        style = styleFor(erasedLook(style), plan.pen);
+        setStyle(plan.bytes, plan.pen, style);
+    } else if (depth_ != ColourDepth::kMonochrome) {
+        // Erasing gives the terminal's own background, whatever is set: set it, so that what
+        // the screen shows is known.
+        plan.bytes += "\x1b[m";
+        plan.pen.styleKnown = false;
+    } else {
+        setStyle(plan.bytes, plan.pen, style);
+    }
+    plan.bytes += features_.clearScreen;
+    plan.pen.positionKnown = true;
+    plan.pen.row = 0;
+    plan.pen.column = 0;
+    plan.shown.fill(erasedLook(style));
+    drawChanges(plan, wanted);
+    return plan;
 }
 
 std::string ScreenRenderer::update(const ScreenFrame& frame) {
+    Looks wanted;
+    for (int i = 0; i < 2000; ++i) {
+        wanted[i] = lookOf(frame.page[i * 2], frame.page[i * 2 + 1]);
+    }
     std::string out;
-    bool full = !valid_;
-    if (full) {
-        // Autowrap off, so that the last cell of the page never scrolls; then a clean screen.
-        out += "\x1b[?7l\x1b[m\x1b[H\x1b[2J";
-        pen_ = Pen();
-        pen_.positionKnown = true;
+    if (!valid_) {
+        // What the terminal shows is unknown: autowrap off, so that the last cell of the page
+        // never scrolls, and a cleared screen.
+        out += features_.autowrapOff;
         cursorVisible_ = -1;
         cursorShape_ = -1;
-        if (depth_ == ColourDepth::kMonochrome) {
-            // A cleared monochrome terminal already shows what a normal blank (07h) looks like,
-            // so only the other cells need drawing. A colour terminal's own default colours are
-            // unknown, so there every cell is drawn.
-            shown_.fill(lookOf(0x20, 0x07));
-            pen_.styleKnown = true; // ESC [ m: the normal style
-            full = false;
+        Plan cleared = clearedPlan(Pen(), wanted);
+        out += cleared.bytes;
+        pen_ = cleared.pen;
+        shown_ = cleared.shown;
+    } else {
+        Plan changed{"", pen_, shown_};
+        drawChanges(changed, wanted);
+        // A cleared screen costs the clear and a style at least: only a bigger change may
+        // gain by it.
+        if (changed.bytes.size() > features_.clearScreen.size() + 8 &&
+            !features_.clearScreen.empty()) {
+            Plan cleared = clearedPlan(pen_, wanted);
+            if (cleared.bytes.size() < changed.bytes.size()) {
+                changed = std::move(cleared);
+            }
         }
-    }
-    const int rows = std::min(rows_, 25);
-    const int columns = std::min(columns_, 80);
-    std::array<Look, 2000> looks;
-    for (int i = 0; i < 2000; ++i) {
-        looks[i] = lookOf(frame.page[i * 2], frame.page[i * 2 + 1]);
-    }
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            const int cell = row * 80 + column;
-            if (!full && shown_[cell] == looks[cell]) {
-                continue;
-            }
-            // Either move there, or rewrite the few unchanged cells in between.
-            Pen moved = pen_;
-            std::string viaMove = cursorMove(moved, row, column);
-            moved.positionKnown = true;
-            drawCell(viaMove, moved, row, column, looks[cell]);
-            Pen rewritten = pen_;
-            std::string viaRewrite;
-            const int gap = column - pen_.column;
-            if (!full && pen_.positionKnown && pen_.row == row && gap > 0 && gap <= 8) {
-                for (int c = pen_.column; c < column; ++c) {
-                    drawCell(viaRewrite, rewritten, row, c, shown_[row * 80 + c]);
-                }
-                drawCell(viaRewrite, rewritten, row, column, looks[cell]);
-            }
-            if (!viaRewrite.empty() && viaRewrite.size() < viaMove.size()) {
-                out += viaRewrite;
-                pen_ = rewritten;
-            } else {
-                out += viaMove;
-                pen_ = moved;
-            }
-            shown_[cell] = looks[cell];
-        }
-    }
-    if (full) {
-        shown_ = looks;
+        out += changed.bytes;
+        pen_ = changed.pen;
+        shown_ = changed.shown;
     }
     valid_ = true;
 
+    const int rows = std::min(rows_, 25);
+    const int columns = std::min(columns_, 80);
     const bool visible = frame.cursorVisible && frame.cursorRow < rows &&
                          frame.cursorColumn < columns && frame.cursorRow >= 0 &&
                          frame.cursorColumn >= 0;
     if (visible) {
         const int shape = frame.cursorUnderline ? kShapeUnderline : kShapeBlock;
         if (cursorShape_ != shape) {
-            out += csi(std::to_string(shape) + " ", 'q');
+            out += withParameter(features_.cursorShape, shape);
             cursorShape_ = shape;
         }
         out += cursorMove(pen_, frame.cursorRow, frame.cursorColumn);
@@ -300,11 +514,11 @@ std::string ScreenRenderer::update(const ScreenFrame& frame) {
         pen_.row = frame.cursorRow;
         pen_.column = frame.cursorColumn;
         if (cursorVisible_ != 1) {
-            out += "\x1b[?25h";
+            out += features_.cursorShow;
             cursorVisible_ = 1;
         }
     } else if (cursorVisible_ != 0) {
-        out += "\x1b[?25l";
+        out += features_.cursorHide;
         cursorVisible_ = 0;
     }
     return out;

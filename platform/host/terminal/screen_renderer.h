@@ -1,11 +1,14 @@
 // Turns the PC's 80x25 text page into the bytes that bring a real terminal up to date: code page
 // 437 glyphs as UTF-8, the PC's colours (or the monochrome adapter's attributes), the cursor.
-// Only cells that look different from what the terminal already shows are sent, with the
-// cheapest cursor moves and attribute changes; an unchanged screen costs nothing.
+// What the terminal shows is the reference: only cells that look different from it are sent,
+// runs of blanks are erased (whole screen, to the line end, or a number of cells) where the
+// terminal can, with the cheapest cursor moves and attribute changes; an unchanged screen costs
+// nothing.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace screentools {
@@ -25,18 +28,42 @@ struct ScreenFrame {
     bool cursorUnderline = true;
 };
 
+// What the terminal's description says it can do, as the strings to send (empty: the terminal
+// lacks it). Parameterised strings hold terminfo's %p1%d for their number. The defaults are
+// those of xterm.
+struct TerminalFeatures {
+    bool backColourErase = true; // erasing fills with the current background, not the default
+    bool autoMargins = true;     // writing the last column wraps (unless turned off)
+    bool eatsNewline = true;     // ... only at the next printable character
+    std::string clearScreen = "\x1b[H\x1b[2J"; // home and erase the whole screen
+    std::string eraseToLineEnd = "\x1b[K";
+    std::string eraseCharacters = "\x1b[%p1%dX"; // n cells from the cursor, which stays
+    std::string autowrapOff = "\x1b[?7l";
+    std::string autowrapOn = "\x1b[?7h";
+    std::string cursorHide = "\x1b[?25l";
+    std::string cursorShow = "\x1b[?12l\x1b[?25h";
+    std::string cursorShape = "\x1b[%p1%d q"; // DECSCUSR
+    std::string cursorShapeReset = "\x1b[2 q";
+};
+
+// The string of a capability with one number parameter (%p1%d); empty when it has none.
+std::string withParameter(const std::string& capability, int value);
+
 // A cursor shape (start line high byte, end line low byte) that starts in the lower half of the
 // character cell shows as an underline, any other as a block.
 bool cursorShapeIsUnderline(uint16_t shape, bool monochrome);
 
 // Bytes that give the terminal back: attributes off, autowrap on, cursor visible in its default
-// shape, at row, column (1-based). Starts with CAN so that an escape sequence cut short by a
-// signal ends before them.
-std::string terminalRestoreBytes(int row, int column);
+// shape (as far as the terminal has these), at row, column (1-based). Starts with CAN so that an
+// escape sequence cut short by a signal ends before them.
+std::string terminalRestoreBytes(const TerminalFeatures& features, int row, int column);
+inline std::string terminalRestoreBytes(int row, int column) {
+    return terminalRestoreBytes(TerminalFeatures(), row, column);
+}
 
 class ScreenRenderer {
   public:
-    explicit ScreenRenderer(ColourDepth depth);
+    explicit ScreenRenderer(ColourDepth depth, TerminalFeatures features = TerminalFeatures());
 
     // The terminal's size; what lies outside it is not drawn. Forces a full repaint.
     void setTerminalSize(int rows, int columns);
@@ -53,7 +80,7 @@ class ScreenRenderer {
     // equal.
     struct Style {
         uint8_t foreground = 7; // PC colour number
-        uint8_t background = 0;
+        uint8_t background = 0; // kTerminalDefault: the terminal's own, as erasing leaves it
         bool bold = false, underline = false, reverse = false, blink = false;
         bool operator==(const Style&) const = default;
     };
@@ -61,9 +88,23 @@ class ScreenRenderer {
         uint8_t glyph = 0x20; // code page 437; every blank is 0x20
         Style style;
         bool foregroundMatters = true; // false for blanks: colour, bold and blink are free
-        bool operator==(const Look&) const = default;
+        // Compared as one word: the renderer compares every cell of every update.
+        bool operator==(const Look& other) const {
+            uint64_t a = 0, b = 0;
+            std::memcpy(&a, this, sizeof(Look));
+            std::memcpy(&b, &other, sizeof(Look));
+            return a == b;
+        }
     };
-    Look lookOf(uint8_t character, uint8_t attribute) const;
+    static_assert(sizeof(Look) == 8, "a look is 8 bytes without padding");
+    Look lookOf(uint8_t character, uint8_t attribute) const {
+        Look look = isBlankGlyph(character) ? blankLooks_[attribute] : textLooks_[attribute];
+        if (look.glyph != 0x20) {
+            look.glyph = character;
+        }
+        return look;
+    }
+    static const uint8_t kTerminalDefault = 0xFF;
 
   private:
     // What the renderer knows of the terminal's current attributes and cursor position.
@@ -74,13 +115,49 @@ class ScreenRenderer {
         int row = 0, column = 0; // 0-based
     };
 
+    using Looks = std::array<Look, 2000>;
+    // One way of bringing the terminal up to date: its bytes and the state they leave.
+    struct Plan {
+        std::string bytes;
+        Pen pen;
+        Looks shown;
+    };
+
+    static bool isBlankGlyph(uint8_t character) {
+        return character == 0x00 || character == 0x20 || character == 0xFF;
+    }
+    Look computeLook(uint8_t character, uint8_t attribute) const;
     Style styleFor(const Look& look, const Pen& pen) const;
     std::string colourParameter(bool background, uint8_t colour) const;
     std::string styleChange(const Pen& pen, const Style& to) const;
     std::string cursorMove(const Pen& pen, int row, int column) const;
     void drawCell(std::string& out, Pen& pen, int row, int column, const Look& look) const;
+    // Erasing: whether it can leave this look, and the style the terminal needs for it.
+    bool erasesTo(const Look& look) const {
+        if (look.glyph != 0x20 || look.style.underline || look.style.reverse) {
+            return false;
+        }
+        // Without background colour erase, erased cells take the terminal's own background,
+        // which only the monochrome normal blank shows.
+        return depth_ == ColourDepth::kMonochrome || features_.backColourErase ||
+               look.style.background == kTerminalDefault;
+    }
+    Style eraseStyle(const Look& look, const Pen& pen) const;
+    Look erasedLook(const Style& penStyle) const;
+    void setStyle(std::string& out, Pen& pen, const Style& style) const;
+    // The changed cells of a row from column `from` up to `to`, drawn or erased.
+    void drawSpan(Plan& plan, const Looks& wanted, int row, int from, int to) const;
+    // One changed cell: a move to it, or a rewrite of the few unchanged cells before it.
+    void drawStep(std::string& out, Pen& pen, const Looks& shown, int row, int column,
+                  const Look& look) const;
+    void drawRow(Plan& plan, const Looks& wanted, int row) const;
+    void drawChanges(Plan& plan, const Looks& wanted) const;
+    Plan clearedPlan(const Pen& from, const Looks& wanted) const;
 
     ColourDepth depth_;
+    TerminalFeatures features_;
+    // The look of a blank and of a glyph (its character aside) for each attribute.
+    std::array<Look, 256> blankLooks_, textLooks_;
     int rows_ = 25, columns_ = 80;
     bool valid_ = false;
     std::array<Look, 2000> shown_{};

@@ -14,28 +14,99 @@ namespace screentools {
 
 namespace {
 
+// $TERM's description, loaded at the first question and kept for the whole run, so that the
+// terminfo database is read once.
+TERMINAL* environmentEntry = nullptr;
+bool environmentEntryTried = false;
+std::string environmentEntryName;
+
 // The number of colours the terminal's terminfo entry gives, -1 for an entry without colours;
 // kNoEntry for a TERM that is missing, unknown or not a plain name.
 const int kNoEntry = -100;
 
 int terminfoColours(int fd) {
-    const char* name = terminalNameFromEnvironment();
-    if (name == nullptr) {
-        return kNoEntry;
-    }
-    TERMINAL* const callers = cur_term;
-    int error = 0;
-    if (setupterm(const_cast<char*>(name), fd, &error) != OK) {
-        set_curterm(callers);
+    if (!selectEnvironmentTerminfo(fd)) {
         return kNoEntry;
     }
     const int colours = tigetnum(const_cast<char*>("colors"));
-    del_curterm(cur_term);
-    set_curterm(callers);
     return colours < 0 ? -1 : colours;
 }
 
+bool flag(const char* name) {
+    return tigetflag(const_cast<char*>(name)) > 0;
+}
+
+// A string capability without its padding ($<5>, $<2*/>), which only delays on real serial
+// lines; empty when the terminal lacks it.
+std::string text(const char* name) {
+    const char* value = tigetstr(const_cast<char*>(name));
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) {
+        return {};
+    }
+    std::string result;
+    for (const char* c = value; *c != '\0'; ++c) {
+        if (c[0] == '$' && c[1] == '<') {
+            const char* close = std::strchr(c, '>');
+            if (close != nullptr) {
+                c = close;
+                continue;
+            }
+        }
+        result += *c;
+    }
+    return result;
+}
+
 } // namespace
+
+bool selectEnvironmentTerminfo(int fd) {
+    const char* name = terminalNameFromEnvironment();
+    const std::string wanted = name == nullptr ? "" : name;
+    if (!environmentEntryTried || wanted != environmentEntryName) {
+        // The first question, or TERM has changed since (tests do that): load it.
+        environmentEntryTried = true;
+        environmentEntryName = wanted;
+        TERMINAL* const callers = cur_term;
+        if (environmentEntry != nullptr) {
+            del_curterm(environmentEntry);
+            environmentEntry = nullptr;
+        }
+        int error = 0;
+        if (name != nullptr && setupterm(const_cast<char*>(name), fd, &error) == OK) {
+            environmentEntry = cur_term;
+        }
+        set_curterm(callers == environmentEntry ? nullptr : callers);
+    }
+    if (environmentEntry == nullptr) {
+        return false;
+    }
+    set_curterm(environmentEntry);
+    return true;
+}
+
+TerminalFeatures currentTerminfoFeatures() {
+    TerminalFeatures features;
+    features.backColourErase = flag("bce");
+    features.autoMargins = flag("am");
+    features.eatsNewline = flag("xenl");
+    features.clearScreen = text("clear");
+    features.eraseToLineEnd = text("el");
+    features.eraseCharacters = text("ech");
+    features.autowrapOff = text("rmam");
+    features.autowrapOn = text("smam");
+    features.cursorHide = text("civis");
+    features.cursorShow = text("cnorm");
+    features.cursorShape = text("Ss");
+    features.cursorShapeReset = text("Se");
+    return features;
+}
+
+TerminalFeatures terminalFeatures(int outputFd) {
+    if (!selectEnvironmentTerminfo(outputFd)) {
+        return TerminalFeatures(); // an unknown terminal: the common xterm forms
+    }
+    return currentTerminfoFeatures();
+}
 
 ColourDepth terminalColourDepth(int outputFd) {
     // Only a terminal that terminfo positively describes without colours is monochrome; an

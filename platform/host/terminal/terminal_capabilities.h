@@ -10,6 +10,16 @@ namespace screentools {
 // unusable TERM, and for a dumb one, whose output is plain text.
 ColourDepth terminalColourDepth(int outputFd);
 
+// What the terminal's description says it can do (erasing, autowrap, cursor visibility and
+// shape); xterm's forms for a terminal without a description.
+TerminalFeatures terminalFeatures(int outputFd);
+
+// Makes $TERM's terminfo description the current one for the terminfo calls, loading it at the
+// first call only; false when there is none.
+bool selectEnvironmentTerminfo(int fd);
+// The features of the current terminfo description.
+TerminalFeatures currentTerminfoFeatures();
+
 // The terminal's size in rows and columns; 25 by 80 when it cannot be asked.
 void terminalSize(int fd, int& rows, int& columns);
 

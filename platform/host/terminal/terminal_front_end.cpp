@@ -57,12 +57,12 @@ TerminalOptions terminalOptionsFromEnvironment() {
     // A dumb terminal cannot place the cursor: its output is plain text, as for a file.
     options.outputIsTerminal = ::isatty(options.outputFd) == 1 && !terminalIsDumb();
     options.depth = terminalColourDepth(options.outputFd);
+    options.features = terminalFeatures(options.outputFd);
     terminalSize(options.outputFd, options.rows, options.columns);
     options.keys = defaultKeySequences();
-    // TERM reaches terminfo only as a plain terminal name.
-    if (const char* name = terminalNameFromEnvironment()) {
-        addTerminfoKeySequences(options.keys, name);
-    }
+    // The description already loaded for the colours (TERM reaches terminfo only as a plain
+    // terminal name): the database is read once.
+    addTerminfoKeySequences(options.keys);
     return options;
 }
 
@@ -90,10 +90,11 @@ int64_t TerminalFrontEnd::nanosecondsOf(uint32_t ticks) {
 }
 
 TerminalFrontEnd::TerminalFrontEnd(TerminalOptions options)
-    : options_(std::move(options)), renderer_(options_.depth), decoder_(options_.keys),
-      start_(monotonicNanoseconds()), inputOpen_(options_.inputIsTerminal) {
+    : options_(std::move(options)), renderer_(options_.depth, options_.features),
+      decoder_(options_.keys), start_(monotonicNanoseconds()),
+      inputOpen_(options_.inputIsTerminal) {
     renderer_.setTerminalSize(options_.rows, options_.columns);
-    restoreBytes_ = terminalRestoreBytes(1, 1);
+    restoreBytes_ = terminalRestoreBytes(options_.features, 1, 1);
     if (options_.outputIsTerminal) {
         terminalSessionSetRestoreBytes(restoreBytes_);
     }
@@ -187,13 +188,27 @@ void TerminalFrontEnd::readInput(EmulatedPc& pc) {
 }
 
 void TerminalFrontEnd::poll(EmulatedPc& pc) {
+    // The console asks between all its steps; the terminal is looked at only when the clock has
+    // moved on by a tick since the last look (a wait looks for itself), which costs no system
+    // call: what the user typed in between is seen at the next tick or wait.
+    const uint32_t ticks = ticksIn(now());
+    pc.setTicks(ticks);
+    if (!inputChecked_ || ticks != inputCheckedAtTick_) {
+        checkInput(pc);
+    }
+}
+
+void TerminalFrontEnd::checkInput(EmulatedPc& pc) {
     handleSessionEvents();
     readInput(pc);
+    const int64_t time = now();
     const std::optional<int64_t> escapeDeadline = decoder_.deadline();
-    if (escapeDeadline && now() / 1000000 >= *escapeDeadline) {
-        pushKeys(pc, decoder_.expire(now() / 1000000));
+    if (escapeDeadline && time / 1000000 >= *escapeDeadline) {
+        pushKeys(pc, decoder_.expire(time / 1000000));
     }
-    pc.setTicks(ticksIn(now()));
+    inputChecked_ = true;
+    inputCheckedAtTick_ = ticksIn(time);
+    pc.setTicks(inputCheckedAtTick_);
 }
 
 void TerminalFrontEnd::refresh(EmulatedPc& pc) {
@@ -226,7 +241,7 @@ std::string TerminalFrontEnd::updateBytes(EmulatedPc& pc) {
 void TerminalFrontEnd::setRestorePosition(int row, int column) {
     row = std::clamp(row, 1, std::min(renderer_.terminalRows(), 25));
     column = std::clamp(column, 1, std::min(renderer_.terminalColumns(), 80));
-    std::string restore = terminalRestoreBytes(row, column);
+    std::string restore = terminalRestoreBytes(options_.features, row, column);
     if (restore != restoreBytes_) {
         restoreBytes_ = std::move(restore);
         terminalSessionSetRestoreBytes(restoreBytes_);
@@ -234,8 +249,12 @@ void TerminalFrontEnd::setRestorePosition(int row, int column) {
 }
 
 void TerminalFrontEnd::idle(EmulatedPc& pc) {
-    for (;;) {
-        poll(pc);
+    // Looked at in this tick already: what has come since wakes the poll below at once.
+    poll(pc);
+    for (bool first = true;; first = false) {
+        if (!first) {
+            checkInput(pc);
+        }
         if (pc.hasKeyEvent()) {
             return;
         }

@@ -24,6 +24,7 @@ struct TerminalOptions {
     bool inputIsTerminal = false;
     bool outputIsTerminal = false;
     ColourDepth depth = ColourDepth::kAnsi16;
+    TerminalFeatures features;
     int rows = 25;
     int columns = 80;
     KeySequenceTable keys;
@@ -66,6 +67,8 @@ class TerminalFrontEnd : public FrontEnd {
 
   private:
     int64_t now() const; // nanoseconds since the front end started
+    // Takes what the terminal has sent and what the session has seen (resize, continue).
+    void checkInput(EmulatedPc& pc);
     // False while the process is stopped or continued in the background: no drawing, no reading.
     bool holdsTerminal() const;
     void handleSessionEvents();
@@ -83,6 +86,8 @@ class TerminalFrontEnd : public FrontEnd {
     KeyDecoder decoder_;
     int64_t start_;
     bool inputOpen_;
+    bool inputChecked_ = false;
+    uint32_t inputCheckedAtTick_ = 0;
     bool countdownRunning_ = false;
     int64_t deadline_ = 0;
     bool pendingCarriageReturn_ = false;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+// Before term.h, whose macros have common names.
+#include "terminal_capabilities.h"
+
 #include <curses.h> // termname()
 #include <term.h>
 #include <unistd.h>
@@ -151,10 +154,14 @@ void addFromCurrentTerminal(KeySequenceTable& table) {
     // Ctrl, kf37-kf48 Ctrl+Shift, kf49-kf60 Alt. rxvt and the Linux console number their keys
     // otherwise (their entries were added above).
     const int lastFunctionKey = rxvt ? 12 : 60;
+    KeyEvent functionKeys[12];
+    for (int key = 0; key < 12; ++key) {
+        functionKeys[key] = named(kFunctionKeyNames[key]);
+    }
     for (int number = 1; number <= lastFunctionKey; ++number) {
         const int group = (number - 1) / 12;
         const std::string name = "kf" + std::to_string(number);
-        add(name.c_str(), named(kFunctionKeyNames[(number - 1) % 12]), group == 1 || group == 3,
+        add(name.c_str(), functionKeys[(number - 1) % 12], group == 1 || group == 3,
             group == 2 || group == 3, group == 4);
     }
     struct EditingKey {
@@ -171,9 +178,10 @@ void addFromCurrentTerminal(KeySequenceTable& table) {
         {"kpp", "kPRV", "kPRV5", "pgup"},   {"knp", "kNXT", "kNXT5", "pgdn"},
     };
     for (const EditingKey& key : kEditingKeys) {
-        add(key.plain, named(key.key), false, false, false);
-        add(key.shifted, named(key.key), true, false, false);
-        add(key.ctrl, named(key.key), false, true, false);
+        const KeyEvent press = named(key.key);
+        add(key.plain, press, false, false, false);
+        add(key.shifted, press, true, false, false);
+        add(key.ctrl, press, false, true, false);
     }
     add("kcbt", named("tab"), true, false, false);
 }
@@ -182,6 +190,14 @@ void addFromCurrentTerminal(KeySequenceTable& table) {
 
 void addTerminfoKeySequences(KeySequenceTable& table, const char* terminalName) {
     TERMINAL* const callers = cur_term;
+    if (terminalName == nullptr) {
+        // $TERM's description, read once for all questions about the terminal.
+        if (selectEnvironmentTerminfo(STDOUT_FILENO)) {
+            addFromCurrentTerminal(table);
+        }
+        set_curterm(callers);
+        return;
+    }
     int error = 0;
     if (setupterm(const_cast<char*>(terminalName), STDOUT_FILENO, &error) != OK) {
         set_curterm(callers);
