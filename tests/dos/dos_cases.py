@@ -299,6 +299,30 @@ def break_interrupt(run):
     check(run.finish() == 1, "exit status")
 
 
+def f1_trapped(run):
+    """With the trap on, F1 in each shift state ends a wait as a trapped F1 and never reaches the
+    BIOS keyboard buffer; a shift key going down ends a wait as a key. (Ctrl+F1 is DOSBox's own
+    key-mapper key: it never reaches the emulated PC.)"""
+    run.start()
+    steps = [  # what is done in each wait, and how the wait should end: 1 a key, 2 a trapped F1
+        ("F1", lambda: run.key("F1"), 2),
+        ("Shift down", lambda: run.key_down("Shift_L"), 1),
+        ("Shift+F1", lambda: run.press("F1"), 2),
+        ("Alt down", lambda: (run.key_up("Shift_L"), run.key_down("Alt_L")), 1),
+        ("Alt+F1", lambda: run.press("F1"), 2),
+        ("x", lambda: (run.key_up("Alt_L"), run.key("x")), 1),
+    ]
+    for name, action, ending in steps:
+        run.wait_event("W", 182)
+        action()
+        ended = run.wait_event("X")
+        check(ended.value == ending, f"{name}: the wait ended with {ended.value}")
+    end = run.wait_event("E")
+    screen = run.screen(end)
+    check(screen.row(1) == "KEYS 2D78", "the BIOS keyboard buffer", screen)
+    check(run.finish() == 0, "exit status")
+
+
 def slots(run):
     run.start()
     end = run.wait_event("E")
@@ -331,6 +355,7 @@ CASES.update({
     "disk_full": ("DAXOTEST", "hercules", disk_full, {"floppy": True}),
     "redirected": ("DAXOTEST", "hercules", redirected, {"redirect": True}),
     "toolkit_cga": ("TOOLTEST", "cga", toolkit, {"keys": True}),
+    "f1_trapped": ("TOOLTEST", "vgaonly", f1_trapped, {"keys": True, "arguments": "TRAP"}),
     "toolkit_slots": ("TOOLTEST", "vgaonly", slots, {"arguments": "SLOTS", "redirect": True}),
 })
 

@@ -332,6 +332,10 @@ class DosRun:
         for name in names:
             self.xdotool("key", "--clearmodifiers", name)
 
+    def press(self, name):
+        """A key pressed and released with the modifiers held by key_down still down."""
+        self.xdotool("key", name)
+
     def type(self, text):
         for ch in text:
             self.key({"\n": "Return", " ": "space"}.get(ch, ch))

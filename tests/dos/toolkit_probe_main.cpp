@@ -9,6 +9,9 @@
 // showing the number saved so far before each save (the end is the fatal "Out of memory"),
 // and the largest free block at the start in row 2.
 // With "BREAK": issues INT 1Bh, as the BIOS does for Ctrl+Break, then asks for a number.
+// With "TRAP": the F1 trap on (no routine), then waits of 10 seconds until the BIOS keyboard
+// buffer holds a key; row 1 then shows every key word it holds ("KEYS 2D78" for an x alone),
+// so that a trapped F1 that reached the buffer shows there.
 // With "VECTORS": writes the vectors of INT 09h, 1Bh, 23h and 24h to standard output, before
 // hooking any, and ends; run before and after another program, it shows what that one left.
 #include "adapter_detection.h"
@@ -126,6 +129,33 @@ void printNumber(int16_t value) {
     programEnd();
 }
 
+bool biosHasKey() {
+    int16_t number = 0x16;
+    RegisterSet registers = {};
+    registers.ax = 0x0100;
+    callInterrupt(number, registers, registers);
+    return (registers.flags & 0x0040) == 0; // ZF clear: a key is waiting
+}
+
+[[noreturn]] void trapProbe() {
+    static const char kDigits[] = "0123456789ABCDEF";
+    clearScreen();
+    keyTrapEnable();
+    do {
+        sleepSeconds(10);
+    } while (!biosHasKey());
+    printText(byteStringOf("KEYS"), false);
+    uint16_t key = 0;
+    while (machineReadKey(key)) {
+        ByteString text = byteStringOf(" ");
+        for (int8_t shift = 12; shift >= 0; shift = static_cast<int8_t>(shift - 4)) {
+            byteStringAppendByte(text, static_cast<uint8_t>(kDigits[(key >> shift) & 15]));
+        }
+        printText(text, false);
+    }
+    programEnd();
+}
+
 [[noreturn]] void vectorsProbe() {
     static const char kDigits[] = "0123456789ABCDEF";
     static const uint8_t kVectors[] = {0x09, 0x1B, 0x23, 0x24};
@@ -160,6 +190,9 @@ extern "C" [[noreturn]] void dosMain() {
     }
     if (commandTailHas("BREAK")) {
         breakProbe();
+    }
+    if (commandTailHas("TRAP")) {
+        trapProbe();
     }
     screenProbe();
 }
