@@ -14,6 +14,7 @@ void dosKeyboardHandler();
 void dosBreakHandler();
 void dosCriticalHandler();
 extern volatile uint16_t dosOldKeyboard[2];
+extern volatile uint16_t dosOldBreak[2];
 extern volatile uint8_t dosKeyRing[32];
 extern volatile uint8_t dosKeyHead;
 extern volatile uint8_t dosKeyTail;

@@ -323,6 +323,15 @@ def f1_trapped(run):
     check(run.finish() == 0, "exit status")
 
 
+def critical_abort(run):
+    """The INT 24h handler fails what may be failed, else ignores what may be ignored; where DOS
+    allows neither, it ends the program itself, and the handler has put INT 09h and 1Bh back."""
+    run.start()
+    check(run.finish() == 0, "exit status")
+    out = run.read(run.path("OUT.TXT"))
+    check(out == b"AL 3 0 3\r\n", f"OUT.TXT holds {out!r}")
+
+
 def slots(run):
     run.start()
     end = run.wait_event("E")
@@ -355,6 +364,8 @@ CASES.update({
     "disk_full": ("DAXOTEST", "hercules", disk_full, {"floppy": True}),
     "redirected": ("DAXOTEST", "hercules", redirected, {"redirect": True}),
     "toolkit_cga": ("TOOLTEST", "cga", toolkit, {"keys": True}),
+    "critical_abort": ("TOOLTEST", "vgaonly", critical_abort,
+                       {"arguments": "CRITICAL", "redirect": True, "vectors": True}),
     "f1_trapped": ("TOOLTEST", "vgaonly", f1_trapped, {"keys": True, "arguments": "TRAP"}),
     "toolkit_slots": ("TOOLTEST", "vgaonly", slots, {"arguments": "SLOTS", "redirect": True}),
 })

@@ -12,6 +12,10 @@
 // With "TRAP": the F1 trap on (no routine), then waits of 10 seconds until the BIOS keyboard
 // buffer holds a key; row 1 then shows every key word it holds ("KEYS 2D78" for an x alone),
 // so that a trapped F1 that reached the buffer shows there.
+// With "CRITICAL": issues INT 24h as DOS does for a critical error that may be failed, one that
+// may only be ignored and one that may be neither, writes the handler's answers (AL) to
+// standard output ("AL 3 0 3") and ends at once through DOS, as DOS's abort of the program does
+// after the last, leaving the vectors as the handler left them.
 // With "VECTORS": writes the vectors of INT 09h, 1Bh, 23h and 24h to standard output, before
 // hooking any, and ends; run before and after another program, it shows what that one left.
 #include "adapter_detection.h"
@@ -156,6 +160,25 @@ bool biosHasKey() {
     programEnd();
 }
 
+[[noreturn]] void criticalProbe() {
+    static const uint8_t kAllowed[] = {0x08, 0x20, 0x00}; // AH: fail, ignore, neither allowed
+    char line[] = "AL 0 0 0\r\n";
+    for (uint8_t i = 0; i < sizeof kAllowed; ++i) {
+        int16_t number = 0x24;
+        RegisterSet registers = {};
+        registers.ax = static_cast<uint16_t>(kAllowed[i] << 8);
+        registers.di = 0x02; // drive not ready
+        callInterrupt(number, registers, registers);
+        line[3 + 2 * i] = static_cast<char>('0' + (registers.ax & 0xFF));
+    }
+    machineWriteStandardOutput(reinterpret_cast<const uint8_t*>(line), sizeof line - 1);
+    RegisterSet end = {};
+    end.ax = 0x4C00;
+    dosCall(end);
+    for (;;) {
+    }
+}
+
 [[noreturn]] void vectorsProbe() {
     static const char kDigits[] = "0123456789ABCDEF";
     static const uint8_t kVectors[] = {0x09, 0x1B, 0x23, 0x24};
@@ -190,6 +213,9 @@ extern "C" [[noreturn]] void dosMain() {
     }
     if (commandTailHas("BREAK")) {
         breakProbe();
+    }
+    if (commandTailHas("CRITICAL")) {
+        criticalProbe();
     }
     if (commandTailHas("TRAP")) {
         trapProbe();
