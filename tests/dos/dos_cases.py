@@ -332,6 +332,18 @@ def critical_abort(run):
     check(out == b"AL 3 0 3\r\n", f"OUT.TXT holds {out!r}")
 
 
+def symbol_address(run, program, name):
+    """The address of a symbol of a program's image, from nm."""
+    import subprocess
+    out = subprocess.run(["nm", run.build_path(program + ".elf")], check=True,
+                         capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        fields = line.split()
+        if len(fields) == 3 and fields[2] == name:
+            return int(fields[0], 16)
+    raise RunFailed(f"{program}.elf has no {name}")
+
+
 def slots(run):
     run.start()
     end = run.wait_event("E")
@@ -340,8 +352,12 @@ def slots(run):
     saved = int(screen.text(1, 7, 8).strip("\u2550"))
     heap = int(screen.text(2, 6, 10).split()[0])
     # A save of the whole screen takes 4000 bytes and a 2-byte block header; first fit wastes
-    # nothing, and the heap runs from the end of .bss to 8 KiB below the stack's top.
-    check(saved == heap // 4002 and heap > 30000, f"{saved} saves in a heap of {heap}", screen)
+    # nothing, and the heap runs from the end of .bss to 8 KiB below the stack (DOS starts it
+    # at the top of the segment; the frames of the start-up calls, some 100 bytes, lie above it).
+    bss_end = symbol_address(run, "TOOLTEST", "__bss_end")
+    top = 0xFFFC - 0x2000 - bss_end
+    check(saved == heap // 4002 and top - 256 <= heap <= top,
+          f"{saved} saves in a heap of {heap}, not about {top}", screen)
     check(run.finish() == 1, "exit status")
     out = run.read(run.path("OUT.TXT"))
     check(out == b"\r\nOut of memory in module TOOLTEST at address 0010:0302\r\n",

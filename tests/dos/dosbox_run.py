@@ -108,6 +108,10 @@ class DosRun:
         self.window = None
         self.seen = 0  # events already handed out by wait_event
 
+    def build_path(self, name):
+        """A file of the build, beside the programs."""
+        return os.path.join(os.path.abspath(os.environ["DAXO_DOS_BUILD_DIR"]), name)
+
     # Files of the drives, before the run and after it.
     def path(self, name):
         return os.path.join(self.drive_c, name)
