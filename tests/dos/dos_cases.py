@@ -323,6 +323,21 @@ def f1_trapped(run):
     check(run.finish() == 0, "exit status")
 
 
+def midnight(run):
+    """A wait that starts 20 ticks before midnight lasts its 55 ticks, the count going back to 0
+    on the way."""
+    ticks_per_day = 0x1800B0
+    run.start()
+    check(run.wait_event("W").value == 55, "a wait of 3 seconds")
+    check(run.wait_event("X").value == 0, "the wait did not time out")
+    screen = run.screen(run.wait_event("E"))
+    check(screen.row(1).startswith("TICKS "), "the tick count", screen)
+    now = int(screen.row(1).split()[1], 16)
+    check(now < ticks_per_day - 20, f"the count {now:X} did not start again at midnight", screen)
+    check(55 <= now + 20 <= 57, f"the wait lasted {now + 20} ticks", screen)
+    check(run.finish() == 0, "exit status")
+
+
 def critical_abort(run):
     """The INT 24h handler fails what may be failed, else ignores what may be ignored; where DOS
     allows neither, it ends the program itself, and the handler has put INT 09h and 1Bh back."""
@@ -353,10 +368,11 @@ def slots(run):
     heap = int(screen.text(2, 6, 10).split()[0])
     # A save of the whole screen takes 4000 bytes and a 2-byte block header; first fit wastes
     # nothing, and the heap runs from the end of .bss to 8 KiB below the stack (DOS starts it
-    # at the top of the segment; the frames of the start-up calls, some 100 bytes, lie above it).
+    # at the top of the segment; the frames of the start-up calls lie above it, dosMain's with
+    # the locals of the probes it holds).
     bss_end = symbol_address(run, "TOOLTEST", "__bss_end")
     top = 0xFFFC - 0x2000 - bss_end
-    check(saved == heap // 4002 and top - 256 <= heap <= top,
+    check(saved == heap // 4002 and top - 1024 <= heap <= top,
           f"{saved} saves in a heap of {heap}, not about {top}", screen)
     check(run.finish() == 1, "exit status")
     out = run.read(run.path("OUT.TXT"))
@@ -380,6 +396,7 @@ CASES.update({
     "disk_full": ("DAXOTEST", "hercules", disk_full, {"floppy": True}),
     "redirected": ("DAXOTEST", "hercules", redirected, {"redirect": True}),
     "toolkit_cga": ("TOOLTEST", "cga", toolkit, {"keys": True}),
+    "midnight": ("TOOLTEST", "vgaonly", midnight, {"arguments": "MIDNIGHT", "vectors": True}),
     "critical_abort": ("TOOLTEST", "vgaonly", critical_abort,
                        {"arguments": "CRITICAL", "redirect": True, "vectors": True}),
     "f1_trapped": ("TOOLTEST", "vgaonly", f1_trapped, {"keys": True, "arguments": "TRAP"}),

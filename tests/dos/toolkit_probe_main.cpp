@@ -12,12 +12,17 @@
 // With "TRAP": the F1 trap on (no routine), then waits of 10 seconds until the BIOS keyboard
 // buffer holds a key; row 1 then shows every key word it holds ("KEYS 2D78" for an x alone),
 // so that a trapped F1 that reached the buffer shows there.
+// With "MIDNIGHT": sets the BIOS tick count to 20 ticks before midnight, waits 3 seconds (55
+// ticks) and shows the count after the wait in row 1 in hexadecimal ("TICKS 00000023"). DOSBox
+// counts on past midnight, so an INT 1Ch handler of the probe starts the count again from 0
+// there, as the BIOS of a PC does.
 // With "CRITICAL": issues INT 24h as DOS does for a critical error that may be failed, one that
 // may only be ignored and one that may be neither, writes the handler's answers (AL) to
 // standard output ("AL 3 0 3") and ends at once through DOS, as DOS's abort of the program does
 // after the last, leaving the vectors as the handler left them.
-// With "VECTORS": writes the vectors of INT 09h, 1Bh, 23h and 24h to standard output, before
-// hooking any, and ends; run before and after another program, it shows what that one left.
+// With "VECTORS": writes the vectors of INT 09h, 1Bh, 1Ch, 23h and 24h to standard output,
+// before hooking any, and ends; run before and after another program, it shows what that one
+// left.
 #include "adapter_detection.h"
 #include "dos_heap.h"
 #include "dos_machine.h"
@@ -141,8 +146,71 @@ bool biosHasKey() {
     return (registers.flags & 0x0040) == 0; // ZF clear: a key is waiting
 }
 
-[[noreturn]] void trapProbe() {
+void printHex(uint32_t value, int8_t digits) {
     static const char kDigits[] = "0123456789ABCDEF";
+    ByteString text = byteStringOf(" ");
+    for (int8_t shift = static_cast<int8_t>(4 * (digits - 1)); shift >= 0;
+         shift = static_cast<int8_t>(shift - 4)) {
+        byteStringAppendByte(text, static_cast<uint8_t>(kDigits[(value >> shift) & 15]));
+    }
+    printText(text, false);
+}
+
+// INT 1Ch, called by the BIOS after each tick: the count goes back to 0 at midnight.
+extern "C" void probeMidnightHandler();
+asm(R"(
+    .pushsection .text.probeMidnightHandler, "ax"
+    .code16
+probeMidnightHandler:
+    push %ds
+    push %ax
+    mov $0x40, %ax
+    mov %ax, %ds
+    cmpl $0x1800B0, 0x6C
+    jb 1f
+    movl $0, 0x6C
+    movb $1, 0x70
+1:
+    pop %ax
+    pop %ds
+    iret
+    .code16gcc
+    .popsection
+)");
+
+void setVector(uint8_t number, uint16_t offset, uint16_t segment) {
+    disableInterrupts();
+    pokeWord(0, static_cast<uint16_t>(number * 4), offset);
+    pokeWord(0, static_cast<uint16_t>(number * 4 + 2), segment);
+    enableInterrupts();
+}
+
+[[noreturn]] void midnightProbe() {
+    const uint32_t start = 0x1800B0 - 20;
+    clearScreen();
+    const uint16_t oldOffset = peekWord(0, 0x1C * 4);
+    const uint16_t oldSegment = peekWord(0, 0x1C * 4 + 2);
+    uint16_t segment;
+    asm volatile("movw %%cs, %w0" : "=r"(segment));
+    setVector(0x1C, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(probeMidnightHandler)),
+              segment);
+    disableInterrupts();
+    pokeWord(kBiosDataSegment, kBiosTickCount, static_cast<uint16_t>(start));
+    pokeWord(kBiosDataSegment, kBiosTickCount + 2, static_cast<uint16_t>(start >> 16));
+    enableInterrupts();
+    sleepSeconds(3);
+    disableInterrupts();
+    const uint32_t now =
+        peekWord(kBiosDataSegment, kBiosTickCount) |
+        (static_cast<uint32_t>(peekWord(kBiosDataSegment, kBiosTickCount + 2)) << 16);
+    enableInterrupts();
+    setVector(0x1C, oldOffset, oldSegment);
+    printText(byteStringOf("TICKS"), false);
+    printHex(now, 8);
+    programEnd();
+}
+
+[[noreturn]] void trapProbe() {
     clearScreen();
     keyTrapEnable();
     do {
@@ -151,11 +219,7 @@ bool biosHasKey() {
     printText(byteStringOf("KEYS"), false);
     uint16_t key = 0;
     while (machineReadKey(key)) {
-        ByteString text = byteStringOf(" ");
-        for (int8_t shift = 12; shift >= 0; shift = static_cast<int8_t>(shift - 4)) {
-            byteStringAppendByte(text, static_cast<uint8_t>(kDigits[(key >> shift) & 15]));
-        }
-        printText(text, false);
+        printHex(key, 4);
     }
     programEnd();
 }
@@ -181,7 +245,7 @@ bool biosHasKey() {
 
 [[noreturn]] void vectorsProbe() {
     static const char kDigits[] = "0123456789ABCDEF";
-    static const uint8_t kVectors[] = {0x09, 0x1B, 0x23, 0x24};
+    static const uint8_t kVectors[] = {0x09, 0x1B, 0x1C, 0x23, 0x24};
     char line[10 * sizeof kVectors + 2];
     uint8_t n = 0;
     for (uint8_t vector : kVectors) {
@@ -213,6 +277,9 @@ extern "C" [[noreturn]] void dosMain() {
     }
     if (commandTailHas("BREAK")) {
         breakProbe();
+    }
+    if (commandTailHas("MIDNIGHT")) {
+        midnightProbe();
     }
     if (commandTailHas("CRITICAL")) {
         criticalProbe();
