@@ -79,6 +79,9 @@ def machine_case(machine):
             check(screen.row(2) == OFFER.rstrip(), "F1 offer", screen)
         ended = run.wait_event("X")
         check(ended.value == 0, "the wait did not time out")
+        # Halted between interrupts, the idle loop goes round once a timer tick; a loop that
+        # spun would go round thousands of times.
+        check(ended.extra[0] <= 2 * wait.value, f"{ended.extra[0]} idle rounds in the wait")
         end = run.wait_event("E")
         check(end.value == 0 and end.extra == [0], f"end {end}")
         check_banner(run.screen(end))
