@@ -403,7 +403,8 @@ CASES.update({
     "critical_abort": ("TOOLTEST", "vgaonly", critical_abort,
                        {"arguments": "CRITICAL", "redirect": True, "vectors": True}),
     "f1_trapped": ("TOOLTEST", "vgaonly", f1_trapped, {"keys": True, "arguments": "TRAP"}),
-    "toolkit_slots": ("TOOLTEST", "vgaonly", slots, {"arguments": "SLOTS", "redirect": True}),
+    "toolkit_slots": ("TOOLTEST", "vgaonly", slots,
+                      {"arguments": "SLOTS", "redirect": True, "vectors": True}),
 })
 
 

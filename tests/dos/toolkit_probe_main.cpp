@@ -261,7 +261,12 @@ void setVector(uint8_t number, uint16_t offset, uint16_t segment) {
     line[n++] = '\r';
     line[n++] = '\n';
     machineWriteStandardOutput(reinterpret_cast<const uint8_t*>(line), n);
-    machineExit(0);
+    // Straight to DOS: nothing was hooked, and the trace is left to the program under test.
+    RegisterSet end = {};
+    end.ax = 0x4C00;
+    dosCall(end);
+    for (;;) {
+    }
 }
 
 } // namespace
