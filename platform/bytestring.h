@@ -5,6 +5,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "integer_arguments.h"
+
 namespace screentools {
 
 struct ByteString {
@@ -22,5 +24,16 @@ void byteStringAppendByte(ByteString& target, uint8_t byte);
 // Same length and the same bytes.
 bool byteStringEquals(const ByteString& a, const ByteString& b);
 bool byteStringEqualsText(const ByteString& a, const char* text);
+
+// byteStringRepeat and byteStringAppendByte for bytes and counts of other integer types; a value
+// outside 0-255 is "Illegal function call" (integer_arguments.h).
+template <typename B, typename N, IntegerArguments<B, N> = 0>
+[[gnu::always_inline]] inline ByteString byteStringRepeat(B byte, N count) {
+    return byteStringRepeat(byteArgument(byte, 1), byteArgument(count, 2));
+}
+template <typename B, IntegerArguments<B> = 0>
+[[gnu::always_inline]] inline void byteStringAppendByte(ByteString& target, B byte) {
+    byteStringAppendByte(target, byteArgument(byte, 2));
+}
 
 } // namespace screentools

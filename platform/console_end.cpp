@@ -83,6 +83,10 @@ void argumentOverflow(uint16_t position) {
     fatalError(kErrorOverflow, kLocationArguments, position);
 }
 
+void argumentIllegal(uint16_t position) {
+    fatalError(kErrorIllegalFunctionCall, kLocationArguments, position);
+}
+
 void consoleBreak() {
     machineFlushKeys();
     printText(byteStringOf("*Break*"), false);

@@ -15,6 +15,8 @@ const uint16_t kLocationArguments = 0x0020;
 
 // Ends the program with "Overflow" at kLocationArguments:position.
 [[noreturn]] void argumentOverflow(uint16_t position);
+// Ends the program with "Illegal function call" at kLocationArguments:position.
+[[noreturn]] void argumentIllegal(uint16_t position);
 
 namespace integer_arguments {
 
@@ -65,6 +67,34 @@ template <typename T>
         }
     }
     return static_cast<int16_t>(value);
+}
+
+// `value` as a byte, for a character code or a byte count: a value outside 0-255 is
+// "Illegal function call", as for a character code above 255 in a text built for printing.
+template <typename T>
+[[gnu::always_inline]] inline uint8_t byteArgument(const T& value, uint16_t position) {
+    if constexpr (static_cast<T>(-1) < static_cast<T>(0)) {
+        if (value < static_cast<T>(0)) {
+            argumentIllegal(position);
+        }
+    }
+    if constexpr (sizeof(T) > sizeof(uint8_t)) {
+        if (value > static_cast<T>(255)) {
+            argumentIllegal(position);
+        }
+    }
+    return static_cast<uint8_t>(value);
+}
+
+// `value` as a repeat count: a 16-bit integer ("Overflow" beyond), and a negative one is
+// "Illegal function call".
+template <typename T>
+[[gnu::always_inline]] inline uint16_t countArgument(const T& value, uint16_t position) {
+    const int16_t count = narrowArgument(value, position);
+    if (count < 0) {
+        argumentIllegal(position);
+    }
+    return static_cast<uint16_t>(count);
 }
 
 } // namespace screentools

@@ -61,7 +61,8 @@ const uint16_t kLocationToolkit = 0x0010;
 // The normal end: files closed, screen and position kept, cursor shape restored, status 0.
 [[noreturn]] void programEnd();
 
-// setColour, locate and sleepSeconds for arguments of other integer types (integer_arguments.h).
+// setColour, locate, sleepSeconds, writeRecord and printRepeated for arguments of other integer
+// types (integer_arguments.h).
 template <typename F, typename B, IntegerArguments<F, B> = 0>
 [[gnu::always_inline]] inline void setColour(F foreground, B background) {
     setColour(narrowArgument(foreground, 1), narrowArgument(background, 2));
@@ -78,6 +79,16 @@ template <typename R, typename C, IntegerArguments<R, C> = 0>
 template <typename S, IntegerArguments<S> = 0>
 [[gnu::always_inline]] inline void sleepSeconds(S seconds) {
     sleepSeconds(narrowArgument(seconds, 1));
+}
+// writeRecord with a count 0-255 of another integer type (std::size of an array, say).
+template <typename N, IntegerArguments<N> = 0>
+[[gnu::always_inline]] inline void writeRecord(const int16_t* values, N count) {
+    writeRecord(values, byteArgument(count, 2));
+}
+// printRepeated with a character code 0-255 and a count 0-32767 of other integer types.
+template <typename C, typename N, IntegerArguments<C, N> = 0>
+[[gnu::always_inline]] inline void printRepeated(C character, N count, bool lineEnd) {
+    printRepeated(byteArgument(character, 1), countArgument(count, 2), lineEnd);
 }
 
 } // namespace screentools

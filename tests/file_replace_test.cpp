@@ -141,6 +141,57 @@ TEST(FileReplace, LeftoversOfAnyNameDoNotStopARunAndAbandonedOnesAreCleared) {
     }
 }
 
+// Another run that clears leftovers may come upon a named temporary file in the instant between
+// its making and its lock, take it for a leftover, and remove it at once or hold it locked to
+// remove it. Either way the run that made it goes on under a fresh name.
+std::string clearedPath;
+int clearerHold = -1;
+
+void clearedAtOnce(const std::string& path) {
+    if (clearedPath.empty()) {
+        clearedPath = path;
+        removeAbandonedTemporaries("./", "CFGDAXO.DAT");
+    }
+}
+
+void lockedForClearing(const std::string& path) {
+    if (clearedPath.empty()) {
+        clearedPath = path;
+        clearerHold = ::open(path.c_str(), O_RDONLY);
+        ::flock(clearerHold, LOCK_EX);
+    }
+}
+
+TEST(FileReplace, ANewTemporaryFileThatAnotherRunClearsAwayIsPassedOver) {
+    struct Case {
+        const char* name;
+        void (*clearer)(const std::string& path);
+    };
+    const Case cases[] = {{"removed at once", clearedAtOnce},
+                          {"held locked for removal", lockedForClearing}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory scratch;
+        RouteTaken taken(kRoutes[1]);
+        writeFileContents("CFGDAXO.DAT", kOldLine);
+        clearedPath.clear();
+        hostFileSetTemporaryNamedHook(c.clearer);
+        std::string output;
+        const int status = writeConfigHere(7, 1, &output);
+        hostFileSetTemporaryNamedHook(nullptr);
+        // The clearing run ends its work.
+        if (clearerHold >= 0) {
+            ::unlink(clearedPath.c_str());
+            ::close(clearerHold);
+            clearerHold = -1;
+        }
+        ASSERT_FALSE(clearedPath.empty()) << "no named temporary file was made";
+        EXPECT_EQ(status, 0) << output;
+        EXPECT_EQ(fileContents("CFGDAXO.DAT"), kNewLine);
+        EXPECT_EQ(scratch.entries(), std::set<std::string>{"CFGDAXO.DAT"});
+    }
+}
+
 TEST(FileReplace, ARunAsProcessOneIsNotStoppedByTheEarlierFormOfLeftover) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "a pid namespace of its own needs root";

@@ -1,6 +1,7 @@
 // The routines' overloads for other integer types: values that fit arrive unchanged (the screen
 // is the one the int16_t call makes), and a value outside -32768..32767 ends the program with
-// "Overflow", naming the argument's position, instead of being cut to 16 bits.
+// "Overflow", naming the argument's position, instead of being cut to 16 bits; a character code
+// or byte count outside 0-255, or a negative repeat count, is an "Illegal function call".
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -54,6 +55,11 @@ TEST(IntegerArguments, WideArgumentsDrawWhatInt16ArgumentsDraw) {
         setColour(fg, bg);
         locate(row, column);
         printLine("text");
+        const uint8_t bar = 196, dot = 250, width = 12;
+        printRepeated(bar, static_cast<uint16_t>(width), true);
+        ByteString dots = byteStringRepeat(dot, width);
+        byteStringAppendByte(dots, bar);
+        printText(dots, false);
     });
     RedirectedConsole wide;
     wide.run([] {
@@ -76,6 +82,12 @@ TEST(IntegerArguments, WideArgumentsDrawWhatInt16ArgumentsDraw) {
         setColour(fg, bg);
         locate(row, column);
         printLine("text");
+        const int bar = 196, width = 12;
+        const long dot = 250;
+        printRepeated(bar, width, true);
+        ByteString dots = byteStringRepeat(dot, 12u);
+        byteStringAppendByte(dots, bar);
+        printText(dots, false);
     });
     EXPECT_EQ(wide.pc.textPage(), narrow.pc.textPage());
     EXPECT_EQ(wide.pc.cursorRow(), narrow.pc.cursorRow());
@@ -133,6 +145,49 @@ TEST(IntegerArguments, ValueBeyondSixteenBitsIsOverflowNamingItsPosition) {
         EXPECT_EQ(console.frontEnd.capturedOutput(), overflowReport(c.location));
         EXPECT_EQ(console.row(1), std::string(80, '.')) << "nothing drawn before the failure";
     }
+}
+
+TEST(IntegerArguments, CharacterCodeOrCountOutOfRangeIsAnIllegalFunctionCall) {
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        const char* location;
+    };
+    const std::vector<Case> cases = {
+        {"character code above 255", [] { printRepeated(256, 3, false); }, "0020:0001"},
+        {"negative character code", [] { printRepeated(-1L, 3, false); }, "0020:0001"},
+        {"negative repeat count", [] { printRepeated(65, -1, false); }, "0020:0002"},
+        {"byte string of 256 bytes", [] { byteStringRepeat(65, 256); }, "0020:0002"},
+        {"byte string of a code above 255", [] { byteStringRepeat(300u, 2); }, "0020:0001"},
+        {"record of 256 values",
+         [] {
+             const int16_t values[] = {1, 2};
+             writeRecord(values, 256);
+         },
+         "0020:0002"},
+        {"appended byte below 0",
+         [] {
+             ByteString text = byteStringOf("A");
+             byteStringAppendByte(text, -1);
+         },
+         "0020:0002"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RedirectedConsole console;
+        const RunResult result = console.run(c.call);
+        EXPECT_TRUE(result.ended);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(console.frontEnd.capturedOutput(),
+                  std::string("\r\nIllegal function call in module DAXOINTR at address ") +
+                      c.location + "\r\n");
+        EXPECT_EQ(console.row(1), std::string(80, '.')) << "nothing drawn before the failure";
+    }
+    // A count beyond 16 bits is an overflow, as for the other routines.
+    RedirectedConsole console;
+    const RunResult result = console.run([] { printRepeated(65, 40000, false); });
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(console.frontEnd.capturedOutput(), overflowReport("0020:0002"));
 }
 
 } // namespace

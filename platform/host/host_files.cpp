@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "console_errors.h"
+#include "ending_signals.h"
 #include "temporary_files.h"
 
 namespace screentools {
@@ -47,6 +48,24 @@ void setTemporaryName(const std::string& path) {
     std::snprintf(temporaryPath, sizeof temporaryPath, "%s", path.c_str());
     temporaryNamed = 1;
 }
+
+// Holds the ending signals back while it lives: from the moment a temporary file has a name in
+// the directory until that name is recorded for the handler, a signal would leave it behind.
+class EndingSignalsHeld {
+  public:
+    EndingSignalsHeld() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        endingSignalsAddTo(ending);
+        ::sigprocmask(SIG_BLOCK, &ending, &saved_);
+    }
+    ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+  private:
+    sigset_t saved_;
+};
 
 void closeDescriptor(int& fd) {
     if (fd >= 0) {
@@ -143,6 +162,7 @@ int applyPermissions(int fd) {
 
 int createNamed() {
     std::string path;
+    const EndingSignalsHeld held;
     const int error = createNamedTemporary(targetDirectory, targetBase, temporaryFd, path);
     if (error == 0) {
         temporaryUnnamed = false;
@@ -197,6 +217,7 @@ int nameUnnamedTemporary(bool& placed) {
     }
     if (error == EEXIST) {
         std::string path;
+        const EndingSignalsHeld held;
         error = linkUnnamedUnderTemporaryName(temporaryFd, targetDirectory, targetBase, path);
         if (error == 0) {
             setTemporaryName(path);

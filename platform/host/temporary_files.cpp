@@ -26,6 +26,7 @@ const size_t kLongestBaseInTemporaryName = 200;
 
 bool unnamedAllowed = true;
 uint64_t (*randomSource)() = nullptr;
+void (*namedHook)(const std::string& path) = nullptr;
 
 uint64_t kernelRandom() {
     uint64_t value = 0;
@@ -58,6 +59,25 @@ std::string namePrefix(const std::string& base) {
 // Held until the rename: a file with a temporary name that nobody holds is a leftover.
 void holdTemporary(int fd) {
     ::flock(fd, LOCK_EX | LOCK_NB);
+}
+
+void temporaryNamed(const std::string& path) {
+    if (namedHook != nullptr) {
+        namedHook(path);
+    }
+}
+
+// Whether the file `fd` just made at `path` is this run's to use. Until it is locked it looks
+// like a leftover to another run clearing them, which may lock it and remove it in that instant:
+// then the lock is refused, or the name is gone by the time it is granted. (Where the file system
+// has no locks, nobody clears leftovers, and the file is kept unlocked.)
+bool keepNewTemporary(int fd, const std::string& path) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        return false;
+    }
+    struct stat opened, named;
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 } // namespace
@@ -93,8 +113,14 @@ int createNamedTemporary(const std::string& directory, const std::string& base, 
         path = directory + hostTemporaryName(base, nextRandom());
         fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
-            holdTemporary(fd);
-            return 0;
+            temporaryNamed(path);
+            if (keepNewTemporary(fd, path)) {
+                return 0;
+            }
+            // Another run clears it away: a fresh name instead.
+            ::close(fd);
+            fd = -1;
+            continue;
         }
         if (errno != EEXIST) {
             return errno;
@@ -136,6 +162,9 @@ int linkUnnamedUnderTemporaryName(int fd, const std::string& directory, const st
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         path = directory + hostTemporaryName(base, nextRandom());
         const int error = linkUnnamedTemporary(fd, path);
+        if (error == 0) {
+            temporaryNamed(path);
+        }
         if (error != EEXIST) {
             return error;
         }
@@ -177,6 +206,10 @@ void hostFileAllowUnnamedTemporary(bool allowed) {
 
 void hostFileSetRandomSource(uint64_t (*source)()) {
     randomSource = source;
+}
+
+void hostFileSetTemporaryNamedHook(void (*hook)(const std::string& path)) {
+    namedHook = hook;
 }
 
 } // namespace screentools

@@ -28,9 +28,12 @@ int linkUnnamedUnderTemporaryName(int fd, const std::string& directory, const st
 // a run killed between naming one and its rename left behind.
 void removeAbandonedTemporaries(const std::string& directory, const std::string& base);
 
-// Test seams. Behave as on a file system that refuses unnamed temporary files; and take the
-// random bits for temporary names from `source` (nullptr: the kernel's random source again).
+// Test seams. Behave as on a file system that refuses unnamed temporary files; take the random
+// bits for temporary names from `source` (nullptr: the kernel's random source again); and call
+// `hook` each time a temporary file has just got its name, before anything else is done with it
+// (nullptr: none), to act in that instant as another run or a signal might.
 void hostFileAllowUnnamedTemporary(bool allowed);
 void hostFileSetRandomSource(uint64_t (*source)());
+void hostFileSetTemporaryNamedHook(void (*hook)(const std::string& path));
 
 } // namespace screentools

@@ -79,6 +79,15 @@ int main() {
         locate(wt + 3, wl + 2);
         printText(byteStringOf("inside"), false);
         check(pc.rowBytes(8).substr(11, 6) == "inside", "locate and printText inside");
+        int bar = 196, barLength = 6;
+        locate(wt + 4, wl + 2);
+        printRepeated(bar, barLength, false);
+        ByteString ends = byteStringRepeat(bar, 2);
+        byteStringAppendByte(ends, bar + 1);
+        check(pc.charAt(9, 12) == 196 && pc.charAt(9, 17) == 196 && pc.charAt(9, 18) == ' ',
+              "printRepeated draws the bar");
+        check(ends.length == 3 && ends.bytes[2] == 197,
+              "byteStringRepeat and byteStringAppendByte");
         RecolourRegion(wl + 2, wl + 7, wt + 3, wt + 3, 14, blue);
         check(pc.attrAt(8, 12) == 0x1E, "RecolourRegion recolours the word");
         int slot = 3;

@@ -2,7 +2,8 @@
 # The program of docs/using-screentools.md, taken from the guide itself, built against the
 # toolkit installed into a temporary prefix once with the guide's CMakeLists.txt and once with its
 # pkg-config command line, and each build run in a real terminal (tmux): the shadowed window
-# with its text, then a key ends it with status 0. The guide's test-seam example is compiled too.
+# with its text, then a key ends it with status 0. The guide's test-seam example is built and run
+# too.
 source "$(dirname "$0")/../e2e/lib.sh"
 build=${DAXO_BUILD_DIR:?}
 source_dir=${DAXO_SOURCE_DIR:?}
@@ -44,9 +45,17 @@ pc_dir=$(dirname "$(find "$prefix" -name screentools.pc)")
     bash -c "${command//c++ /\$CXX }") >"$E2E_WORK/pc.log" 2>&1 ||
     { cat "$E2E_WORK/pc.log"; fail "the guide's program does not build with pkg-config"; }
 
-"$cxx" -std=c++17 -Wall -Wextra -Wconversion -Werror -c "$project/screen_check.cpp" \
-    -o "$E2E_WORK/screen_check.o" -I"$prefix/include" >"$E2E_WORK/check.log" 2>&1 ||
-    { cat "$E2E_WORK/check.log"; fail "the guide's test-seam example does not compile"; }
+# The test-seam example, with a main of the test's own that runs it: its check holds.
+printf '%s\n' 'bool windowHasItsCorner();' 'int main() { return windowHasItsCorner() ? 0 : 1; }' \
+    >"$project/screen_check_main.cpp"
+# shellcheck disable=SC2046 # pkg-config's output is a list of words
+"$cxx" -std=c++17 -Wall -Wextra -Wconversion -Werror "$project/screen_check.cpp" \
+    "$project/screen_check_main.cpp" -o "$E2E_WORK/screen_check" \
+    $(PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags --libs screentools) \
+    >"$E2E_WORK/check.log" 2>&1 ||
+    { cat "$E2E_WORK/check.log"; fail "the guide's test-seam example does not build"; }
+LD_LIBRARY_PATH="$(dirname "$pc_dir")" "$E2E_WORK/screen_check" </dev/null ||
+    fail "the guide's test-seam example does not find the window's corner"
 
 repeat() { # repeat TEXT COUNT
     local out="" i

@@ -42,7 +42,7 @@ void clearTerminalAtProgramEnd() {
     clearAtEnd = true;
 }
 
-int runInTerminal(const char* moduleName, const std::function<void()>& body) {
+int runInTerminalCalling(const char* moduleName, void (*call)(void* body), void* body) {
     TerminalOptions options = terminalOptionsFromEnvironment();
     // A terminal without colours is a monochrome display adapter in mode 7, one with colours a
     // colour VGA, unless the program chose the adapter.
@@ -69,7 +69,7 @@ int runInTerminal(const char* moduleName, const std::function<void()>& body) {
     int status = 0;
     try {
         consoleStart(moduleName);
-        body();
+        call(body);
         programEnd();
     } catch (const ProgramExit& exit) {
         status = exit.status;

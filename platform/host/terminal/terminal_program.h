@@ -5,13 +5,25 @@
 #pragma once
 
 #include <functional>
+#include <type_traits>
 
 namespace screentools {
 
-// Starts the console with `moduleName`, runs `body` (a function, a lambda or any other callable;
-// it ends the program through the console, or returns for the normal end) and returns the
-// program's exit status for main to return.
-int runInTerminal(const char* moduleName, const std::function<void()>& body);
+// runInTerminal with the body as a function and the object it calls, which runInTerminal passes
+// through; the template below is the form to use.
+int runInTerminalCalling(const char* moduleName, void (*call)(void* body), void* body);
+
+// Starts the console with `moduleName`, runs `body` (a function, a lambda with or without
+// captures, a move-only callable or any other object that can be called without arguments; it
+// ends the program through the console, or returns for the normal end) and returns the program's
+// exit status for main to return. The body is called where it stands, never copied.
+template <typename Body> int runInTerminal(const char* moduleName, Body&& body) {
+    static_assert(std::is_invocable_v<Body&>,
+                  "runInTerminal needs a body callable without arguments");
+    auto run = [&body] { std::invoke(body); };
+    return runInTerminalCalling(
+        moduleName, [](void* context) { (*static_cast<decltype(run)*>(context))(); }, &run);
+}
 
 // Chooses the emulated adapter by its preset name (mda, cga, ega, ..., none) for the next
 // runInTerminal, instead of taking it from the terminal's colours. False for an unknown name,
