@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The gates of a DOS program, checked on its ELF image and its .COM bytes: no larger than the
-# limit (16 KiB for the product), no undefined symbol, and no constructor to run (.init_array
-# empty: the start-up code runs none).
+# limit (16 KiB for the product), no undefined symbol (weak ones included, in the objects that
+# PROGRAM.map names), and no constructor to run (.init_array empty: the start-up code runs none).
 # Use: check-com.sh PROGRAM.elf PROGRAM.COM [limit in bytes]
 set -euo pipefail
 elf=$1
@@ -13,7 +13,21 @@ if [ "$size" -gt "$limit" ]; then
     echo "$com: $size bytes, more than $limit"
     failed=1
 fi
-undefined=$(nm -u "$elf")
+# ld refuses a plain undefined reference, but links a weak one that nothing defines as address 0
+# and leaves no trace of it in the image: the objects that the link map names are checked too.
+map=${elf%.elf}.map
+if [ -f "$map" ]; then
+    objects=$(awk '$1 == "LOAD" { print $2 }' "$map")
+else
+    echo "$map: missing, so the objects cannot be checked"
+    objects=
+    failed=1
+fi
+# shellcheck disable=SC2086 # the object paths are one a line, without spaces
+defined=$(nm --defined-only "$elf" $objects | awk 'NF == 3 { print $3 }' | sort -u)
+# shellcheck disable=SC2086
+referenced=$(nm -u "$elf" $objects | awk 'NF == 2 { print $2 }' | sort -u)
+undefined=$(comm -23 <(echo "$referenced") <(echo "$defined") | sed '/^$/d')
 if [ -n "$undefined" ]; then
     echo "$elf: undefined symbols:"
     echo "$undefined"

@@ -24,6 +24,9 @@ machine_sources := $(filter-out %_main.cpp %/dos_trace.cpp,$(wildcard $(DOS)/*.c
 object = $(OUT)/obj/$(subst /,_,$(patsubst $(ROOT)/%,%,$(basename $(1)))).o
 shared_objects := $(foreach s,$(shared_sources) $(machine_sources),$(call object,$(s)))
 
+# A program that fails its gates is removed, so that the next make does not take it as built.
+.DELETE_ON_ERROR:
+
 .PHONY: all
 all: $(OUT)/DAXOINTR.COM $(OUT)/DAXOTEST.COM $(OUT)/TOOLTEST.COM
 
@@ -53,5 +56,12 @@ endef
 $(eval $(call program_rule,DAXOINTR,$(call object,$(DOS)/daxointr_main.cpp) $(OUT)/obj/trace_off.o,16384))
 $(eval $(call program_rule,DAXOTEST,$(call object,$(DOS)/daxointr_main.cpp) $(OUT)/obj/trace_on.o,24576))
 $(eval $(call program_rule,TOOLTEST,$(call object,$(ROOT)/tests/dos/toolkit_probe_main.cpp) $(OUT)/obj/trace_on.o,24576))
+
+# The flags, for the test of the gates themselves (tests/dos/gates_test.sh).
+.PHONY: print-cxxflags print-ldflags
+print-cxxflags:
+	@echo '$(CXXFLAGS)'
+print-ldflags:
+	@echo '$(LDFLAGS)'
 
 -include $(wildcard $(OUT)/obj/*.d)

@@ -76,13 +76,22 @@ void deleteFile(const char* name) {
     dosCall(r);
 }
 
-bool renameFile(const char* from, const char* to, RegisterSet& r) {
+// A rename that fails only by the carry flag: one whose critical error the handler could only
+// have ignored may have taken place. `error` gets the message, the critical error's when the
+// handler failed the call.
+bool renameFile(const char* from, const char* to, RegisterSet& r, int16_t& error) {
     r = RegisterSet{};
     r.ax = 0x5600;
     r.dx = address(from);
     r.di = address(to);
     dosCriticalSeen = 0;
-    return !dosCall(r);
+    if (!dosCall(r)) {
+        return true;
+    }
+    const int16_t critical = dosCriticalSeen ? static_cast<int16_t>(dosCriticalCode & 0xFF) : -1;
+    dosCriticalSeen = 0;
+    error = dosFileError(r.ax, critical, kDosStepWrite);
+    return false;
 }
 
 // targetName's directory, then "DAXO", four hex digits and the extension.
@@ -238,8 +247,8 @@ int16_t replaceTarget() {
     int16_t error = 0;
     RegisterSet r = {};
     if (!targetExists) {
-        if (!renameFile(temporaryName, targetName, r)) {
-            return dosFileError(r.ax, -1, kDosStepWrite);
+        if (!renameFile(temporaryName, targetName, r, error)) {
+            return error;
         }
         temporaryCreated = false;
         return 0;
@@ -248,18 +257,18 @@ int16_t replaceTarget() {
     const uint16_t seed = nameSeed();
     for (uint8_t attempt = 0; attempt < kNameAttempts && !backedUp; ++attempt) {
         makeSiblingName(backupName, static_cast<uint16_t>(seed + attempt), ".BAK");
-        if (renameFile(targetName, backupName, r)) {
+        if (renameFile(targetName, backupName, r, error)) {
             backedUp = true;
         } else if (r.ax != kDosAccessDenied && r.ax != kDosFileExists) {
-            return dosFileError(r.ax, -1, kDosStepWrite);
+            return error;
         }
     }
     if (!backedUp) {
-        return dosFileError(r.ax, -1, kDosStepWrite);
+        return error;
     }
-    if (!renameFile(temporaryName, targetName, r)) {
-        error = dosFileError(r.ax, -1, kDosStepWrite);
-        renameFile(backupName, targetName, r);
+    if (!renameFile(temporaryName, targetName, r, error)) {
+        int16_t ignored = 0;
+        renameFile(backupName, targetName, r, ignored);
         return error;
     }
     temporaryCreated = false;

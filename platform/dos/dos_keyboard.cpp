@@ -67,9 +67,13 @@ void dosHookVectors() {
         const uint16_t at = static_cast<uint16_t>(kHookedVectors[i].number * 4);
         savedVectors[i][0] = peekWord(0, at);
         savedVectors[i][1] = peekWord(0, static_cast<uint16_t>(at + 2));
-        if (kHookedVectors[i].number == 0x09) {
-            dosOldKeyboard[0] = savedVectors[i][0];
-            dosOldKeyboard[1] = savedVectors[i][1];
+        // The handlers reach the old INT 09h and INT 1Bh vectors themselves.
+        volatile uint16_t* const old = kHookedVectors[i].number == 0x09   ? dosOldKeyboard
+                                       : kHookedVectors[i].number == 0x1B ? dosOldBreak
+                                                                          : 0;
+        if (old != 0) {
+            old[0] = savedVectors[i][0];
+            old[1] = savedVectors[i][1];
         }
     }
     hooked = true;

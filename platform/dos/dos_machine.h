@@ -14,6 +14,7 @@ void dosKeyboardHandler();
 void dosBreakHandler();
 void dosCriticalHandler();
 extern volatile uint16_t dosOldKeyboard[2];
+extern volatile uint16_t dosOldBreak[2];
 extern volatile uint8_t dosKeyRing[32];
 extern volatile uint8_t dosKeyHead;
 extern volatile uint8_t dosKeyTail;
@@ -41,6 +42,9 @@ void dosHeapStart();
 bool dosKeyEventWaiting();
 // Set once the idle loop has noted (for the trace) that it waits for a key; cleared by a press.
 extern bool dosKeyWaitNoted;
+// Rounds of the idle loop so far (for the trace: with the processor halted between interrupts,
+// a wait goes round about once a timer tick).
+extern uint16_t dosIdleRounds;
 
 // The program's start and end (dos_program.cpp), called by each program's dosMain.
 void dosStart();

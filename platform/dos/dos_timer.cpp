@@ -53,7 +53,10 @@ void machineStopCountdown() {
     countdownRunning = false;
 }
 
+uint16_t dosIdleRounds = 0;
+
 void machineIdle() {
+    ++dosIdleRounds;
     if (dosKeyEventWaiting()) {
         return;
     }

@@ -4,7 +4,8 @@
 // the current directory). Kinds: W a timed wait starts (value: ticks), X it ends (value: 0 timed
 // out, 1 a key, 2 a trapped F1), K a wait for a key, B the bell, E the end (value: exit status;
 // one more field: the keys left in the BIOS keyboard buffer), S a snapshot a test program asks
-// for (value: its own number). All but X and B dump the page.
+// for (value: its own number). All but X and B dump the page. X has one more field: the rounds
+// of the idle loop during the wait.
 // Without DAXO_DOS_TRACE (the product) nothing is written.
 #include "dos_machine.h"
 #include "machine.h"
@@ -19,6 +20,7 @@ namespace {
 const uint16_t kPageBytes = 4000;
 uint8_t page[kPageBytes + 2];
 uint16_t dumpCount = 0;
+uint16_t waitStartRounds = 0;
 
 uint16_t address(const void* pointer) {
     return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(pointer));
@@ -94,6 +96,12 @@ void dosTrace(DosTraceEvent event, uint16_t value) {
     putDecimal(line, n, value, 1);
     line[n++] = ' ';
     putDecimal(line, n, number, 3);
+    if (event == kTraceWait) {
+        waitStartRounds = dosIdleRounds;
+    } else if (event == kTraceWaitEnd) {
+        line[n++] = ' ';
+        putDecimal(line, n, static_cast<uint16_t>(dosIdleRounds - waitStartRounds), 1);
+    }
     if (event == kTraceEnd) {
         // The BIOS keyboard buffer: 16 words from 0040:001Eh, head and tail pointers before it.
         const uint16_t head = peekWord(kBiosDataSegment, 0x1A);

@@ -2,7 +2,8 @@
 // RegisterSet (ax, bx, cx, dx, bp, si, di, flags) and stores them all back afterwards. The
 // number is known only at run time, so it is patched into the INT instruction. Of the flags the
 // status bits are loaded as given, but the interrupt flag is kept set and the direction flag
-// clear, which the rest of the program relies on. DS, ES and every 32-bit register are kept.
+// clear, which the rest of the program relies on. DS, ES and every 32-bit register are kept, and
+// ESP comes back with its upper half clear.
     .code16
     .section .text.dosSoftwareInterrupt, "ax"
     .globl dosSoftwareInterrupt
@@ -35,6 +36,9 @@ patchedNumber:
     .byte 0x00
     cld
     sti
+    // The compiled code addresses the stack through ESP: a service that used the upper half of
+    // ESP must not leave it there.
+    movzwl %sp, %esp
     pushf
     push %bp
     push %bx

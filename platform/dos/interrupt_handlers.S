@@ -4,9 +4,10 @@
     .code16
 
     .section .data.dosInterruptState, "aw"
-    .globl dosOldKeyboard, dosKeyRing, dosKeyHead, dosKeyTail, dosTrapF1
+    .globl dosOldKeyboard, dosOldBreak, dosKeyRing, dosKeyHead, dosKeyTail, dosTrapF1
     .globl dosBreakSeen, dosCriticalSeen, dosCriticalCode
 dosOldKeyboard:  .word 0, 0      // offset, segment of the previous INT 09h handler
+dosOldBreak:     .word 0, 0      // the same of INT 1Bh
 dosKeyRing:      .fill 32, 1, 0  // raw make/break codes, written by the keyboard handler
 dosKeyHead:      .byte 0         // next slot the handler writes
 dosKeyTail:      .byte 0         // next slot the program reads
@@ -61,6 +62,9 @@ dosBreakHandler:
 // maps the noted code onto its own message. Where DOS does not allow failing (AH bit 3 clear) it
 // would abort the program instead, with its vectors still hooked; the error is then ignored
 // (AL = 0) if DOS allows that (AH bit 5), which the program also sees from the noted code.
+// Where neither is allowed DOS ends the program itself and puts back INT 23h and 24h from the
+// program segment prefix; INT 09h and 1Bh are put back here first, so that no vector is left
+// pointing into the freed program.
     .globl dosCriticalHandler
 dosCriticalHandler:
     movw %di, %cs:dosCriticalCode
@@ -68,9 +72,26 @@ dosCriticalHandler:
     test $0x08, %ah
     jnz 1f
     test $0x20, %ah
-    jz 1f
+    jz 2f
     mov $0, %al
     iret
+2:
+    push %ds
+    push %bx
+    xor %bx, %bx
+    mov %bx, %ds
+    movb %bl, %cs:dosTrapF1
+    cli
+    movw %cs:dosOldKeyboard, %bx
+    movw %bx, 0x09 * 4
+    movw %cs:dosOldKeyboard + 2, %bx
+    movw %bx, 0x09 * 4 + 2
+    movw %cs:dosOldBreak, %bx
+    movw %bx, 0x1B * 4
+    movw %cs:dosOldBreak + 2, %bx
+    movw %bx, 0x1B * 4 + 2
+    pop %bx
+    pop %ds
 1:
     mov $3, %al
     iret

@@ -79,6 +79,9 @@ def machine_case(machine):
             check(screen.row(2) == OFFER.rstrip(), "F1 offer", screen)
         ended = run.wait_event("X")
         check(ended.value == 0, "the wait did not time out")
+        # Halted between interrupts, the idle loop goes round once a timer tick; a loop that
+        # spun would go round thousands of times.
+        check(ended.extra[0] <= 2 * wait.value, f"{ended.extra[0]} idle rounds in the wait")
         end = run.wait_event("E")
         check(end.value == 0 and end.extra == [0], f"end {end}")
         check_banner(run.screen(end))
@@ -299,6 +302,66 @@ def break_interrupt(run):
     check(run.finish() == 1, "exit status")
 
 
+def f1_trapped(run):
+    """With the trap on, F1 in each shift state ends a wait as a trapped F1 and never reaches the
+    BIOS keyboard buffer; a shift key going down ends a wait as a key. (Ctrl+F1 is DOSBox's own
+    key-mapper key: it never reaches the emulated PC.)"""
+    run.start()
+    steps = [  # what is done in each wait, and how the wait should end: 1 a key, 2 a trapped F1
+        ("F1", lambda: run.key("F1"), 2),
+        ("Shift down", lambda: run.key_down("Shift_L"), 1),
+        ("Shift+F1", lambda: run.press("F1"), 2),
+        ("Alt down", lambda: (run.key_up("Shift_L"), run.key_down("Alt_L")), 1),
+        ("Alt+F1", lambda: run.press("F1"), 2),
+        ("x", lambda: (run.key_up("Alt_L"), run.key("x")), 1),
+    ]
+    for name, action, ending in steps:
+        run.wait_event("W", 182)
+        action()
+        ended = run.wait_event("X")
+        check(ended.value == ending, f"{name}: the wait ended with {ended.value}")
+    end = run.wait_event("E")
+    screen = run.screen(end)
+    check(screen.row(1) == "KEYS 2D78", "the BIOS keyboard buffer", screen)
+    check(run.finish() == 0, "exit status")
+
+
+def midnight(run):
+    """A wait that starts 20 ticks before midnight lasts its 55 ticks, the count going back to 0
+    on the way."""
+    ticks_per_day = 0x1800B0
+    run.start()
+    check(run.wait_event("W").value == 55, "a wait of 3 seconds")
+    check(run.wait_event("X").value == 0, "the wait did not time out")
+    screen = run.screen(run.wait_event("E"))
+    check(screen.row(1).startswith("TICKS "), "the tick count", screen)
+    now = int(screen.row(1).split()[1], 16)
+    check(now < ticks_per_day - 20, f"the count {now:X} did not start again at midnight", screen)
+    check(55 <= now + 20 <= 57, f"the wait lasted {now + 20} ticks", screen)
+    check(run.finish() == 0, "exit status")
+
+
+def critical_abort(run):
+    """The INT 24h handler fails what may be failed, else ignores what may be ignored; where DOS
+    allows neither, it ends the program itself, and the handler has put INT 09h and 1Bh back."""
+    run.start()
+    check(run.finish() == 0, "exit status")
+    out = run.read(run.path("OUT.TXT"))
+    check(out == b"AL 3 0 3\r\n", f"OUT.TXT holds {out!r}")
+
+
+def symbol_address(run, program, name):
+    """The address of a symbol of a program's image, from nm."""
+    import subprocess
+    out = subprocess.run(["nm", run.build_path(program + ".elf")], check=True,
+                         capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        fields = line.split()
+        if len(fields) == 3 and fields[2] == name:
+            return int(fields[0], 16)
+    raise RunFailed(f"{program}.elf has no {name}")
+
+
 def slots(run):
     run.start()
     end = run.wait_event("E")
@@ -307,8 +370,13 @@ def slots(run):
     saved = int(screen.text(1, 7, 8).strip("\u2550"))
     heap = int(screen.text(2, 6, 10).split()[0])
     # A save of the whole screen takes 4000 bytes and a 2-byte block header; first fit wastes
-    # nothing, and the heap runs from the end of .bss to 8 KiB below the stack's top.
-    check(saved == heap // 4002 and heap > 30000, f"{saved} saves in a heap of {heap}", screen)
+    # nothing, and the heap runs from the end of .bss to 8 KiB below the stack (DOS starts it
+    # at the top of the segment; the frames of the start-up calls lie above it, dosMain's with
+    # the locals of the probes it holds).
+    bss_end = symbol_address(run, "TOOLTEST", "__bss_end")
+    top = 0xFFFC - 0x2000 - bss_end
+    check(saved == heap // 4002 and top - 1024 <= heap <= top,
+          f"{saved} saves in a heap of {heap}, not about {top}", screen)
     check(run.finish() == 1, "exit status")
     out = run.read(run.path("OUT.TXT"))
     check(out == b"\r\nOut of memory in module TOOLTEST at address 0010:0302\r\n",
@@ -331,7 +399,12 @@ CASES.update({
     "disk_full": ("DAXOTEST", "hercules", disk_full, {"floppy": True}),
     "redirected": ("DAXOTEST", "hercules", redirected, {"redirect": True}),
     "toolkit_cga": ("TOOLTEST", "cga", toolkit, {"keys": True}),
-    "toolkit_slots": ("TOOLTEST", "vgaonly", slots, {"arguments": "SLOTS", "redirect": True}),
+    "midnight": ("TOOLTEST", "vgaonly", midnight, {"arguments": "MIDNIGHT", "vectors": True}),
+    "critical_abort": ("TOOLTEST", "vgaonly", critical_abort,
+                       {"arguments": "CRITICAL", "redirect": True, "vectors": True}),
+    "f1_trapped": ("TOOLTEST", "vgaonly", f1_trapped, {"keys": True, "arguments": "TRAP"}),
+    "toolkit_slots": ("TOOLTEST", "vgaonly", slots,
+                      {"arguments": "SLOTS", "redirect": True, "vectors": True}),
 })
 
 

@@ -108,6 +108,10 @@ class DosRun:
         self.window = None
         self.seen = 0  # events already handed out by wait_event
 
+    def build_path(self, name):
+        """A file of the build, beside the programs."""
+        return os.path.join(os.path.abspath(os.environ["DAXO_DOS_BUILD_DIR"]), name)
+
     # Files of the drives, before the run and after it.
     def path(self, name):
         return os.path.join(self.drive_c, name)
@@ -331,6 +335,10 @@ class DosRun:
     def key(self, *names):
         for name in names:
             self.xdotool("key", "--clearmodifiers", name)
+
+    def press(self, name):
+        """A key pressed and released with the modifiers held by key_down still down."""
+        self.xdotool("key", name)
 
     def type(self, text):
         for ch in text:

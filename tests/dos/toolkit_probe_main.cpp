@@ -9,8 +9,20 @@
 // showing the number saved so far before each save (the end is the fatal "Out of memory"),
 // and the largest free block at the start in row 2.
 // With "BREAK": issues INT 1Bh, as the BIOS does for Ctrl+Break, then asks for a number.
-// With "VECTORS": writes the vectors of INT 09h, 1Bh, 23h and 24h to standard output, before
-// hooking any, and ends; run before and after another program, it shows what that one left.
+// With "TRAP": the F1 trap on (no routine), then waits of 10 seconds until the BIOS keyboard
+// buffer holds a key; row 1 then shows every key word it holds ("KEYS 2D78" for an x alone),
+// so that a trapped F1 that reached the buffer shows there.
+// With "MIDNIGHT": sets the BIOS tick count to 20 ticks before midnight, waits 3 seconds (55
+// ticks) and shows the count after the wait in row 1 in hexadecimal ("TICKS 00000023"). DOSBox
+// counts on past midnight, so an INT 1Ch handler of the probe starts the count again from 0
+// there, as the BIOS of a PC does.
+// With "CRITICAL": issues INT 24h as DOS does for a critical error that may be failed, one that
+// may only be ignored and one that may be neither, writes the handler's answers (AL) to
+// standard output ("AL 3 0 3") and ends at once through DOS, as DOS's abort of the program does
+// after the last, leaving the vectors as the handler left them.
+// With "VECTORS": writes the vectors of INT 09h, 1Bh, 1Ch, 23h and 24h to standard output,
+// before hooking any, and ends; run before and after another program, it shows what that one
+// left.
 #include "adapter_detection.h"
 #include "dos_heap.h"
 #include "dos_machine.h"
@@ -126,9 +138,114 @@ void printNumber(int16_t value) {
     programEnd();
 }
 
+bool biosHasKey() {
+    int16_t number = 0x16;
+    RegisterSet registers = {};
+    registers.ax = 0x0100;
+    callInterrupt(number, registers, registers);
+    return (registers.flags & 0x0040) == 0; // ZF clear: a key is waiting
+}
+
+void printHex(uint32_t value, int8_t digits) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    ByteString text = byteStringOf(" ");
+    for (int8_t shift = static_cast<int8_t>(4 * (digits - 1)); shift >= 0;
+         shift = static_cast<int8_t>(shift - 4)) {
+        byteStringAppendByte(text, static_cast<uint8_t>(kDigits[(value >> shift) & 15]));
+    }
+    printText(text, false);
+}
+
+// INT 1Ch, called by the BIOS after each tick: the count goes back to 0 at midnight.
+extern "C" void probeMidnightHandler();
+asm(R"(
+    .pushsection .text.probeMidnightHandler, "ax"
+    .code16
+probeMidnightHandler:
+    push %ds
+    push %ax
+    mov $0x40, %ax
+    mov %ax, %ds
+    cmpl $0x1800B0, 0x6C
+    jb 1f
+    movl $0, 0x6C
+    movb $1, 0x70
+1:
+    pop %ax
+    pop %ds
+    iret
+    .code16gcc
+    .popsection
+)");
+
+void setVector(uint8_t number, uint16_t offset, uint16_t segment) {
+    disableInterrupts();
+    pokeWord(0, static_cast<uint16_t>(number * 4), offset);
+    pokeWord(0, static_cast<uint16_t>(number * 4 + 2), segment);
+    enableInterrupts();
+}
+
+[[noreturn]] void midnightProbe() {
+    const uint32_t start = 0x1800B0 - 20;
+    clearScreen();
+    const uint16_t oldOffset = peekWord(0, 0x1C * 4);
+    const uint16_t oldSegment = peekWord(0, 0x1C * 4 + 2);
+    uint16_t segment;
+    asm volatile("movw %%cs, %w0" : "=r"(segment));
+    setVector(0x1C, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(probeMidnightHandler)),
+              segment);
+    disableInterrupts();
+    pokeWord(kBiosDataSegment, kBiosTickCount, static_cast<uint16_t>(start));
+    pokeWord(kBiosDataSegment, kBiosTickCount + 2, static_cast<uint16_t>(start >> 16));
+    enableInterrupts();
+    sleepSeconds(3);
+    disableInterrupts();
+    const uint32_t now =
+        peekWord(kBiosDataSegment, kBiosTickCount) |
+        (static_cast<uint32_t>(peekWord(kBiosDataSegment, kBiosTickCount + 2)) << 16);
+    enableInterrupts();
+    setVector(0x1C, oldOffset, oldSegment);
+    printText(byteStringOf("TICKS"), false);
+    printHex(now, 8);
+    programEnd();
+}
+
+[[noreturn]] void trapProbe() {
+    clearScreen();
+    keyTrapEnable();
+    do {
+        sleepSeconds(10);
+    } while (!biosHasKey());
+    printText(byteStringOf("KEYS"), false);
+    uint16_t key = 0;
+    while (machineReadKey(key)) {
+        printHex(key, 4);
+    }
+    programEnd();
+}
+
+[[noreturn]] void criticalProbe() {
+    static const uint8_t kAllowed[] = {0x08, 0x20, 0x00}; // AH: fail, ignore, neither allowed
+    char line[] = "AL 0 0 0\r\n";
+    for (uint8_t i = 0; i < sizeof kAllowed; ++i) {
+        int16_t number = 0x24;
+        RegisterSet registers = {};
+        registers.ax = static_cast<uint16_t>(kAllowed[i] << 8);
+        registers.di = 0x02; // drive not ready
+        callInterrupt(number, registers, registers);
+        line[3 + 2 * i] = static_cast<char>('0' + (registers.ax & 0xFF));
+    }
+    machineWriteStandardOutput(reinterpret_cast<const uint8_t*>(line), sizeof line - 1);
+    RegisterSet end = {};
+    end.ax = 0x4C00;
+    dosCall(end);
+    for (;;) {
+    }
+}
+
 [[noreturn]] void vectorsProbe() {
     static const char kDigits[] = "0123456789ABCDEF";
-    static const uint8_t kVectors[] = {0x09, 0x1B, 0x23, 0x24};
+    static const uint8_t kVectors[] = {0x09, 0x1B, 0x1C, 0x23, 0x24};
     char line[10 * sizeof kVectors + 2];
     uint8_t n = 0;
     for (uint8_t vector : kVectors) {
@@ -144,7 +261,12 @@ void printNumber(int16_t value) {
     line[n++] = '\r';
     line[n++] = '\n';
     machineWriteStandardOutput(reinterpret_cast<const uint8_t*>(line), n);
-    machineExit(0);
+    // Straight to DOS: nothing was hooked, and the trace is left to the program under test.
+    RegisterSet end = {};
+    end.ax = 0x4C00;
+    dosCall(end);
+    for (;;) {
+    }
 }
 
 } // namespace
@@ -160,6 +282,15 @@ extern "C" [[noreturn]] void dosMain() {
     }
     if (commandTailHas("BREAK")) {
         breakProbe();
+    }
+    if (commandTailHas("MIDNIGHT")) {
+        midnightProbe();
+    }
+    if (commandTailHas("CRITICAL")) {
+        criticalProbe();
+    }
+    if (commandTailHas("TRAP")) {
+        trapProbe();
     }
     screenProbe();
 }
