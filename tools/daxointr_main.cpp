@@ -41,7 +41,8 @@ monochrome adapter it stores white on black at once instead.
   -h, --help      show this help and exit
   --version       show the version and exit
 
-Long options may be abbreviated to a unique prefix, and written --name=VALUE.
+Long options may be abbreviated to a unique prefix, and written --name=VALUE;
+-- ends the options.
 
 Exit status: 0 when the banner is drawn, 1 for a run-time error or Ctrl+C at a
 colour prompt, 2 for a bad command line, 3 when a key is needed and none can

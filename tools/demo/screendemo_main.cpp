@@ -34,9 +34,9 @@ Ctrl+\ (which stands for Ctrl+Break). The terminal is cleared at the end.
   -h, --help      show this help and exit
   --version       show the version and exit
 
-Exit status: 0 after Esc, 130 after Ctrl+C or Ctrl+Break, 2 for a bad command
-line, 3 when no key can come (standard input is not a terminal), 128+n when
-signal n ends it.
+Exit status: 0 after Esc, 130 after Ctrl+C or Ctrl+Break, 1 for a run-time
+error, 2 for a bad command line, 3 when no key can come (standard input is not
+a terminal), 128+n when signal n ends it.
 )";
 
 } // namespace

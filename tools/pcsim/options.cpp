@@ -57,12 +57,13 @@ Output (on standard output):
   -h, --help        show this help and exit
   --version         show the version and exit
 
-Long options may be abbreviated to a unique prefix, and written --name=VALUE.
+Long options may be abbreviated to a unique prefix, and written --name=VALUE;
+-- ends the options.
 
 Exit status: the intro's own (0 normal end, 1 fatal error), 2 for a bad command
 line, an output (standard output or a file) pcsim cannot write or a font it
 cannot read (for --png), 3 when the program waits for a key that the script
-does not have.
+does not have, 70 for an internal error of the simulator.
 )";
 }
 
