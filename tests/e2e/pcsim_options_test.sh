@@ -2,26 +2,7 @@
 # The simulator's options, run as a person would from a shell: screens, attributes, video RAM
 # dump, trace, adapters and raw BIOS answers, the forms of a command line, and its exit
 # statuses.
-set -euo pipefail
-PCSIM="$DAXO_BUILD_DIR/tools/pcsim"
-WORK=$(mktemp -d)
-trap 'chmod -R u+w "$WORK"; rm -rf "$WORK"' EXIT
-mkdir "$WORK/run"
-cd "$WORK/run" # pcsim writes CFGDAXO.DAT here; captures stay one level up
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-# run ARGS...: runs pcsim, keeping stdout in $out, stderr in $err and the status in $status.
-run() {
-    set +e
-    "$PCSIM" "$@" >"$WORK/.stdout" 2>"$WORK/.stderr"
-    status=$?
-    set -e
-    out=$(cat "$WORK/.stdout")
-    err=$(cat "$WORK/.stderr")
-}
+source "$(dirname "$0")/pcsim_lib.sh"
 line() { sed -n "${1}p" "$WORK/.stdout"; }
 
 # Default: a colour VGA without keys; exactly the 25 screen rows, no file.

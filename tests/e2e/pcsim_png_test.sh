@@ -2,24 +2,7 @@
 # pcsim's pictures, run as a person would from a shell: --png and --png-at write PNG files of
 # the screen (720x400), a tick the run never reached shows the screen it left, and bad values,
 # unwritable files and a missing font end with status 2 and a message.
-set -euo pipefail
-PCSIM="$DAXO_BUILD_DIR/tools/pcsim"
-WORK=$(mktemp -d)
-trap 'chmod -R u+w "$WORK"; rm -rf "$WORK"' EXIT
-mkdir "$WORK/run"
-cd "$WORK/run" # pcsim writes CFGDAXO.DAT here; captures stay one level up
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-run() {
-    set +e
-    "$PCSIM" "$@" >"$WORK/.stdout" 2>"$WORK/.stderr"
-    status=$?
-    set -e
-    err=$(cat "$WORK/.stderr")
-}
+source "$(dirname "$0")/pcsim_lib.sh"
 # The PNG signature and the IHDR's width and height, in hex.
 png_header() { od -An -tx1 -N24 "$1" | tr -d ' \n'; }
 is_png_720x400() {
