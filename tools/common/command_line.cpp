@@ -22,12 +22,12 @@ CommandLine::CommandLine(const std::vector<std::string>& arguments,
     // "+": the options end at the first operand; ":": a missing value is told apart from an
     // unknown option.
     shortOptions_ = "+:";
-    for (const CommandOption& spec : options_) {
+    for (const CommandOption& option : options_) {
         longOptions_.push_back(
-            {spec.name, spec.takesValue ? required_argument : no_argument, nullptr, spec.id});
-        if (spec.shortName != 0) {
-            shortOptions_ += spec.shortName;
-            if (spec.takesValue) {
+            {option.name, option.takesValue ? required_argument : no_argument, nullptr, option.id});
+        if (option.shortName != 0) {
+            shortOptions_ += option.shortName;
+            if (option.takesValue) {
                 shortOptions_ += ':';
             }
         }
@@ -39,9 +39,9 @@ CommandLine::CommandLine(const std::vector<std::string>& arguments,
 }
 
 const CommandOption* CommandLine::optionWithId(int id) const {
-    for (const CommandOption& spec : options_) {
-        if (spec.id == id || (spec.shortName != 0 && spec.shortName == id)) {
-            return &spec;
+    for (const CommandOption& option : options_) {
+        if (option.id == id || (option.shortName != 0 && option.shortName == id)) {
+            return &option;
         }
     }
     return nullptr;
@@ -51,9 +51,9 @@ std::string CommandLine::unknownOrAmbiguous(const std::string& text) const {
     const std::string name = text.substr(2, text.find('=') - 2);
     std::string candidates;
     int matches = 0;
-    for (const CommandOption& spec : options_) {
-        if (std::string(spec.name).compare(0, name.size(), name) == 0) {
-            candidates += (matches++ == 0 ? "" : ", ") + std::string("--") + spec.name;
+    for (const CommandOption& option : options_) {
+        if (std::string(option.name).compare(0, name.size(), name) == 0) {
+            candidates += (matches++ == 0 ? "" : ", ") + std::string("--") + option.name;
         }
     }
     if (matches > 1 && !name.empty()) {
@@ -78,26 +78,26 @@ int CommandLine::next() {
             throw CommandLineError(std::string("unknown option '-") + static_cast<char>(optopt) +
                                    "'");
         }
-        const CommandOption* spec = optionWithId(optopt);
-        if (optopt != 0 && spec != nullptr) {
-            throw CommandLineError(std::string("--") + spec->name + " takes no value");
+        const CommandOption* option = optionWithId(optopt);
+        if (optopt != 0 && option != nullptr) {
+            throw CommandLineError(std::string("--") + option->name + " takes no value");
         }
         throw CommandLineError(unknownOrAmbiguous(text));
     }
     if (id == ':') {
-        const CommandOption* spec = optionWithId(optopt);
-        throw CommandLineError((spec != nullptr ? std::string("--") + spec->name : text) +
+        const CommandOption* option = optionWithId(optopt);
+        throw CommandLineError((option != nullptr ? std::string("--") + option->name : text) +
                                " needs a value");
     }
     // A one-letter alias stands for its long option.
-    const CommandOption* spec = optionWithId(id);
-    current_ = spec != nullptr ? spec->id : id;
+    const CommandOption* option = optionWithId(id);
+    current_ = option != nullptr ? option->id : id;
     return current_;
 }
 
 std::string CommandLine::optionName() const {
-    const CommandOption* spec = optionWithId(current_);
-    return spec != nullptr ? std::string("--") + spec->name : std::string();
+    const CommandOption* option = optionWithId(current_);
+    return option != nullptr ? std::string("--") + option->name : std::string();
 }
 
 std::string CommandLine::extraValue(const char* what) {
