@@ -7,6 +7,32 @@
 
 namespace screentools {
 
+namespace {
+
+// What any step says of a medium or device that refuses: the same for opening and writing.
+int16_t deviceErrorToConsole(int error, int16_t otherwise) {
+    switch (error) {
+    case EROFS:
+    case ETXTBSY:
+    case EBUSY:
+    case EWOULDBLOCK:
+        return kErrorPermissionDenied;
+    case EIO:
+        return kErrorDeviceIoError;
+    case ENXIO:
+    case ENODEV:
+        return kErrorDeviceUnavailable;
+    case ENOMEDIUM:
+        return kErrorDiskNotReady;
+    case EMEDIUMTYPE:
+        return kErrorDiskMediaError;
+    default:
+        return otherwise;
+    }
+}
+
+} // namespace
+
 int16_t hostOpenErrorToConsole(int error) {
     switch (error) {
     case ENOENT:
@@ -19,26 +45,13 @@ int16_t hostOpenErrorToConsole(int error) {
     case EISDIR:
     case EEXIST:
         return kErrorPathFileAccess;
-    case EROFS:
-    case ETXTBSY:
-    case EBUSY:
-    case EWOULDBLOCK:
-        return kErrorPermissionDenied;
-    case EIO:
-        return kErrorDeviceIoError;
-    case ENXIO:
-    case ENODEV:
-        return kErrorDeviceUnavailable;
-    case ENOMEDIUM:
-        return kErrorDiskNotReady;
-    case EMEDIUMTYPE:
-        return kErrorDiskMediaError;
     case ENOSPC: // no room for a new directory entry
     case EDQUOT:
     case EMFILE:
     case ENFILE:
-    default:
         return kErrorTooManyFiles;
+    default:
+        return deviceErrorToConsole(error, kErrorTooManyFiles);
     }
 }
 
@@ -48,25 +61,11 @@ int16_t hostWriteErrorToConsole(int error) {
     case EDQUOT:
     case EFBIG:
         return kErrorDiskFull;
-    case EROFS:
-    case ETXTBSY:
-    case EBUSY:
-    case EWOULDBLOCK:
-        return kErrorPermissionDenied;
-    case EIO:
-        return kErrorDeviceIoError;
-    case ENXIO:
-    case ENODEV:
-        return kErrorDeviceUnavailable;
-    case ENOMEDIUM:
-        return kErrorDiskNotReady;
-    case EMEDIUMTYPE:
-        return kErrorDiskMediaError;
     case ENOENT:
     case ENOTDIR:
         return kErrorPathNotFound;
     default:
-        return kErrorPathFileAccess;
+        return deviceErrorToConsole(error, kErrorPathFileAccess);
     }
 }
 
