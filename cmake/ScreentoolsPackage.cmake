@@ -64,15 +64,18 @@ install(FILES ${PROJECT_BINARY_DIR}/screentoolsConfig.cmake
     DESTINATION ${screentools_package_dir}
     COMPONENT screentools)
 
-# pkg-config: the prefix is found from where the .pc file lies, so the package may be installed
-# (or unpacked) under any prefix. A static toolkit brings terminfo to every link; a shared one
-# carries it itself.
+# pkg-config: in the build folder and under most prefixes the prefix is found from where the .pc
+# file lies, so the package may be installed (or unpacked) anywhere; installed under /usr or
+# /usr/local it names that prefix plainly (cmake/InstallPkgConfigFile.cmake). A static toolkit
+# brings terminfo to every link; a shared one carries it itself.
 file(RELATIVE_PATH screentools_pc_to_prefix
     /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+string(REGEX REPLACE "/$" "" screentools_pc_to_prefix "${screentools_pc_to_prefix}")
 if(IS_ABSOLUTE ${CMAKE_INSTALL_LIBDIR} OR IS_ABSOLUTE ${CMAKE_INSTALL_INCLUDEDIR})
     message(FATAL_ERROR "screentools.pc needs CMAKE_INSTALL_LIBDIR and CMAKE_INSTALL_INCLUDEDIR "
                         "relative to the prefix")
 endif()
+set(screentools_pc_prefix "\${pcfiledir}/${screentools_pc_to_prefix}")
 if(SCREENTOOLS_STATIC)
     set(screentools_pc_libs "-ltinfo${screentools_extra_libs}")
     set(screentools_pc_libs_private "")
@@ -82,10 +85,11 @@ else()
 endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/screentools.pc.in
     ${PROJECT_BINARY_DIR}/screentools.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/screentools.pc
-    DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+install(CODE "set(screentools_pc_file \"${PROJECT_BINARY_DIR}/screentools.pc\")
+set(screentools_pc_destination \"${CMAKE_INSTALL_LIBDIR}/pkgconfig\")"
     COMPONENT screentools)
+install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/InstallPkgConfigFile.cmake COMPONENT screentools)
 
-install(FILES ${PROJECT_SOURCE_DIR}/docs/using-screentools.md
+install(FILES ${PROJECT_SOURCE_DIR}/docs/using-screentools.md ${PROJECT_SOURCE_DIR}/LICENSE
     DESTINATION ${CMAKE_INSTALL_DOCDIR}
     COMPONENT screentools)
