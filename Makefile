@@ -1,4 +1,20 @@
 # The two commands for a fresh machine: `make run` and `make test`.
+
+# Run as root in a work tree that belongs to another user, make runs itself again and hands what
+# it made in the tree (the build folders, a configuration file) to the tree's owner at the end,
+# however it ends, so that the owner's own runs can go on using them.
+ifeq ($(DAXO_FOR_OWNER),)
+tree_owner := $(shell [ "$$(id -u)" = 0 ] && stat -c '%u:%g' . | grep -v '^0:')
+endif
+ifneq ($(tree_owner),)
+goals := $(or $(MAKECMDGOALS),all)
+.PHONY: $(goals)
+$(firstword $(goals)):
+	@bash scripts/for-tree-owner.sh $(tree_owner) $(MAKE) --no-print-directory DAXO_FOR_OWNER=1 $(MAKECMDGOALS)
+$(wordlist 2,$(words $(goals)),$(goals)):
+	@:
+else
+
 BUILD := build
 SANITIZE_BUILD := build-sanitize
 FUZZ_BUILD := build-fuzz
@@ -11,13 +27,14 @@ cmake_configure = if [ -f $(1)/CMakeCache.txt ]; then cmake -S . -B $(1) $(2) >/
 JOBS := $(shell nproc)
 
 .PHONY: all deps deps-run deps-package configure configure-run programs build run install \
-	package test test-native test-sanitize fuzz demo bench clean
+	uninstall package test test-native test-sanitize fuzz demo bench clean
 
 PREFIX ?= /usr/local
 PROGRAMS := daxointr pcsim screendemo
 QUIETLY := bash scripts/quietly.sh
 
-all: build
+# Plain `make`: the programs alone, as `make run` builds them.
+all: programs
 
 # Debian packages: only what running needs, what the Debian package needs, or everything
 # (testing, fuzzing, benchmarks, the 16-bit toolchain).
@@ -42,14 +59,18 @@ run: programs
 demo: programs
 	@./$(BUILD)/tools/screendemo
 
-# The programs with their manual pages and the toolkit package, under PREFIX.
+# The programs with their manual pages and the toolkit package, under PREFIX; `make uninstall`
+# removes the files that the last `make install` put there, and the project's folders it left empty.
 install: programs
 	@cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# The Debian package of the same, in $(BUILD)/.
-package: deps-package programs
-	@cd $(BUILD) && bash $(CURDIR)/scripts/quietly.sh cpack.log cpack
-	@ls $(BUILD)/*.deb
+uninstall:
+	@bash scripts/uninstall.sh $(BUILD)/install_manifest.txt
+
+# The Debian packages (debian/), in $(BUILD)/packages/.
+package: deps-package
+	@bash scripts/build-packages.sh $(BUILD)/packages
+	@ls $(BUILD)/packages/*.deb
 
 configure: deps
 	@$(call cmake_configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAXO_TESTS=ON)
@@ -68,8 +89,14 @@ test-sanitize: deps
 	@$(QUIETLY) $(SANITIZE_BUILD)/build.log cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	@python3 scripts/run_tests.py $(SANITIZE_BUILD) sanitize --jobs $(JOBS)
 
-test: test-native test-sanitize
+# The work tree is left as the tests found it: a file that a test run adds or changes fails it.
+test:
+	@mkdir -p $(BUILD) && bash scripts/tree-state.sh >$(TREE_STATE_BEFORE)
+	@$(MAKE) --no-print-directory test-native test-sanitize
 	@python3 scripts/run_tests.py --totals $(BUILD) $(SANITIZE_BUILD)
+	@bash scripts/tree-state.sh | diff --label "before make test" --label "after make test" \
+		-u $(TREE_STATE_BEFORE) - || { echo "make test changed the work tree" >&2; exit 1; }
+TREE_STATE_BEFORE = $(BUILD)/tree-state-before-test.txt
 
 # Each fuzz target runs for FUZZ_SECONDS.
 FUZZ_SECONDS ?= 30
@@ -114,3 +141,5 @@ pictures: build
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+
+endif

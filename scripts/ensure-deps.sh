@@ -10,9 +10,10 @@ set -euo pipefail
 # A compiler, CMake, terminfo (its library, headers and terminal descriptions) and libpng, which
 # pcsim writes its pictures with.
 run_packages=(cmake ninja-build g++ libncurses-dev ncurses-base libpng-dev)
-# dpkg-shlibdeps (dpkg-dev) and file, which CPack's Debian generator uses for the dependencies.
-package_packages=(dpkg-dev file)
-test_packages=(g++-multilib libgtest-dev libgmock-dev libbenchmark-dev tmux clang
+# dpkg-buildpackage with debhelper, and what every Debian package build takes for granted.
+package_packages=(build-essential debhelper dpkg-dev)
+# lintian checks the packages that the tests build; git lists the files that go into them.
+test_packages=(lintian git g++-multilib libgtest-dev libgmock-dev libbenchmark-dev tmux clang
                libclang-rt-14-dev clang-format libvterm-dev pkg-config python3
                console-data groff-base man-db dosbox xvfb xdotool mtools)
 
@@ -33,8 +34,15 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then
+    install="apt-get update && apt-get install --no-install-recommends ${missing[*]}"
     echo "These Debian packages are missing: ${missing[*]}" >&2
-    echo "Install them with: sudo apt-get install ${missing[*]}" >&2
+    echo "Install them as root, then run this again:" >&2
+    # A fresh Debian has no sudo: su asks for root's password.
+    if command -v sudo >/dev/null 2>&1; then
+        echo "    sudo sh -c '$install'" >&2
+    else
+        echo "    su -c '$install'" >&2
+    fi
     exit 1
 fi
 echo "Installing: ${missing[*]}"

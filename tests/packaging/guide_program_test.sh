@@ -8,26 +8,19 @@ source "$(dirname "$0")/../e2e/lib.sh"
 build=${DAXO_BUILD_DIR:?}
 source_dir=${DAXO_SOURCE_DIR:?}
 cxx=${DAXO_CXX_COMPILER:-c++}
-guide=$source_dir/docs/using-screentools.md
 prefix=$E2E_WORK/prefix
 project=$E2E_WORK/project
 
-# block MARKER: the fenced block that follows the line "<!-- MARKER -->" in the guide.
-block() {
-    awk -v marker="<!-- $1 -->" '
-        $0 == marker { found = 1; next }
-        found && /^```/ { if (inside) exit; inside = 1; next }
-        inside { print }' "$guide"
-}
+source "$(dirname "$0")/guide_lib.sh"
 
 cmake --install "$build" --prefix "$prefix" --component screentools >"$E2E_WORK/install.log" ||
     fail "cannot install the package"
 mkdir -p "$project"
 for file in hello_window.cpp CMakeLists.txt screen_check.cpp; do
-    block "file: $file" >"$project/$file"
+    guide_block "file: $file" >"$project/$file"
     [ -s "$project/$file" ] || fail "the guide has no $file"
 done
-command=$(block "command: pkg-config")
+command=$(guide_block "command: pkg-config")
 [ -n "$command" ] || fail "the guide has no pkg-config command"
 
 generator=()
