@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The README's first steps on a work tree of their own: the message that a user without the
+# packages gets names the exact root command; a plain `make` run by root in a tree that belongs to
+# another user builds the programs only and leaves nothing of root's behind, so that the owner's
+# own `make` then works in the same build folder; root's files are handed back also when the
+# command fails or is killed; `make uninstall` removes what `make install` put there.
+# Needs root (it changes owners); skipped otherwise.
+set -euo pipefail
+source_dir=${DAXO_SOURCE_DIR:?}
+build=${DAXO_BUILD_DIR:?}
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+[ "$(id -u)" = 0 ] || { echo "SKIP: needs root"; exit 77; }
+work=$(mktemp -d "${TMPDIR:-/tmp}/daxo-first-steps.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+chmod 755 "$work"
+
+# The message without the packages, with a dpkg that knows none of them, as user 1000, with and
+# without sudo on the PATH: sudo? the line that names the root command.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nexit 1\n' >"$work/bin/dpkg"
+printf '#!/bin/sh\necho 1000\n' >"$work/bin/id"
+chmod +x "$work/bin/dpkg" "$work/bin/id"
+run_list=$(bash -c 'source <(sed -n "/^run_packages=/p" "$1"); echo "${run_packages[*]}"' _ \
+    "$source_dir/scripts/ensure-deps.sh")
+install="apt-get update && apt-get install --no-install-recommends $run_list"
+while read -r sudo expected; do
+    rm -f "$work/bin/sudo"
+    [ "$sudo" = yes ] && cp "$work/bin/dpkg" "$work/bin/sudo"
+    status=0
+    PATH=$work/bin "$BASH" "$source_dir/scripts/ensure-deps.sh" run >"$work/out" 2>&1 || status=$?
+    [ "$status" = 1 ] || fail "ensure-deps.sh without the packages ended with status $status"
+    grep -qxF "These Debian packages are missing: $run_list" "$work/out" ||
+        fail "the missing packages are not named: $(cat "$work/out")"
+    # shellcheck disable=SC2059 # the table gives the format
+    line=$(printf "    $expected" "$install")
+    grep -qxF "$line" "$work/out" || fail "sudo $sudo: no line '$line' in: $(cat "$work/out")"
+done <<'EOF'
+no su -c '%s'
+yes sudo sh -c '%s'
+EOF
+
+# The tree handed back: a command that makes a file, then fails, is killed or succeeds.
+mkdir -p "$work/handback"
+while read -r expected command; do
+    status=0
+    (cd "$work/handback" && bash "$source_dir/scripts/for-tree-owner.sh" 65534:65534 \
+        bash -c "$command") || status=$?
+    [ "$status" = "$expected" ] || fail "'$command' handed back with status $status"
+    [ -z "$(find "$work/handback" -uid 0)" ] || fail "'$command' left root's files: $(find "$work/handback" -uid 0)"
+done <<'EOF'
+0 mkdir -p made/inside && touch made/inside/file
+3 touch failed && exit 3
+130 touch interrupted && kill -INT $$
+EOF
+
+# A copy of the tree that belongs to nobody, with its own build folder.
+tree=$work/tree
+mkdir -p "$tree"
+(cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
+    tar --null -T - -cf -) | tar -xf - -C "$tree"
+chown -R 65534:65534 "$tree"
+make -C "$tree" >"$work/root-make.log" 2>&1 || { cat "$work/root-make.log"; fail "make as root failed"; }
+[ -x "$tree/build/tools/daxointr" ] || fail "plain make built no daxointr"
+[ ! -e "$tree/build/tests/unit_tests" ] || fail "plain make built the tests"
+grep -qx 'DAXO_TESTS:BOOL=OFF' "$tree/build/CMakeCache.txt" || fail "plain make configured the tests"
+[ -z "$(find "$tree" -uid 0)" ] || fail "root's make left its files: $(find "$tree" -uid 0 | head)"
+mkdir -p "$work/home" && chown 65534:65534 "$work/home"
+setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$work/home" make -C "$tree" \
+    >"$work/user-make.log" 2>&1 || { cat "$work/user-make.log"; fail "the owner's make after root's failed"; }
+"$tree/build/tools/daxointr" --version >/dev/null || fail "the owner's daxointr does not run"
+
+# make uninstall after make install's install (into a prefix that holds a file of its own).
+prefix=$work/prefix
+mkdir -p "$prefix/bin" && touch "$prefix/bin/other-program"
+cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install"
+[ -x "$prefix/bin/daxointr" ] && [ -n "$(find "$prefix" -name screentools.h)" ] ||
+    fail "the install put no programs or headers there"
+make -C "$source_dir" --no-print-directory uninstall BUILD="$build" >"$work/uninstall.log" 2>&1 ||
+    { cat "$work/uninstall.log"; fail "make uninstall failed"; }
+left=$(cd "$prefix" && find . -type f -o -type l -o -type d \( -name 'screentools*' -o -name daxo \))
+[ "$left" = "./bin/other-program" ] || fail "make uninstall left: $left"
+echo "PASS"
