@@ -201,7 +201,9 @@ LD_LIBRARY_PATH="$root$libdir" "$project/check_static" </dev/null || fail "the s
 for program in "$project/cmake/hello_window" "$project/hello_pc"; do
     start_program "$E2E_WORK" xterm env LD_LIBRARY_PATH="$root$libdir" "$program"
     wait_for "Hello, terminal!"
-    keys x
+    keys a
+    wait_for "Key: a"
+    keys Escape
     status=$(wait_for_exit)
     [ "$status" = 0 ] || fail "exit status $status ($program)"
     tmx kill-server >/dev/null 2>&1 || true
