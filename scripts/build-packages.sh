@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian packages (debian/) of this work tree into OUT (build/packages by default):
 # the tracked and untracked-but-not-ignored files are copied into OUT/source/, built there with
-# dpkg-buildpackage, and the .deb files (with the .buildinfo and .changes) land in OUT.
+# dpkg-buildpackage (scripts/copy-work-tree.sh), and the .deb files (with the .buildinfo and
+# .changes) land in OUT.
 # Reproducible: SOURCE_DATE_EPOCH is the last commit's time (the changelog's date outside a git
 # checkout), and the build path does not reach the packages.
 #   build-packages.sh [OUT]
@@ -12,16 +13,10 @@ version=$(sed -n '1s/^daxo (\([^)]*\)).*/\1/p' debian/changelog)
 source_dir=$out/source/daxo-$version
 
 rm -rf "$out"
-mkdir -p "$source_dir"
-if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    git ls-files -z --cached --others --exclude-standard |
-        while IFS= read -r -d '' file; do
-            [ -e "$file" ] && printf '%s\0' "$file"
-        done | tar --null -T - -cf - | tar -xf - -C "$source_dir"
-    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+bash scripts/copy-work-tree.sh "$source_dir"
+if [ -e .git ]; then
+    SOURCE_DATE_EPOCH=$(git -c safe.directory="$PWD" log -1 --format=%ct)
     export SOURCE_DATE_EPOCH
-else
-    tar --exclude='./build*' --exclude=./.git -cf - . | tar -xf - -C "$source_dir"
 fi
 
 log=$out/build.log

@@ -58,10 +58,7 @@ EOF
 
 # A copy of the tree that belongs to nobody, with its own build folder.
 tree=$work/tree
-mkdir -p "$tree"
-(cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
-    while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
-    tar --null -T - -cf -) | tar -xf - -C "$tree"
+bash "$source_dir/scripts/copy-work-tree.sh" "$tree"
 chown -R 65534:65534 "$tree"
 make -C "$tree" >"$work/root-make.log" 2>&1 || { cat "$work/root-make.log"; fail "make as root failed"; }
 [ -x "$tree/build/tools/daxointr" ] || fail "plain make built no daxointr"
