@@ -3,14 +3,15 @@
 # Run as root in a work tree that belongs to another user, make runs itself again and hands what
 # it made in the tree (the build folders, a configuration file) to the tree's owner at the end,
 # however it ends, so that the owner's own runs can go on using them.
-ifeq ($(DAXO_FOR_OWNER),)
+# (The mark names the tree: a make in another tree, under this one, looks at its own owner.)
+ifneq ($(DAXO_FOR_OWNER),$(CURDIR))
 tree_owner := $(shell [ "$$(id -u)" = 0 ] && stat -c '%u:%g' . | grep -v '^0:')
 endif
 ifneq ($(tree_owner),)
 goals := $(or $(MAKECMDGOALS),all)
 .PHONY: $(goals)
 $(firstword $(goals)):
-	@bash scripts/for-tree-owner.sh $(tree_owner) $(MAKE) --no-print-directory DAXO_FOR_OWNER=1 $(MAKECMDGOALS)
+	@bash scripts/for-tree-owner.sh $(tree_owner) $(MAKE) --no-print-directory DAXO_FOR_OWNER=$(CURDIR) $(MAKECMDGOALS)
 $(wordlist 2,$(words $(goals)),$(goals)):
 	@:
 else

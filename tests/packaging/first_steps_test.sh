@@ -60,7 +60,9 @@ EOF
 tree=$work/tree
 bash "$source_dir/scripts/copy-work-tree.sh" "$tree"
 chown -R 65534:65534 "$tree"
-make -C "$tree" >"$work/root-make.log" 2>&1 || { cat "$work/root-make.log"; fail "make as root failed"; }
+# As under a root make in another user's tree (the test suite run so), which marks that tree.
+DAXO_FOR_OWNER=$work/another-tree make -C "$tree" >"$work/root-make.log" 2>&1 ||
+    { cat "$work/root-make.log"; fail "make as root failed"; }
 [ -x "$tree/build/tools/daxointr" ] || fail "plain make built no daxointr"
 [ ! -e "$tree/build/tests/unit_tests" ] || fail "plain make built the tests"
 grep -qx 'DAXO_TESTS:BOOL=OFF' "$tree/build/CMakeCache.txt" || fail "plain make configured the tests"
