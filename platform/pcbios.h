@@ -7,15 +7,16 @@
 
 namespace screentools {
 
+// Registers not named when a set is made are 0: `RegisterSet{.ax = 0x1200, .bx = 0x0010}`.
 struct RegisterSet {
-    uint16_t ax;
-    uint16_t bx;
-    uint16_t cx;
-    uint16_t dx;
-    uint16_t bp;
-    uint16_t si;
-    uint16_t di;
-    uint16_t flags;
+    uint16_t ax = 0;
+    uint16_t bx = 0;
+    uint16_t cx = 0;
+    uint16_t dx = 0;
+    uint16_t bp = 0;
+    uint16_t si = 0;
+    uint16_t di = 0;
+    uint16_t flags = 0;
 };
 
 // Issues software interrupt `number` with the registers of `in` and stores every register after

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "intro.h"
+#include "pc_keys.h"
 #include "support/console_fixture.h"
 #include "support/scratch_directory.h"
 #include "textconsole.h"

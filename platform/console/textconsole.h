@@ -8,6 +8,8 @@
 #include "bytestring.h"
 #include "console_errors.h"
 #include "integer_arguments.h"
+#include "pc_keys.h"
+#include "pc_screen.h"
 
 namespace screentools {
 
