@@ -9,7 +9,11 @@ DOS := $(ROOT)/platform/dos
 CXX := g++
 LD := ld
 OBJCOPY := objcopy
-CXXFLAGS := -std=c++20 -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -fno-pic \
+# Size and calling convention: the first three arguments of every call in EAX, EDX and ECX
+# (also for the compiler's calls of memcpy and the like; the assembly routines take them so,
+# and any assembly that a program adds must too), no frame pointer, and the smallest code.
+DOS_SIZE_FLAGS := -Oz -mregparm=3 -fomit-frame-pointer
+CXXFLAGS := -std=c++20 -m16 -march=i386 $(DOS_SIZE_FLAGS) -ffreestanding -fno-exceptions -fno-rtti -fno-pic \
 	-fno-pie -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector \
 	-ffunction-sections -fdata-sections -mpreferred-stack-boundary=2 -fno-jump-tables -Wall -Wextra -Werror -nostdinc++ \
 	-I$(ROOT)/platform -I$(ROOT)/screentools -I$(ROOT)/intro -I$(DOS)
