@@ -37,25 +37,32 @@ int32_t fileCall(RegisterSet&& r, DosFileStep step) {
     return fileCall(r, step);
 }
 
+// The two shapes most steps share: a name in DS:DX, and a handle with a buffer.
+int32_t nameCall(uint16_t function, const char* name, DosFileStep step) {
+    return fileCall(RegisterSet{.ax = function, .dx = address(name)}, step);
+}
+
+int32_t handleCall(uint16_t function, uint16_t handle, const void* bytes, uint16_t length) {
+    return fileCall(RegisterSet{.ax = function, .bx = handle, .cx = length, .dx = address(bytes)},
+                    kDosStepWrite);
+}
+
 } // namespace
 
 int32_t dosOpen(const char* name, uint8_t mode, DosFileStep step) {
-    return fileCall(RegisterSet{.ax = static_cast<uint16_t>(0x3D00 | mode), .dx = address(name)},
-                    step);
+    return nameCall(static_cast<uint16_t>(0x3D00 | mode), name, step);
 }
 
 int32_t dosCreateNew(const char* name) {
-    return fileCall(RegisterSet{.ax = 0x5B00, .dx = address(name)}, kDosStepCreate);
+    return nameCall(0x5B00, name, kDosStepCreate);
 }
 
 int32_t dosRead(uint16_t handle, void* bytes, uint16_t length) {
-    return fileCall(RegisterSet{.ax = 0x3F00, .bx = handle, .cx = length, .dx = address(bytes)},
-                    kDosStepWrite);
+    return handleCall(0x3F00, handle, bytes, length);
 }
 
 int32_t dosWrite(uint16_t handle, const void* bytes, uint16_t length) {
-    return fileCall(RegisterSet{.ax = 0x4000, .bx = handle, .cx = length, .dx = address(bytes)},
-                    kDosStepWrite);
+    return handleCall(0x4000, handle, bytes, length);
 }
 
 int32_t dosSeek(uint16_t handle, DosSeekOrigin origin, int32_t offset) {
@@ -70,7 +77,7 @@ int32_t dosSeek(uint16_t handle, DosSeekOrigin origin, int32_t offset) {
 }
 
 int32_t dosClose(uint16_t handle) {
-    return fileCall(RegisterSet{.ax = 0x3E00, .bx = handle}, kDosStepWrite);
+    return handleCall(0x3E00, handle, nullptr, 0);
 }
 
 int32_t dosRename(const char* from, const char* to) {
@@ -79,7 +86,7 @@ int32_t dosRename(const char* from, const char* to) {
 }
 
 int32_t dosDelete(const char* name) {
-    return fileCall(RegisterSet{.ax = 0x4100, .dx = address(name)}, kDosStepWrite);
+    return nameCall(0x4100, name, kDosStepWrite);
 }
 
 int32_t dosAttributes(const char* name) {

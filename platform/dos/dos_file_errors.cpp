@@ -8,8 +8,8 @@ namespace screentools {
 namespace {
 
 struct DosErrorMessage {
-    uint16_t dosError;
-    int16_t message;
+    uint8_t dosError;
+    uint8_t message;
 };
 
 // The same in every step.

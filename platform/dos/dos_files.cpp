@@ -155,11 +155,11 @@ int16_t writeOver(const uint8_t* bytes, uint16_t length, bool cut) {
     }
     const uint16_t handle = static_cast<uint16_t>(opened);
     const int32_t written = dosWrite(handle, bytes, length);
-    int16_t error = written == kDosFailed ? dosFailure.message
-                    : written != length   ? static_cast<int16_t>(kErrorDiskFull)
-                                          : 0;
-    if (error == 0 && cut && dosWrite(handle, bytes, 0) == kDosFailed) {
+    int16_t error = 0;
+    if (written == kDosFailed || (cut && dosWrite(handle, bytes, 0) == kDosFailed)) {
         error = dosFailure.message;
+    } else if (written != length) {
+        error = kErrorDiskFull;
     }
     if (dosClose(handle) == kDosFailed && error == 0) {
         error = dosFailure.message;
@@ -237,15 +237,15 @@ int16_t replaceTarget() {
 
 int16_t machineFileOpen(const ByteString& name) {
     machineFileAbandon();
-    const uint16_t length = name.length < kPathSize - 1 ? name.length : kPathSize - 1;
-    for (uint16_t i = 0; i < length; ++i) {
-        targetName[i] = static_cast<char>(name.bytes[i]);
-    }
-    targetName[length] = '\0';
-    // Room for the helpers' names: directory, 8 characters and an extension.
-    if (dosDirectoryLength(targetName) + 13 > kPathSize) {
+    // Room for the helpers' names too: the directory, 8 characters and an extension. (DOS
+    // itself takes paths of up to 64 characters.)
+    if (name.length > kPathSize - 14) {
         return kErrorPathNotFound;
     }
+    for (uint16_t i = 0; i < name.length; ++i) {
+        targetName[i] = static_cast<char>(name.bytes[i]);
+    }
+    targetName[name.length] = '\0';
     if (driveIsReadOnly()) {
         return kErrorPermissionDenied;
     }
