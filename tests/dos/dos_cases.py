@@ -285,6 +285,8 @@ def file_case(setup, old, status, out=b"", drive="floppy"):
         check(data == expected, f"CFGDAXO.DAT holds {data!r}")
         check(after == sorted(set(names) | ({"CFGDAXO.DAT"} if status == 0 else set())),
               f"files: {after}")
+    body.options = {"redirect": True, "floppy": drive == "floppy",
+                    "read_only_drive": drive == "cdrom"}
     return body
 
 
@@ -524,10 +526,7 @@ CASES.update({
     "read_only_file": ("DAXOTEST", "hercules", read_only_file, {"keys": True, "floppy": True}),
     "disk_full": ("DAXOTEST", "hercules", disk_full, {"floppy": True}),
     "redirected": ("DAXOTEST", "hercules", redirected, {"redirect": True}),
-    **{name: ("DAXOTEST", "hercules", body,
-              {"redirect": True, "floppy": "read_only" not in name,
-               "read_only_drive": "read_only" in name})
-       for name, body in FILE_CASES.items()},
+    **{name: ("DAXOTEST", "hercules", body, body.options) for name, body in FILE_CASES.items()},
     **{name: ("DAXOTEST", "vgaonly", leftovers_case(*case), {})
        for name, case in LEFTOVER_CASES.items()},
     "toolkit_cga": ("TOOLTEST", "cga", toolkit, {"keys": True}),
