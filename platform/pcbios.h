@@ -7,7 +7,8 @@
 
 namespace screentools {
 
-// Registers not named when a set is made are 0: `RegisterSet{.ax = 0x1200, .bx = 0x0010}`.
+// Every register 0 unless given, so that a call names only those it sets:
+// RegisterSet{.ax = 0x3E00, .bx = handle}.
 struct RegisterSet {
     uint16_t ax = 0;
     uint16_t bx = 0;

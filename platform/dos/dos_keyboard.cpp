@@ -133,13 +133,12 @@ bool machineReadKey(uint16_t& key) {
         key = kKeyCtrlBreak;
         return true;
     }
-    RegisterSet r = {};
-    r.ax = 0x0100;
+    RegisterSet r{.ax = 0x0100};
     keyboardBios(r);
     if ((r.flags & 0x0040) != 0) { // ZF: buffer empty
         return false;
     }
-    r = RegisterSet{};
+    r = RegisterSet{.ax = 0x0000};
     keyboardBios(r);
     key = r.ax;
     return true;
@@ -147,13 +146,12 @@ bool machineReadKey(uint16_t& key) {
 
 void machineFlushKeys() {
     for (;;) {
-        RegisterSet r = {};
-        r.ax = 0x0100;
+        RegisterSet r{.ax = 0x0100};
         keyboardBios(r);
         if ((r.flags & 0x0040) != 0) {
             break;
         }
-        r = RegisterSet{};
+        r = RegisterSet{.ax = 0x0000};
         keyboardBios(r);
     }
     dosBreakSeen = 0;
