@@ -9,13 +9,13 @@ DOS := $(ROOT)/platform/dos
 CXX := g++
 LD := ld
 OBJCOPY := objcopy
-CXXFLAGS := -std=c++20 -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -fno-pic \
-	-fno-pie -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector \
-	-ffunction-sections -fdata-sections -mpreferred-stack-boundary=2 -fno-jump-tables -Wall -Wextra -Werror -nostdinc++ \
+# The flags of every DOS program are listed once, in cxxflags.txt and ldflags.txt (one a line,
+# "#" comments): this build, scripts/check-freestanding.sh and the installed kit read them there.
+dos_flags = $(shell sed -e 's/\#.*//' $(1))
+CXXFLAGS := $(call dos_flags,$(DOS)/cxxflags.txt) -Wall -Wextra -Werror \
 	-I$(ROOT)/platform -I$(ROOT)/screentools -I$(ROOT)/intro -I$(DOS)
 # The product must fit in 16 KiB; the test builds carry the trace on top.
-LDFLAGS := -m elf_i386 -nostdlib -T $(DOS)/com.ld --gc-sections --no-undefined \
-	--orphan-handling=error --no-warn-rwx-segments
+LDFLAGS := $(call dos_flags,$(DOS)/ldflags.txt) -T $(DOS)/com.ld
 
 shared_sources := $(wildcard $(ROOT)/intro/*.cpp $(ROOT)/screentools/*.cpp $(ROOT)/platform/*.cpp)
 machine_sources := $(filter-out %_main.cpp %/dos_trace.cpp,$(wildcard $(DOS)/*.cpp)) \
@@ -31,15 +31,15 @@ shared_objects := $(foreach s,$(shared_sources) $(machine_sources),$(call object
 all: $(OUT)/DAXOINTR.COM $(OUT)/DAXOTEST.COM $(OUT)/TOOLTEST.COM
 
 define compile_rule
-$(call object,$(1)): $(1) | $(OUT)/obj
+$(call object,$(1)): $(1) $(DOS)/cxxflags.txt | $(OUT)/obj
 	$(CXX) $(CXXFLAGS) -MMD -MP -c $$< -o $$@
 endef
 $(foreach s,$(shared_sources) $(machine_sources) $(DOS)/daxointr_main.cpp \
 	$(ROOT)/tests/dos/toolkit_probe_main.cpp,$(eval $(call compile_rule,$(s))))
 
-$(OUT)/obj/trace_off.o: $(DOS)/dos_trace.cpp | $(OUT)/obj
+$(OUT)/obj/trace_off.o: $(DOS)/dos_trace.cpp $(DOS)/cxxflags.txt | $(OUT)/obj
 	$(CXX) $(CXXFLAGS) -MMD -MP -c $< -o $@
-$(OUT)/obj/trace_on.o: $(DOS)/dos_trace.cpp | $(OUT)/obj
+$(OUT)/obj/trace_on.o: $(DOS)/dos_trace.cpp $(DOS)/cxxflags.txt | $(OUT)/obj
 	$(CXX) $(CXXFLAGS) -DDAXO_DOS_TRACE -MMD -MP -c $< -o $@
 
 $(OUT)/obj:
@@ -47,7 +47,7 @@ $(OUT)/obj:
 
 # Each program: an ELF image at 100h (kept for the checks of check-com.sh), then its bytes.
 define program_rule
-$(OUT)/$(1).elf: $(shared_objects) $(2) $(DOS)/com.ld
+$(OUT)/$(1).elf: $(shared_objects) $(2) $(DOS)/com.ld $(DOS)/ldflags.txt
 	$(LD) $(LDFLAGS) --defsym=dosSizeLimit=$(3) -Map $(OUT)/$(1).map -o $$@ $(shared_objects) $(2)
 $(OUT)/$(1).COM: $(OUT)/$(1).elf $(DOS)/check-com.sh
 	$(OBJCOPY) -O binary $$< $$@
