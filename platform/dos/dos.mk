@@ -15,9 +15,11 @@ dos_flags = $(shell sed -e 's/\#.*//' $(1))
 CXXFLAGS := $(call dos_flags,$(DOS)/cxxflags.txt) -Wall -Wextra -Werror \
 	-I$(ROOT)/platform -I$(ROOT)/screentools -I$(ROOT)/intro -I$(DOS)
 # The product must fit in 16 KiB; the test builds carry the trace on top.
-LDFLAGS := $(call dos_flags,$(DOS)/ldflags.txt) -T $(DOS)/com.ld
+LDFLAGS := $(call dos_flags,$(DOS)/ldflags.txt) -T $(DOS)/com.ld --defsym=dosHeapMinimum=0
 
-shared_sources := $(wildcard $(ROOT)/intro/*.cpp $(ROOT)/screentools/*.cpp $(ROOT)/platform/*.cpp)
+# The toolkit and the console (the kit's library holds them), and the intro.
+toolkit_sources := $(wildcard $(ROOT)/screentools/*.cpp $(ROOT)/platform/*.cpp)
+shared_sources := $(wildcard $(ROOT)/intro/*.cpp) $(toolkit_sources)
 machine_sources := $(filter-out %_main.cpp %/dos_trace.cpp,$(wildcard $(DOS)/*.cpp)) \
 	$(wildcard $(DOS)/*.S)
 
@@ -35,7 +37,7 @@ $(call object,$(1)): $(1) $(DOS)/cxxflags.txt | $(OUT)/obj
 	$(CXX) $(CXXFLAGS) -MMD -MP -c $$< -o $$@
 endef
 $(foreach s,$(shared_sources) $(machine_sources) $(DOS)/daxointr_main.cpp \
-	$(ROOT)/tests/dos/toolkit_probe_main.cpp,$(eval $(call compile_rule,$(s))))
+	$(ROOT)/tests/dos/toolkit_probe_main.cpp $(DOS)/kit/program_start.cpp,$(eval $(call compile_rule,$(s))))
 
 $(OUT)/obj/trace_off.o: $(DOS)/dos_trace.cpp $(DOS)/cxxflags.txt | $(OUT)/obj
 	$(CXX) $(CXXFLAGS) -MMD -MP -c $< -o $@
@@ -45,17 +47,37 @@ $(OUT)/obj/trace_on.o: $(DOS)/dos_trace.cpp $(DOS)/cxxflags.txt | $(OUT)/obj
 $(OUT)/obj:
 	mkdir -p $@
 
-# Each program: an ELF image at 100h (kept for the checks of check-com.sh), then its bytes.
+# Each program: an ELF image at 100h (kept for the checks of check-com.sh), then its bytes, by
+# link-com.sh with its gates, as the kit links anyone's program.
 define program_rule
-$(OUT)/$(1).elf: $(shared_objects) $(2) $(DOS)/com.ld $(DOS)/ldflags.txt
-	$(LD) $(LDFLAGS) --defsym=dosSizeLimit=$(3) -Map $(OUT)/$(1).map -o $$@ $(shared_objects) $(2)
-$(OUT)/$(1).COM: $(OUT)/$(1).elf $(DOS)/check-com.sh
-	$(OBJCOPY) -O binary $$< $$@
-	bash $(DOS)/check-com.sh $$< $$@ $(3)
+$(OUT)/$(1).COM: $(shared_objects) $(2) $(DOS)/com.ld $(DOS)/ldflags.txt $(DOS)/link-com.sh \
+		$(DOS)/check-com.sh
+	LD=$(LD) OBJCOPY=$(OBJCOPY) bash $(DOS)/link-com.sh $$@ $(3) 0 $(shared_objects) $(2)
 endef
 $(eval $(call program_rule,DAXOINTR,$(call object,$(DOS)/daxointr_main.cpp) $(OUT)/obj/trace_off.o,16384))
 $(eval $(call program_rule,DAXOTEST,$(call object,$(DOS)/daxointr_main.cpp) $(OUT)/obj/trace_on.o,24576))
 $(eval $(call program_rule,TOOLTEST,$(call object,$(ROOT)/tests/dos/toolkit_probe_main.cpp) $(OUT)/obj/trace_on.o,24576))
+
+# The kit's compiled part, for anyone's program (installed with the library): the toolkit, the
+# console and the DOS machine as one library with the start of a program that has a main of its
+# own (kit/program_start.cpp), the start-up object, which goes first, and the trace for test
+# builds, which goes before the library (whose dosTrace does nothing).
+KIT ?= $(OUT)/kit
+kit_objects := $(filter-out $(call object,$(DOS)/startup.S),\
+	$(foreach s,$(toolkit_sources) $(machine_sources) $(DOS)/kit/program_start.cpp,$(call object,$(s)))) \
+	$(OUT)/obj/trace_off.o
+.PHONY: kit
+kit: $(KIT)/libscreentools-dos.a $(KIT)/start.o $(KIT)/trace.o
+$(KIT)/libscreentools-dos.a: $(kit_objects)
+	mkdir -p $(KIT)
+	rm -f $@
+	ar rcs $@ $^
+$(KIT)/start.o: $(call object,$(DOS)/startup.S)
+	mkdir -p $(KIT)
+	cp $< $@
+$(KIT)/trace.o: $(OUT)/obj/trace_on.o
+	mkdir -p $(KIT)
+	cp $< $@
 
 # The flags, for the test of the gates themselves (tests/dos/gates_test.sh).
 .PHONY: print-cxxflags print-ldflags
