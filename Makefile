@@ -14,7 +14,8 @@ JOBS := $(shell nproc)
 	package test test-native test-sanitize fuzz demo bench clean
 
 PREFIX ?= /usr/local
-PROGRAMS := daxointr pcsim screendemo
+# The programs and the DOS kit, which make install installs with the toolkit.
+PROGRAMS := daxointr pcsim screendemo screentools_dos_kit
 QUIETLY := bash scripts/quietly.sh
 
 all: build

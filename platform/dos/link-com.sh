@@ -16,6 +16,13 @@ fi
 com=$1 limit=$2 heap=$3
 shift 3
 base=${com%.*}
+# 64 KiB less the 256-byte program segment prefix and the 8 KiB kept for the stack (com.ld).
+largest=57088
+if ! [[ $limit =~ ^[0-9]+$ && $heap =~ ^[0-9]+$ ]] || [ "$limit" -gt $largest ]; then
+    echo "$(basename "$com"): a size limit of $limit bytes and a heap of $heap: a .COM has at most" \
+        "$largest bytes (64 KiB less the program segment prefix and the 8 KiB stack)" >&2
+    exit 2
+fi
 LD=${LD:-ld}
 OBJCOPY=${OBJCOPY:-objcopy}
 mapfile -t ldflags < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$here/ldflags.txt")
@@ -55,3 +62,6 @@ if ! out=$("$LD" "${ldflags[@]}" -T "$here/com.ld" --defsym=dosSizeLimit="$limit
 fi
 "$OBJCOPY" -O binary "$base.elf" "$com" || fail
 bash "$here/check-com.sh" "$base.elf" "$com" "$limit" || fail
+# The heap it leaves in a whole segment: from the end of .bss to 8 KiB below the top (com.ld).
+end=$(nm "$base.elf" | awk '$3 == "__bss_end" { print $1 }')
+echo "$(basename "$com"): a heap of at most $((0xFFFC - 0x2000 - 16#$end)) bytes"
