@@ -47,7 +47,7 @@ endforeach()
 # C++ libraries' headers, one that refuses to build with the reason.
 set(dos_kit_headers ${dos_source}/kit/terminal_program.h)
 set(dos_kit_host_only "")
-foreach(header ${screentools_toolkit_headers} ${screentools_platform_headers})
+foreach(header ${screentools_public_headers})
     get_filename_component(name ${header} NAME)
     if(header MATCHES "/platform/host/")
         if(NOT name STREQUAL "terminal_program.h")
