@@ -96,6 +96,8 @@ function(screentools_add_dos_program name)
 
     set(out ${CMAKE_CURRENT_BINARY_DIR})
     set(objects_dir ${out}/${file_name}.dos)
+    # Not every generator makes the folder of a custom command's output.
+    file(MAKE_DIRECTORY ${objects_dir})
     set(objects "")
     foreach(source ${dos_SOURCES})
         get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
