@@ -11,11 +11,11 @@ file(GLOB screentools_toolkit_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/sc
 list(FILTER screentools_toolkit_headers EXCLUDE REGEX "_internal\\.h$")
 set(screentools_platform_headers
     platform/bytestring.h
-    platform/console_errors.h
+    platform/console/console_errors.h
     platform/integer_arguments.h
     platform/key_event.h
     platform/machine_note.h
-    platform/textconsole.h
+    platform/console/textconsole.h
     platform/pcbios.h
     platform/host/terminal/terminal_program.h
     platform/host/emulated_pc.h

@@ -11,10 +11,12 @@ mapfile -t dos_flags < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$root/platform
 [ ${#dos_flags[@]} -gt 0 ] || { echo "no flags in $root/platform/dos/cxxflags.txt"; exit 1; }
 failed=0
 count=0
-for src in "$root"/intro/*.cpp "$root"/screentools/*.cpp "$root"/platform/*.cpp; do
+for src in "$root"/intro/*.cpp "$root"/screentools/*.cpp "$root"/platform/*.cpp \
+    "$root"/platform/console/*.cpp; do
     [ -e "$src" ] || continue
     count=$((count + 1))
-    if ! g++ "${dos_flags[@]}" -Wall -Wextra -Werror -I"$root/platform" -I"$root/screentools" \
+    if ! g++ "${dos_flags[@]}" -Wall -Wextra -Werror -I"$root/platform" \
+            -I"$root/platform/console" -I"$root/screentools" \
             -I"$root/intro" -c "$src" -o "$out/$(basename "$src").o"; then
         echo "not freestanding: $src"
         failed=1
@@ -22,7 +24,8 @@ for src in "$root"/intro/*.cpp "$root"/screentools/*.cpp "$root"/platform/*.cpp;
 done
 # Only the compiler's own <stdint.h> and <stddef.h> may be included.
 if grep -n '#include <' "$root"/intro/*.cpp "$root"/intro/*.h "$root"/screentools/*.cpp \
-        "$root"/screentools/*.h "$root"/platform/*.cpp "$root"/platform/*.h 2>/dev/null |
+        "$root"/screentools/*.h "$root"/platform/*.cpp "$root"/platform/*.h \
+        "$root"/platform/console/*.cpp "$root"/platform/console/*.h 2>/dev/null |
         grep -v -E '#include <(stdint|stddef)\.h>'; then
     echo "only <stdint.h> and <stddef.h> may be included above"
     failed=1

@@ -13,12 +13,15 @@ OBJCOPY := objcopy
 # "#" comments): this build, scripts/check-freestanding.sh and the installed kit read them there.
 dos_flags = $(shell sed -e 's/\#.*//' $(1))
 CXXFLAGS := $(call dos_flags,$(DOS)/cxxflags.txt) -Wall -Wextra -Werror \
-	-I$(ROOT)/platform -I$(ROOT)/screentools -I$(ROOT)/intro -I$(DOS)
+	-I$(ROOT)/platform -I$(ROOT)/platform/console -I$(ROOT)/screentools -I$(ROOT)/intro
+# Shared code sees no DOS header: only the machine's own sources and the programs' mains do.
+DOS_INCLUDES := -I$(DOS)
 # The product must fit in 16 KiB; the test builds carry the trace on top.
 LDFLAGS := $(call dos_flags,$(DOS)/ldflags.txt) -T $(DOS)/com.ld --defsym=dosHeapMinimum=0
 
 # The toolkit and the console (the kit's library holds them), and the intro.
-toolkit_sources := $(wildcard $(ROOT)/screentools/*.cpp $(ROOT)/platform/*.cpp)
+toolkit_sources := $(wildcard $(ROOT)/screentools/*.cpp $(ROOT)/platform/*.cpp \
+	$(ROOT)/platform/console/*.cpp)
 shared_sources := $(wildcard $(ROOT)/intro/*.cpp) $(toolkit_sources)
 machine_sources := $(filter-out %_main.cpp %/dos_trace.cpp,$(wildcard $(DOS)/*.cpp)) \
 	$(wildcard $(DOS)/*.S)
@@ -34,15 +37,16 @@ all: $(OUT)/DAXOINTR.COM $(OUT)/DAXOTEST.COM $(OUT)/TOOLTEST.COM
 
 define compile_rule
 $(call object,$(1)): $(1) $(DOS)/cxxflags.txt | $(OUT)/obj
-	$(CXX) $(CXXFLAGS) -MMD -MP -c $$< -o $$@
+	$(CXX) $(CXXFLAGS) $(2) -MMD -MP -c $$< -o $$@
 endef
-$(foreach s,$(shared_sources) $(machine_sources) $(DOS)/daxointr_main.cpp \
-	$(ROOT)/tests/dos/toolkit_probe_main.cpp $(DOS)/kit/program_start.cpp,$(eval $(call compile_rule,$(s))))
+$(foreach s,$(shared_sources),$(eval $(call compile_rule,$(s))))
+$(foreach s,$(machine_sources) $(DOS)/daxointr_main.cpp $(ROOT)/tests/dos/toolkit_probe_main.cpp \
+	$(DOS)/kit/program_start.cpp,$(eval $(call compile_rule,$(s),$(DOS_INCLUDES))))
 
 $(OUT)/obj/trace_off.o: $(DOS)/dos_trace.cpp $(DOS)/cxxflags.txt | $(OUT)/obj
-	$(CXX) $(CXXFLAGS) -MMD -MP -c $< -o $@
+	$(CXX) $(CXXFLAGS) $(DOS_INCLUDES) -MMD -MP -c $< -o $@
 $(OUT)/obj/trace_on.o: $(DOS)/dos_trace.cpp $(DOS)/cxxflags.txt | $(OUT)/obj
-	$(CXX) $(CXXFLAGS) -DDAXO_DOS_TRACE -MMD -MP -c $< -o $@
+	$(CXX) $(CXXFLAGS) $(DOS_INCLUDES) -DDAXO_DOS_TRACE -MMD -MP -c $< -o $@
 
 $(OUT)/obj:
 	mkdir -p $@
