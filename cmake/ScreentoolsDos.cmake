@@ -11,10 +11,10 @@
 # file name: 1-8 letters, digits, "_" or "-". The sources are compiled by the kit's compiler
 # (SCREENTOOLS_DOS_CXX, g++ by default) with the kit's flags (cxxflags.txt beside the library),
 # SCREENTOOLS_DOS defined as 1, then COMPILE_OPTIONS (warnings, definitions of your own); the
-# kit's headers come before INCLUDE_DIRECTORIES. SIZE_LIMIT is the largest .COM allowed (57088
-# bytes, the most a .COM can be and keep its 8 KiB stack, unless smaller); MIN_HEAP the heap the
-# program needs at the least, refused at link time when the program leaves less. TRACE links the
-# test trace: page dumps and an event log on drive C: for tests run in DOSBox.
+# kit's headers come before INCLUDE_DIRECTORIES. SIZE_LIMIT is the largest .COM allowed: 57088
+# bytes by default, the most that leaves a .COM its 8 KiB stack, and never more. MIN_HEAP is the
+# heap the program needs at the least; the link refuses a program that leaves less. TRACE links
+# the test trace: page dumps and an event log on drive C:, for tests run in DOSBox.
 #
 # SCREENTOOLS_DOS_KIT_DIR names the kit; the installed package sets it from its own place.
 
