@@ -1,8 +1,9 @@
 """The DOS build in DOSBox: the intro (DAXOTEST.COM, the product with its trace) on each machine
 type, through the colour setup dialogue and its errors, the break key, failing file writes and
 redirection, the toolkit probe (TOOLTEST.COM), and the toolkit demo built with the kit
-(SCRDTEST.COM, SCRDEMO.COM with the trace; DAXO_DOS_KIT_PROGRAMS names their folder). Run one case: dos_cases.py CASE (--list
-names them), with DAXO_DOS_BUILD_DIR naming the directory of the built programs.
+(SCRDEMO.COM, and SCRDTEST.COM, the same with the trace). Run one case: dos_cases.py CASE
+(--list names them), with DAXO_DOS_BUILD_DIR naming the directory of the built programs and
+DAXO_DOS_KIT_PROGRAMS that of the demo's.
 """
 
 import os
