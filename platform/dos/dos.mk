@@ -25,6 +25,8 @@ toolkit_sources := $(wildcard $(ROOT)/screentools/*.cpp $(ROOT)/platform/*.cpp \
 shared_sources := $(wildcard $(ROOT)/intro/*.cpp) $(toolkit_sources)
 machine_sources := $(filter-out %_main.cpp %/dos_trace.cpp,$(wildcard $(DOS)/*.cpp)) \
 	$(wildcard $(DOS)/*.S)
+# The kit's own part: a program's start and the runtime routines that C++ classes refer to.
+kit_sources := $(wildcard $(DOS)/kit/*.cpp)
 
 object = $(OUT)/obj/$(subst /,_,$(patsubst $(ROOT)/%,%,$(basename $(1)))).o
 shared_objects := $(foreach s,$(shared_sources) $(machine_sources),$(call object,$(s)))
@@ -41,7 +43,7 @@ $(call object,$(1)): $(1) $(DOS)/cxxflags.txt | $(OUT)/obj
 endef
 $(foreach s,$(shared_sources),$(eval $(call compile_rule,$(s))))
 $(foreach s,$(machine_sources) $(DOS)/daxointr_main.cpp $(ROOT)/tests/dos/toolkit_probe_main.cpp \
-	$(DOS)/kit/program_start.cpp,$(eval $(call compile_rule,$(s),$(DOS_INCLUDES))))
+	$(kit_sources),$(eval $(call compile_rule,$(s),$(DOS_INCLUDES))))
 
 $(OUT)/obj/trace_off.o: $(DOS)/dos_trace.cpp $(DOS)/cxxflags.txt | $(OUT)/obj
 	$(CXX) $(CXXFLAGS) $(DOS_INCLUDES) -MMD -MP -c $< -o $@
@@ -63,12 +65,13 @@ $(eval $(call program_rule,DAXOTEST,$(call object,$(DOS)/daxointr_main.cpp) $(OU
 $(eval $(call program_rule,TOOLTEST,$(call object,$(ROOT)/tests/dos/toolkit_probe_main.cpp) $(OUT)/obj/trace_on.o,24576))
 
 # The kit's compiled part, for anyone's program (installed with the library): the toolkit, the
-# console and the DOS machine as one library with the start of a program that has a main of its
-# own (kit/program_start.cpp), the start-up object, which goes first, and the trace for test
-# builds, which goes before the library (whose dosTrace does nothing).
+# console and the DOS machine as one library with the kit's own part (kit/: the start of a program
+# that has a main of its own, the runtime routines of C++ classes), the start-up object, which
+# goes first, and the trace for test builds, which goes before the library (whose dosTrace does
+# nothing).
 KIT ?= $(OUT)/kit
 kit_objects := $(filter-out $(call object,$(DOS)/startup.S),\
-	$(foreach s,$(toolkit_sources) $(machine_sources) $(DOS)/kit/program_start.cpp,$(call object,$(s)))) \
+	$(foreach s,$(toolkit_sources) $(machine_sources) $(kit_sources),$(call object,$(s)))) \
 	$(OUT)/obj/trace_off.o
 .PHONY: kit
 kit: $(KIT)/libscreentools-dos.a $(KIT)/start.o $(KIT)/trace.o

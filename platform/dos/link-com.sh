@@ -35,12 +35,10 @@ fail() {
 # Why a missing symbol is missing, for the ones a C++ programmer meets most.
 explain() {
     case $1 in
-    *"operator new"* | *"operator delete"*)
+    *"operator new"*)
         echo "  $1: no C++ heap on DOS (new and delete); use static storage, or the toolkit's save slots" ;;
     __cxa_atexit | atexit | __dso_handle)
         echo "  $1: a static object with a destructor; nothing runs at a DOS program's end" ;;
-    __cxa_pure_virtual)
-        echo "  $1: a pure virtual function is called through a vtable; the kit has no handler for it" ;;
     __udivdi3 | __divdi3 | __umoddi3 | __moddi3 | __udivmoddi4 | __divmoddi4)
         echo "  $1: 64-bit division needs the compiler's runtime library, which a DOS program does not have" ;;
     __cxa_* | __gxx_* | _Unwind_* | std::*)

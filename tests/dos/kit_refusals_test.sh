@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The DOS kit refuses at build time what a DOS program cannot have, each with its reason: a
 # one-line program of each kind is built with the kit's makefile fragment, as a user builds one,
-# and must fail saying why; the same program without the fault must build.
+# and must fail saying why; a program without a fault (with classes with virtual functions) must
+# build.
 # Use: kit_refusals_test.sh KIT_DIR
 set -uo pipefail
-kit=${1:?usage: kit_refusals_test.sh KIT_DIR}
+kit=$(cd "${1:?usage: kit_refusals_test.sh KIT_DIR}" && pwd) || exit 1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cat >"$work/Makefile" <<MAKE
@@ -24,7 +25,13 @@ build() { # build BODY [make arguments]: prints what the build said
 }
 
 failed=0
-if ! out=$(build 'void probe() { screentools::printLine("fine"); }'); then
+# Classes with virtual functions, an abstract one with a virtual destructor among them, are no
+# fault: their vtables name runtime routines that the kit has.
+sound='struct Shape { virtual ~Shape() {} virtual int area() const = 0; };
+struct Square : Shape { int area() const override { return 9; } };
+int measure(const Shape& s) { return s.area(); }
+void probe() { Square q; screentools::printLine(measure(q) == 9 ? "fine" : "wrong"); }'
+if ! out=$(build "$sound"); then
     echo "FAIL the program without a fault is refused: $out"
     failed=1
 fi
