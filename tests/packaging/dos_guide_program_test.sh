@@ -2,8 +2,9 @@
 # The program of docs/dos-programs.md, taken from the guide itself, built against the toolkit
 # installed into a temporary prefix: with the guide's CMakeLists.txt (the terminal program and
 # HELLO.COM, and the guide's test build HELLOT.COM) and with its Makefile, which must give the
-# same HELLO.COM byte for byte. HELLOT.COM then runs in DOSBox with keys typed into its window:
-# the shadowed window cell by cell, Alt+H shown, F5 (no Alt key) not, Esc ending with status 0.
+# same HELLO.COM byte for byte. The terminal program from the same source runs in tmux, and
+# HELLOT.COM in DOSBox with keys typed into its window: the shadowed window cell by cell, Alt+H
+# shown, F5 (no Alt key) not, Esc ending with status 0.
 source "$(dirname "$0")/../e2e/lib.sh"
 build=${DAXO_BUILD_DIR:?}
 source_dir=${DAXO_SOURCE_DIR:?}
@@ -47,6 +48,18 @@ for program in hello_window HELLO.COM HELLOT.COM; do
     [ -s "$project/build/$program" ] || fail "CMake made no $program"
 done
 grep -q "HELLO.COM: [0-9]* bytes" "$E2E_WORK/build.log" || fail "the build does not say the size"
+
+# The same source in the terminal: the window, Alt+H shown, Esc ending with status 0.
+start_program "$E2E_WORK" xterm-256color "$project/build/hello_window"
+wait_for "Hello, DOS!"
+[ "$(row 12)" = "$(printf '%19s' '')║     Alt+letter: ?   Esc: the end      ║" ] ||
+    fail "row 12 of the terminal program is '$(row 12)'"
+keys M-h
+wait_for "Alt+letter: H"
+keys Escape
+status=$(wait_for_exit)
+[ "$status" = 0 ] || fail "the terminal program's exit status $status"
+tmx kill-server >/dev/null 2>&1 || true
 
 mkdir -p "$project/make"
 cp "$project/hello_window.cpp" "$project/Makefile" "$project/make/"
