@@ -473,6 +473,24 @@ def demo_product(run):
     check(run.finish() == 0, "exit status")
 
 
+# A program built with the kit (ARGSTEST.COM) and its command line.
+def kit_arguments(run):
+    run.start()
+    end = run.wait_event("E")
+    check(end.value == 0, f"end {end}")
+    screen = run.screen(end)
+    check(screen.rows()[:6] == ["ARGC 4", "[C:\\ARGSTEST.COM]", "[one]", "[two]", "[/3]", "[(null)]"],
+          "the arguments", screen)
+    check(run.finish() == 0, "exit status")
+
+
+def kit_main_returns(run):
+    """main's value is the exit status of a program that ends without the console."""
+    run.start()
+    check(run.wait_event("E").value == 2, "end")
+    check(run.finish() == 2, "exit status")
+
+
 CASES = {f"machine_{m}": ("DAXOTEST", m, machine_case(m), {"vectors": True}) for m in ADAPTERS}
 CASES.update({
     "product_hercules": ("DAXOINTR", "hercules", product, {}),
@@ -498,6 +516,12 @@ CASES.update({
                       {"arguments": "SLOTS", "redirect": True, "vectors": True}),
     "demo_product": ("SCRDEMO", "vgaonly", demo_product,
                      {"keys": True, "programs": "DAXO_DOS_KIT_PROGRAMS"}),
+})
+CASES.update({
+    "kit_arguments": ("ARGSTEST", "vgaonly", kit_arguments,
+                      {"arguments": "one   two /3", "programs": "DAXO_DOS_KIT_TESTS"}),
+    "kit_main_returns": ("ARGSTEST", "vgaonly", kit_main_returns,
+                         {"arguments": "RETURN", "programs": "DAXO_DOS_KIT_TESTS"}),
 })
 CASES.update({f"demo_{m}": ("SCRDTEST", m, demo_case(m),
                             {"keys": True, "programs": "DAXO_DOS_KIT_PROGRAMS",
