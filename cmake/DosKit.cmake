@@ -20,6 +20,9 @@ if(NOT DAXO_DOS_KIT)
     return()
 endif()
 
+# pkg-config names the kit's folder (screentools.pc, made by cmake/ScreentoolsPackage.cmake).
+set(screentools_pc_dos_kit "# The DOS kit (dos-programs.md).\ndoskitdir=\${libdir}/screentools/dos")
+
 set(dos_source ${PROJECT_SOURCE_DIR}/platform/dos)
 set(dos_kit_dir ${PROJECT_BINARY_DIR}/dos-kit)
 set(dos_kit_install_dir ${CMAKE_INSTALL_LIBDIR}/screentools/dos)
