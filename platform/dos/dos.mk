@@ -14,6 +14,9 @@ OBJCOPY := objcopy
 dos_flags = $(shell sed -e 's/\#.*//' $(1))
 CXXFLAGS := $(call dos_flags,$(DOS)/cxxflags.txt) -Wall -Wextra -Werror \
 	-I$(ROOT)/platform -I$(ROOT)/platform/console -I$(ROOT)/screentools -I$(ROOT)/intro
+# Every object is built again when the flags or this file change, so that no build folder keeps
+# objects of other flags.
+dos_build_files := $(DOS)/cxxflags.txt $(DOS)/dos.mk
 # Shared code sees no DOS header: only the machine's own sources and the programs' mains do.
 DOS_INCLUDES := -I$(DOS)
 # The product must fit in 16 KiB; the test builds carry the trace on top.
@@ -38,16 +41,16 @@ shared_objects := $(foreach s,$(shared_sources) $(machine_sources),$(call object
 all: $(OUT)/DAXOINTR.COM $(OUT)/DAXOTEST.COM $(OUT)/TOOLTEST.COM
 
 define compile_rule
-$(call object,$(1)): $(1) $(DOS)/cxxflags.txt | $(OUT)/obj
+$(call object,$(1)): $(1) $(dos_build_files) | $(OUT)/obj
 	$(CXX) $(CXXFLAGS) $(2) -MMD -MP -c $$< -o $$@
 endef
 $(foreach s,$(shared_sources),$(eval $(call compile_rule,$(s))))
 $(foreach s,$(machine_sources) $(DOS)/daxointr_main.cpp $(ROOT)/tests/dos/toolkit_probe_main.cpp \
 	$(kit_sources),$(eval $(call compile_rule,$(s),$(DOS_INCLUDES))))
 
-$(OUT)/obj/trace_off.o: $(DOS)/dos_trace.cpp $(DOS)/cxxflags.txt | $(OUT)/obj
+$(OUT)/obj/trace_off.o: $(DOS)/dos_trace.cpp $(dos_build_files) | $(OUT)/obj
 	$(CXX) $(CXXFLAGS) $(DOS_INCLUDES) -MMD -MP -c $< -o $@
-$(OUT)/obj/trace_on.o: $(DOS)/dos_trace.cpp $(DOS)/cxxflags.txt | $(OUT)/obj
+$(OUT)/obj/trace_on.o: $(DOS)/dos_trace.cpp $(dos_build_files) | $(OUT)/obj
 	$(CXX) $(CXXFLAGS) $(DOS_INCLUDES) -DDAXO_DOS_TRACE -MMD -MP -c $< -o $@
 
 $(OUT)/obj:
