@@ -6,7 +6,7 @@
 # flags, and, from the packages unpacked with dpkg -x, the programs run (daxointr in a real
 # terminal, tmux) and the guide's program builds against libscreentools-dev with CMake, with
 # pkg-config and statically, taking nothing that the package's dependencies do not bring
-# (its recommendations left out).
+# (its recommendations left out); the DOS guide's program links with the package's DOS kit.
 source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/guide_lib.sh"
 # No "Pane is dead" line when the program ends: it would scroll the screen it left.
@@ -196,6 +196,20 @@ for log in cmake-way pc-way static-way; do
             fail "$log uses $file of $package, which libscreentools-dev does not depend on"
     done <"$E2E_WORK/$log.files"
 done
+
+# The DOS kit, where the package has one: the DOS guide's program links into a .COM through it.
+if [ -d "$root$libdir/screentools/dos" ]; then
+    mkdir -p "$project/dos"
+    for file in hello_window.cpp CMakeLists.txt; do
+        guide_block "file: $file" dos-programs.md >"$project/dos/$file"
+        [ -s "$project/dos/$file" ] || fail "the DOS guide has no $file"
+    done
+    cmake -S "$project/dos" -B "$project/dos/build" "${generator[@]}" -DCMAKE_CXX_COMPILER="$cxx" \
+        -DCMAKE_PREFIX_PATH="$root/usr" >"$E2E_WORK/dos-way.log" 2>&1 &&
+        cmake --build "$project/dos/build" >>"$E2E_WORK/dos-way.log" 2>&1 ||
+        { cat "$E2E_WORK/dos-way.log"; fail "the DOS guide's program does not build on the package"; }
+    [ -s "$project/dos/build/HELLO.COM" ] || fail "no HELLO.COM from the package's DOS kit"
+fi
 
 LD_LIBRARY_PATH="$root$libdir" "$project/check_static" </dev/null || fail "the static test-seam check"
 for program in "$project/cmake/hello_window" "$project/hello_pc"; do
