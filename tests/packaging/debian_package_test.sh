@@ -67,6 +67,13 @@ for package in $packages; do
         fail "$package has a description line over 80 columns"
 done
 
+# The runtime package tells dpkg-shlibdeps which package a program of each library needs, and
+# runs ldconfig when installed.
+control_file() { dpkg-deb --ctrl-tarfile "$(deb libscreentools1)" | tar -xOf - "./$1"; }
+[ "$(control_file shlibs | sort)" = "libscreentools 1 libscreentools1 (>= $version)
+libscreentools-platform 1 libscreentools1 (>= $version)" ] || fail "libscreentools1's shlibs: $(control_file shlibs)"
+grep -qx 'activate-noawait ldconfig' <<<"$(control_file triggers)" || fail "libscreentools1 runs no ldconfig"
+
 # Contents: package, then the files it must hold.
 contents() { dpkg-deb --contents "$(deb "$1")" | awk '{ print $6 }' | sed 's|^\./|/|; s|/$||'; }
 man_pages=$(cd "$source_dir/man" && ls ./*.1 | sed "s|^\./|/usr/share/man/man1/|; s|$|.gz|" | tr '\n' ' ')
