@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Removes the files that an install listed in MANIFEST (cmake's install_manifest.txt), then the
-# project's own folders that are left empty (screentools/ and daxo/ ones); other folders, such as
+# folders left empty that belong to the project: those below the install's prefix (the folder
+# all the files share) with a screentools* or daxo folder on their path. Other folders, such as
 # bin/ or share/man/man1/, stay.
 #   uninstall.sh MANIFEST
 set -euo pipefail
@@ -9,22 +10,30 @@ if [ ! -f "$manifest" ]; then
     echo "Nothing to uninstall: $manifest does not exist (make install writes it)." >&2
     exit 1
 fi
+mapfile -t files < <(grep -v '^$' "$manifest")
+# The prefix: the longest folder path that every file lies in.
+prefix=$(dirname -- "${files[0]}")
+for file in "${files[@]}"; do
+    while [[ $file != "$prefix"/* ]]; do prefix=$(dirname -- "$prefix"); done
+done
+
 folders=()
-while IFS= read -r file; do
-    [ -n "$file" ] || continue
+for file in "${files[@]}"; do
     if [ -e "$file" ] || [ -L "$file" ]; then
         rm -f -- "$file"
         echo "Removed $file"
     fi
     dir=$(dirname -- "$file")
-    while [[ $dir == */screentools* || $dir == */daxo* ]]; do
-        folders+=("$dir")
+    while [[ $dir == "$prefix"/* ]]; do
+        [[ /${dir#"$prefix"/}/ =~ /(screentools[^/]*|daxo)/ ]] && folders+=("$dir")
         dir=$(dirname -- "$dir")
     done
-done <"$manifest"
+done
 # Deepest first, so that a folder emptied by removing the one inside it goes too.
-printf '%s\n' "${folders[@]}" | awk '{ print length, $0 }' | sort -rn -u | cut -d' ' -f2- |
-    while IFS= read -r dir; do
-        [ -d "$dir" ] && rmdir --ignore-fail-on-non-empty -- "$dir"
-    done
+if [ ${#folders[@]} -gt 0 ]; then
+    printf '%s\n' "${folders[@]}" | sort -u | awk '{ print length, $0 }' | sort -rn | cut -d' ' -f2- |
+        while IFS= read -r dir; do
+            [ -d "$dir" ] && rmdir --ignore-fail-on-non-empty -- "$dir"
+        done
+fi
 rm -f -- "$manifest"
