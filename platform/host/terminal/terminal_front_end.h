@@ -83,7 +83,9 @@ class TerminalFrontEnd : public FrontEnd {
     void handleSessionEvents();
     void readInput(EmulatedPc& pc);
     void pushKeys(EmulatedPc& pc, const std::vector<DecodedKey>& keys);
-    void setRestorePosition(int row, int column);
+    // Where the terminal is left at the end, within the screen.
+    PrintPosition restorePosition(const ScreenFrame& frame) const;
+    void setRestorePosition(const PrintPosition& position);
     void write(const std::string& bytes);
     void writePlain(const char* bytes, size_t length);
     // The end when standard output is not a terminal: the final screen as plain lines.

@@ -9,9 +9,9 @@
 
 #include "../host_files.h"
 #include "../key_names.h"
+#include "terminal_capabilities.h"
 #include "terminal_front_end.h"
 #include "terminal_io.h"
-#include "terminal_capabilities.h"
 #include "terminal_session.h"
 
 namespace screentools {
