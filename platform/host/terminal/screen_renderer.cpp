@@ -432,21 +432,31 @@ void ScreenRenderer::drawChanges(Plan& plan, const Looks& wanted) const {
 
 ScreenRenderer::Plan ScreenRenderer::shortestClearedPlan(const Pen& from,
                                                          const Looks& wanted) const {
-    Plan plan = clearedPlan(from, wanted, true);
     // A clear that is a home and an erase of the whole screen: the erase alone, when the first
-    // cell drawn is not at home, spares the home.
+    // cell drawn is not at home, spares the home (an absolute move to a cell costs no more than
+    // the home and a move from there). Only where the first cell to draw lies within a short
+    // rewrite of home (or there is none, and the known position is worth keeping) are both ways
+    // planned.
     static const std::string kHome = "\x1b[H", kEraseAll = "\x1b[2J";
-    if (features_.clearScreen == kHome + kEraseAll) {
-        // A cursor left where it is not known costs the next update a home.
-        Plan erased = clearedPlan(from, wanted, false);
-        const auto cost = [](const Plan& p) {
-            return p.bytes.size() + (p.pen.positionKnown ? 0 : kHome.size());
-        };
-        if (cost(erased) < cost(plan)) {
-            return erased;
-        }
+    if (features_.clearScreen != kHome + kEraseAll) {
+        return clearedPlan(from, wanted, true);
     }
-    return plan;
+    // The first cell with a glyph (the choice only; either plan draws every cell right).
+    int first = 0;
+    const int rows = std::min(rows_, 25), columns = std::min(columns_, 80);
+    while (first < rows * 80 && (first % 80 >= columns || wanted[first].glyph == 0x20)) {
+        ++first;
+    }
+    if (first > 8 && first < rows * 80) {
+        return clearedPlan(from, wanted, false);
+    }
+    Plan plan = clearedPlan(from, wanted, true);
+    // A cursor left where it is not known costs the next update a home.
+    Plan erased = clearedPlan(from, wanted, false);
+    const auto cost = [](const Plan& p) {
+        return p.bytes.size() + (p.pen.positionKnown ? 0 : kHome.size());
+    };
+    return cost(erased) < cost(plan) ? erased : plan;
 }
 
 ScreenRenderer::Plan ScreenRenderer::clearedPlan(const Pen& from, const Looks& wanted,
