@@ -14,7 +14,7 @@ run_packages=(cmake ninja-build g++ libncurses-dev ncurses-base libpng-dev)
 package_packages=(dpkg-dev file)
 test_packages=(g++-multilib libgtest-dev libgmock-dev libbenchmark-dev tmux clang
                libclang-rt-14-dev clang-format libvterm-dev pkg-config python3
-               console-data groff-base man-db dosbox xvfb xdotool mtools)
+               console-data groff-base man-db dosbox xvfb xdotool mtools strace)
 
 case "${1:-test}" in
     run) packages=("${run_packages[@]}") ;;
