@@ -4,11 +4,12 @@ make_table.py measures and renders; this module only judges, so that the judging
 on recorded or made-up measurements without timing anything (bench/judging_test.py).
 
 Measurements come as `results`: a label ("SCENARIO/WHO", WHO one of ours, package, peer, line,
-line-counted, sleep) to the records of its runs in the order they ran, each a dict of figure to
+sleep) to the records of its runs in the order they ran, each a dict of figure to
 value. Runs of the same index under two labels ran in the same round (the short scenarios take
 turns run by run) or side by side (the 3- and 4-second ones), so a ratio of two programs is
 the median of the ratios of their paired runs: a moment of load that slows one round slows both
-sides of it. `traces` holds, per WHO, the figures counted from a system-call trace of one run.
+sides of it. `traces` holds, per WHO and scenario, the figures counted from a system-call trace
+of one run (trace_figures).
 """
 import statistics
 
@@ -45,10 +46,9 @@ INTENDED_FRAMES = {"colour-idle": 2, "colour-key": 2, "colour-f1": 5, "mono": 3}
 # (the closing short poll that keeps a wait on time ends within it).
 EARLY_WAKE_MS = 100
 
-STARTUP_SCENARIOS = [("colour, character key", "colour-key", False),
-                     ("colour, F1 and dialogue", "colour-f1", True),
-                     ("colour, no keys", "colour-idle", True),
-                     ("monochrome", "mono", True)]
+STARTUP_SCENARIOS = [("colour, character key", "colour-key"),
+                     ("colour, F1 and dialogue", "colour-f1"), ("colour, no keys", "colour-idle"),
+                     ("monochrome", "mono")]
 
 # The screens whose bytes are compared: (label, scenario, figure).
 SCREENS = [
@@ -115,15 +115,10 @@ def judge_times(results):
         return values(results.get(label, []), name)
 
     rows = []
-    for counted in (False, True):
-        line = got("line-reference/line-counted" if counted else "line-reference/line",
-                   "startup_ms")
-        rows.append(Row(["start-up of the one-line program" +
-                         (", with the preloaded write counter" if counted else "") + " (ms)",
-                         spread(line), "-", "-", "-", "-"], ""))
-    for label, scenario, counted in STARTUP_SCENARIOS:
-        line = got("line-reference/line-counted" if counted else "line-reference/line",
-                   "startup_ms")
+    line = got("line-reference/line", "startup_ms")
+    rows.append(Row(["start-up of the one-line program (ms)", spread(line), "-", "-", "-", "-"],
+                    ""))
+    for label, scenario in STARTUP_SCENARIOS:
         ours = got(f"{scenario}/ours", "startup_ms")
         peer = got(f"{scenario}/peer", "startup_ms")
         package = got(f"{scenario}/package", "startup_ms")
@@ -205,19 +200,22 @@ def judge_bytes(results):
     return rows
 
 
-def judge_runs(results):
-    """Rows per run: bytes, changed cells, updates, write calls per intended frame, memory."""
+def judge_runs(results, traces):
+    """Rows per run: bytes, changed cells, updates, write calls to the terminal (from the run's
+    trace) per intended frame, memory."""
     rows = []
     for label, scenario in RUNS:
+        writes = [traces.get(who, {}).get(scenario, {}).get("terminal_writes")
+                  for who in ("ours", "peer")]
         ms = []
         for who in ("ours", "peer"):
             rs = [r for r in results.get(f"{scenario}/{who}", []) if "unfinished" not in r]
             ms.append({k: median(values(rs, k)) for k in rs[0]} if rs else None)
-        if any(m is None for m in ms):
+        if any(m is None for m in ms) or any(w is None for w in writes):
             rows.append(Row([label] + ["not measured"] + ["-"] * 7, MISSED))
             continue
         frames = INTENDED_FRAMES[scenario]
-        per_frame = [m["terminal_writes"] / frames for m in ms]
+        per_frame = [w / frames for w in writes]
         rss = paired_ratio(values(results[f"{scenario}/ours"], "rss_kb", True),
                            values(results[f"{scenario}/peer"], "rss_kb", True))
         missed = []
@@ -228,7 +226,7 @@ def judge_runs(results):
         rows.append(Row([label, " / ".join(f"{m['bytes']:.0f}" for m in ms),
                          " / ".join(f"{m['cells']:.0f}" for m in ms),
                          " / ".join(f"{m['updates']:.0f}" for m in ms), f"{frames}",
-                         " / ".join(f"{m['terminal_writes']:.0f}" for m in ms),
+                         " / ".join(f"{w:.0f}" for w in writes),
                          " / ".join(f"{p:.2f}" for p in per_frame),
                          " / ".join(f"{m['rss_kb']:.0f}" for m in ms)],
                         OK if not missed else MISSED + " " + ", ".join(missed)))
@@ -236,9 +234,10 @@ def judge_runs(results):
 
 
 def judge_traces(traces):
-    """Rows from one traced run of each program: system calls before the first frame and
-    sleeping calls that ended well before the idle offer did."""
-    ours, peer = traces.get("ours"), traces.get("peer")
+    """Rows from the traced idle colour run of each program: system calls before the first frame
+    and sleeping calls that ended well before the idle offer did."""
+    ours = traces.get("ours", {}).get("colour-idle")
+    peer = traces.get("peer", {}).get("colour-idle")
     rows = []
     for label, name, target in [
             ("system calls before the first frame", "before_first_frame", "<= ncurses"),
@@ -290,7 +289,8 @@ def trace_figures(lines, offer_text_at=None):
     # The program's own calls begin after the exec that started it.
     first_exec = next((i for i, c in enumerate(calls) if c[0] == "execve"), -1)
     calls = calls[first_exec + 1:]
-    writes = [i for i, c in enumerate(calls) if c[0] == "write" and c[3].startswith("write(1,")]
+    writes = [i for i, c in enumerate(calls)
+              if c[0] in ("write", "writev") and c[3].startswith(c[0] + "(1,")]
     if not writes:
         return {}
     before = writes[0]
@@ -299,4 +299,4 @@ def trace_figures(lines, offer_text_at=None):
                 "epoll_wait", "epoll_pwait")
     early = sum(1 for name, start, end, _ in calls[writes[0]:writes[-1]]
                 if name in sleeping and end < banner_end - EARLY_WAKE_MS / 1000)
-    return {"before_first_frame": before, "early_wakeups": early}
+    return {"before_first_frame": before, "early_wakeups": early, "terminal_writes": len(writes)}

@@ -34,7 +34,6 @@ def healthy():
     line = [0.7, 1.4, 0.8, 2.1, 0.85]
     results = {
         "line-reference/line": records(startup_ms=line),
-        "line-reference/line-counted": records(startup_ms=line),
         "sleep-reference/sleep": records(cpu_ms=0.7),
     }
     for scenario, frames in judging.INTENDED_FRAMES.items():
@@ -58,15 +57,17 @@ def healthy():
             peer_extra["answer_ms"] = [2.1, 4.5, 2.2, 3.3, 2.4]
         results[f"{scenario}/peer"] = records(startup_ms=peer_start, **run_figures(
             386, 184, 202, 8 * frames, 2000, **peer_extra))
-    traces = {"ours": {"before_first_frame": 79, "early_wakeups": 0},
-              "peer": {"before_first_frame": 95, "early_wakeups": 0}}
+    traces = {who: {scenario: {"before_first_frame": calls, "early_wakeups": 0,
+                               "terminal_writes": frames * per_frame}
+                    for scenario, frames in judging.INTENDED_FRAMES.items()}
+              for who, calls, per_frame in (("ours", 60, 1), ("peer", 95, 8))}
     return results, traces
 
 
 def judged(results, traces):
     return [("times", [], judging.judge_times(results)),
             ("bytes", [], judging.judge_bytes(results)),
-            ("runs", [], judging.judge_runs(results)),
+            ("runs", [], judging.judge_runs(results, traces)),
             ("traces", [], judging.judge_traces(traces))]
 
 
@@ -103,18 +104,17 @@ class Judging(unittest.TestCase):
             scale(results, "colour-f1/ours", "answer_ms", 1.3)
 
         def polls_every_55_ms(results, traces):
-            traces["ours"]["early_wakeups"] = 72
+            traces["ours"]["colour-idle"]["early_wakeups"] = 72
             scale(results, "colour-idle/ours", "cpu_ms", 3)
 
         def extra_write(results, traces):
-            for r in results["colour-f1/ours"]:
-                r["terminal_writes"] = 6
+            traces["ours"]["colour-f1"]["terminal_writes"] = 6
 
         def more_memory(results, traces):
             scale(results, "mono/ours", "rss_kb", 2)
 
         def chatty_start(results, traces):
-            traces["ours"]["before_first_frame"] = 125
+            traces["ours"]["colour-idle"]["before_first_frame"] = 125
 
         def late_wait(results, traces):
             for r in results["mono/ours"]:
@@ -123,7 +123,8 @@ class Judging(unittest.TestCase):
         cases = [
             (slow_start, ["start-up to adapter line, colour, character key (ms)"]),
             (slow_package, ["... the package build, monochrome (ms)"]),
-            (slow_against_line, ["start-up to adapter line, colour, character key (ms)"]),
+            (slow_against_line, [f"start-up to adapter line, {label} (ms)"
+                                 for label, _ in judging.STARTUP_SCENARIOS]),
             (extra_bytes, ["first colour screen (adapter line, F1 offer)",
                            "whole run, colour, character key"]),
             (late_reads, ["character key -> banner (ms)", "last answer -> banner (ms)"]),
@@ -154,6 +155,7 @@ class Judging(unittest.TestCase):
         results, traces = healthy()
         del results["colour-f1/peer"]
         missed = judging.missed_rows(judged(results, {}))
+        self.assertIn("monochrome", missed, "no trace: no write count")
         self.assertIn("start-up to adapter line, colour, F1 and dialogue (ms)", missed)
         self.assertIn("system calls before the first frame", missed)
         self.assertIn("colour, F1 and dialogue", missed)
@@ -188,6 +190,7 @@ class TraceFigures(unittest.TestCase):
                 figures = judging.trace_figures(strace_lines(sleeps))
                 self.assertEqual(figures["before_first_frame"], 3)
                 self.assertEqual(figures["early_wakeups"], early)
+                self.assertEqual(figures["terminal_writes"], 2)
 
     def test_a_trace_without_a_frame_gives_nothing(self):
         self.assertEqual(judging.trace_figures(["100 1.0 execve(\"/x\") = 0 <0.1>"]), {})

@@ -141,22 +141,22 @@ def note_outcome(label, count, outcome, results, problems, notes):
                      f"to their end, so their output, CPU and memory are not given: {u}")
 
 
-def traced_figures(build, who, program, env):
-    """One run of the idle colour scenario under strace: the figures judging.trace_figures
-    counts, or None when strace is missing or the run failed."""
+def traced_figures(build, scenario, who, program, env):
+    """One run of the scenario under strace: the figures judging.trace_figures counts, or None
+    when strace is missing or the run failed."""
     strace = "/usr/bin/strace"
     if not os.path.exists(strace):
         return None
     directory = os.path.abspath(os.path.join(build, "bench", "traces"))
     os.makedirs(directory, exist_ok=True)
-    out = os.path.join(directory, f"{who}.strace")
-    wrapper = os.path.join(directory, f"{who}.sh")
+    out = os.path.join(directory, f"{scenario}-{who}.strace")
+    wrapper = os.path.join(directory, f"{scenario}-{who}.sh")
     with open(wrapper, "w") as script:
         script.write(f"#!/bin/sh\nexec {strace} -f -ttt -T -o {out} "
                      f"{os.path.abspath(program)} \"$@\"\n")
     os.chmod(wrapper, 0o755)
-    records, failures, _ = collect_scenario(start_scenario(build, "colour-idle", 1, wrapper,
-                                                           False, False, env))
+    records, failures, _ = collect_scenario(start_scenario(build, scenario, 1, wrapper, False,
+                                                           False, env))
     if failures or not records or not os.path.exists(out):
         return None
     with open(out) as trace:
@@ -191,17 +191,15 @@ def main():
     environments = {"peer": [f"TERMINFO={terminfo_without_alternate_screen(build)}"]}
     # The short scenarios take turns run by run (one run of each program, then the next), so
     # that the programs and the one-line program meet the same moments of a noisy machine; the
-    # first round is not counted (page cache, CPU clocks). The runs that write a file carry the
-    # preloaded write counter to tell the file's writes apart; the character-key runs do not
-    # (it costs start-up time), and write no file. The one-line program runs both ways, as the
-    # reference for the runs with and without it, in the same rounds.
-    short = [("colour-key", False), ("colour-f1", True)]
-    for scenario, counter in short:
+    # first round is not counted (page cache, CPU clocks). No run carries the preloaded write
+    # counter (it costs start-up time, and a static program does not load it): the write calls
+    # to the terminal are counted in the traced runs below.
+    for scenario in ("colour-key", "colour-f1"):
         for run in range(runs + 1):
-            turns = [("line-reference", "line-counted" if counter else "line", minimal)]
+            turns = [("line-reference", "line", minimal)]
             turns += [(scenario, who, program) for who, program in programs.items()]
             for name, who, program in turns:
-                outcome = collect_scenario(start_scenario(build, name, 1, program, counter,
+                outcome = collect_scenario(start_scenario(build, name, 1, program, False,
                                                           run == 0, environments.get(who, ())))
                 if run > 0:
                     note_outcome(f"{name}/{who}", 1, outcome, results, problems, notes)
@@ -211,19 +209,23 @@ def main():
         started = []
         if scenario == "colour-idle":
             started.append(("sleep-reference/sleep",
-                            start_scenario(build, "sleep-reference", long_runs, sleep, True)))
+                            start_scenario(build, "sleep-reference", long_runs, sleep, False)))
         for who, program in programs.items():
             started.append((f"{scenario}/{who}",
-                            start_scenario(build, scenario, long_runs, program, True, False,
+                            start_scenario(build, scenario, long_runs, program, False, False,
                                            environments.get(who, ()))))
             time.sleep(1)
         for label, process in started:
             note_outcome(label, long_runs, collect_scenario(process), results, problems, notes)
-    traces = {who: traced_figures(build, who, programs[who], environments.get(who, ()))
-              for who in ("ours", "peer")}
-    if any(t is None for t in traces.values()):
-        notes.append("system-call trace: strace missing or its run failed")
-    traces = {who: t for who, t in traces.items() if t is not None}
+    traces = {}
+    for who in ("ours", "peer"):
+        for scenario in judging.INTENDED_FRAMES:
+            figures = traced_figures(build, scenario, who, programs[who], environments.get(who, ()))
+            if figures is None:
+                notes.append(f"system-call trace of {scenario}/{who}: strace missing or its run "
+                             "failed")
+            else:
+                traces.setdefault(who, {})[scenario] = figures
 
     load = os.getloadavg()
     t = Table()
@@ -238,7 +240,7 @@ def main():
         ("Output and memory per run (medians; daxointr / ncurses program)",
          ["run", "bytes out", "changed cells", "updates seen", "intended frames",
           "write calls", "writes per frame", "peak RSS (KiB)", "targets"],
-         judging.judge_runs(results)),
+         judging.judge_runs(results, traces)),
         ("System calls (one traced run of the idle colour scenario)",
          ["figure", "daxointr", "ncurses program", "target", ""],
          judging.judge_traces(traces)),
@@ -264,13 +266,12 @@ def main():
         "replaces its file as the intro does (temporary file, flush, rename, directory flush).",
         "package build: the intro built with DAXO_STATIC_RUNTIME=OFF and dpkg-buildflags, "
         "linking the system's shared C++ runtime and terminfo as the Debian package does.",
-        "floor: the fewest bytes that show the screen; writes per frame: the kernel's count of "
-        "the program's write calls (less those that the preloaded counter saw going to a "
-        "file) over the frames the run means to show; peak RSS: the program's VmHWM at its "
-        "exit; updates seen: output with less than 1 ms between its parts (shown, not judged).",
-        "start-up: from just before exec to the adapter line on the screen; the runs that carry "
-        "the write counter (F1, no keys, monochrome) against the one-line program carrying it "
-        "too; the 3- and 4-second runs of the programs run side by side.",
+        "floor: the fewest bytes that show the screen; writes per frame: the program's write "
+        "calls to the terminal in a traced run over the frames the run means to show; peak "
+        "RSS: the program's VmHWM at its exit; updates seen: output with less than 1 ms "
+        "between its parts (shown, not judged).",
+        "start-up: from just before exec to the adapter line on the screen; the 3- and "
+        "4-second runs of the programs run side by side.",
         f"load average at the end: {load[0]:.2f} {load[1]:.2f} {load[2]:.2f} "
         f"on {os.cpu_count()} CPUs",
     ]

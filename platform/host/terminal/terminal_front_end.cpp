@@ -37,9 +37,9 @@ TerminalOptions terminalOptionsFromEnvironment() {
     options.features = terminalFeatures(options.outputFd);
     terminalSize(options.outputFd, options.rows, options.columns);
     options.keys = defaultKeySequences();
-    // The description already loaded for the colours (TERM reaches terminfo only as a plain
-    // terminal name): the database is read once.
-    addTerminfoKeySequences(options.keys);
+    // From the description already loaded for the colours (TERM reaches terminfo only as a
+    // plain terminal name): the database is read once.
+    options.keysFromTerminfo = true;
     return options;
 }
 
@@ -68,8 +68,7 @@ int64_t TerminalFrontEnd::nanosecondsOf(uint32_t ticks) {
 
 TerminalFrontEnd::TerminalFrontEnd(TerminalOptions options)
     : options_(std::move(options)), renderer_(options_.depth, options_.features),
-      decoder_(options_.keys), start_(monotonicNanoseconds()),
-      inputOpen_(options_.inputIsTerminal) {
+      start_(monotonicNanoseconds()), inputOpen_(options_.inputIsTerminal) {
     renderer_.setTerminalSize(options_.rows, options_.columns);
     restoreBytes_ = terminalRestoreBytes(options_.features, 1, 1);
     if (options_.outputIsTerminal) {

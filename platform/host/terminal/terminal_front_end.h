@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "front_end.h"
@@ -34,6 +35,9 @@ struct TerminalOptions {
     int rows = 25;
     int columns = 80;
     KeySequenceTable keys;
+    // Add the sequences of the terminal's description to `keys`, when the first bytes come from
+    // the terminal (reading them is no part of the way to the first screen).
+    bool keysFromTerminfo = false;
     TerminalWriter writer; // empty: written to outputFd
     // Asked at each screen update: the shell's prompt comes there at the end when it stands
     // past the BIOS cursor. Empty: at the BIOS cursor.
@@ -96,7 +100,9 @@ class TerminalFrontEnd : public FrontEnd {
 
     TerminalOptions options_;
     ScreenRenderer renderer_;
-    KeyDecoder decoder_;
+    // The decoder, made when the first bytes come (see keysFromTerminfo).
+    KeyDecoder& decoder();
+    std::optional<KeyDecoder> decoder_;
     int64_t start_;
     bool inputOpen_;
     bool inputChecked_ = false;
