@@ -91,7 +91,8 @@ fuzz: deps
 # builds it (DAXO_STATIC_RUNTIME=OFF, dpkg-buildflags), then every benchmark and one table (also
 # written as Markdown to build-bench/performance-table.md). Fails when a target is missed;
 # BENCH_REPORT_ONLY=1 only reports.
-# -O2: gcc's -O3 raises a false maybe-uninitialized warning that -Werror turns into a failure.
+# -O2: gcc's -O3 raises a false maybe-uninitialized warning that warnings-as-errors turns into a
+# failure.
 BENCH_RUNS ?= 15
 BENCH_LONG_RUNS ?= 7
 BENCH_PACKAGE_BUILD := build-bench-package
@@ -111,10 +112,13 @@ bench: deps
 		--runs $(BENCH_RUNS) --long-runs $(BENCH_LONG_RUNS) \
 		--markdown $(BENCH_BUILD)/performance-table.md
 
-# The intro for DOS: build-dos/DAXOINTR.COM (and the test programs DAXOTEST.COM, TOOLTEST.COM).
+# The intro for DOS: build-dos/DAXOINTR.COM (and the test programs DAXOTEST.COM, TOOLTEST.COM);
+# the toolkit demo, built with the DOS kit: build/tools/SCRDEMO.COM.
 .PHONY: dos
-dos: deps
+dos: deps configure-run
 	@$(MAKE) -s -f platform/dos/dos.mk ROOT=. OUT=build-dos -j $(JOBS)
+	@cmake --build $(BUILD) -j $(JOBS) --target SCRDEMO
+
 
 # The README's pictures (docs/pictures/*.png), drawn again by pcsim.
 .PHONY: pictures

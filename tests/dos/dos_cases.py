@@ -1,10 +1,15 @@
 """The DOS build in DOSBox: the intro (DAXOTEST.COM, the product with its trace) on each machine
 type, through the colour setup dialogue and its errors, the break key, failing file writes and
-redirection, and the toolkit probe (TOOLTEST.COM). Run one case: dos_cases.py CASE (--list
-names them), with DAXO_DOS_BUILD_DIR naming the directory of the built programs.
+redirection, the toolkit probe (TOOLTEST.COM), and the toolkit demo built with the kit
+(SCRDEMO.COM, and SCRDTEST.COM, the same with the trace). Run one case: dos_cases.py CASE
+(--list names them), with DAXO_DOS_BUILD_DIR naming the directory of the built programs and
+DAXO_DOS_KIT_PROGRAMS that of the demo's.
 """
 
+import os
+import re
 import sys
+import time
 
 from dosbox_run import DosRun, RunFailed
 
@@ -40,9 +45,12 @@ def check_banner(screen):
             check(screen.row(row) == "", f"row {row} not blank", screen)
 
 
+LEFTOVER = re.compile(r"DAXO[0-9A-F]{4}\.(TMP|BAK)", re.IGNORECASE)
+
+
 def no_leftovers(names):
     """No temporary or backup file of the output file is left behind."""
-    stray = [n for n in names if n.upper().startswith("DAXO") and n.upper()[-4:] in (".TMP", ".BAK")]
+    stray = [n for n in names if LEFTOVER.fullmatch(n)]
     check(not stray, f"files left behind: {stray}")
 
 
@@ -211,7 +219,6 @@ def report_and_key(run):
 
 
 def directory_named_file(run):
-    import os
     os.mkdir(run.path("CFGDAXO.DAT"))
     run.start()
     report_and_key(run)
@@ -242,8 +249,113 @@ def disk_full(run):
     check(run.floppy_names() == ["CFGDAXO.DAT", "FILLER.BIN"], f"files: {run.floppy_names()}")
 
 
+def report(message, step):
+    """The fatal-error report of the output file, as redirected output holds it."""
+    return f"\r\n{message} in module DAXOINTR at address 0003:{step:04}\r\n".encode()
+
+
+NEW_LINE = bytes.fromhex("372c302c300d0a")  # 7,0,0: the monochrome branch's line
+SAME_LENGTH_LINE = b"9,9,0\r\n"
+LARGE_FILE = OLD_LINE * 640  # 5,120 bytes: ten clusters of the floppy
+
+
+def file_case(setup, old, status, out=b"", drive="floppy"):
+    """The monochrome branch writes CFGDAXO.DAT (redirected, so a report needs no key) on a
+    drive that `setup` prepares after the old file (None: no file) is put there. A failure
+    leaves the old file as it was; nothing else is left behind either way."""
+    def body(run):
+        if drive == "floppy":
+            if old is not None:
+                run.floppy_put("CFGDAXO.DAT", old)
+            setup(run)
+            names = run.floppy_names()
+        else:
+            if old is not None:
+                with open(os.path.join(run.drive_d, "CFGDAXO.DAT"), "wb") as f:
+                    f.write(old)
+            names = sorted(os.listdir(run.drive_d))
+        run.start()
+        check(run.finish() == status, "exit status")
+        written = run.read(run.path("OUT.TXT"))
+        check(written == out, f"OUT.TXT holds {written!r}")
+        if drive == "floppy":
+            data, after = run.floppy_get("CFGDAXO.DAT"), run.floppy_names()
+        else:
+            data = run.read(os.path.join(run.drive_d, "CFGDAXO.DAT"))
+            after = sorted(os.listdir(run.drive_d))
+        expected = NEW_LINE if status == 0 else old
+        check(data == expected, f"CFGDAXO.DAT holds {data!r}")
+        check(after == sorted(set(names) | ({"CFGDAXO.DAT"} if status == 0 else set())),
+              f"files: {after}")
+    body.options = {"redirect": True, "floppy": drive == "floppy",
+                    "read_only_drive": drive == "cdrom"}
+    return body
+
+
+def full_disk(run):
+    run.floppy_fill("FILLER.BIN")
+
+
+def full_root_directory(run):
+    run.floppy_fill_root()
+
+
+# Where the replace by renames cannot be had, the old file takes the new line in place. DOSBox's
+# FAT driver does not cut a file at a write of no bytes (as DOS does), so a longer old file keeps
+# its length: the length read back tells, the old bytes are put back and the failure reported
+# with the message of what stood in the way of the replace.
+FILE_CASES = {
+    "disk_full_longer_line": file_case(full_disk, OLD_LINE, 1, report("Disk full", 3)),
+    "disk_full_large_file": file_case(full_disk, LARGE_FILE, 1, report("Disk full", 3)),
+    "root_full_no_file": file_case(full_root_directory, None, 1, report("Too many files", 1)),
+    "root_full_same_length": file_case(full_root_directory, SAME_LENGTH_LINE, 0),
+    "root_full_longer_line": file_case(full_root_directory, OLD_LINE, 1,
+                                       report("Too many files", 3)),
+    "read_only_drive_no_file": file_case(None, None, 1, report("Permission denied", 1),
+                                         drive="cdrom"),
+    "read_only_drive_old_file": file_case(None, OLD_LINE, 1, report("Permission denied", 1),
+                                          drive="cdrom"),
+}
+
+
+# A replace cut short by a reset leaves its temporary file (DAXOxxxx.TMP, the new line) and the
+# backup of the old file (DAXOxxxx.BAK); the next run brings a missing CFGDAXO.DAT back from the
+# newest complete one and removes them all, even on a run that writes nothing (no F1 here).
+# Each case: the files before (name: contents, age in minutes), what CFGDAXO.DAT holds after.
+LEFTOVER_CASES = {
+    "reset_between_renames": (
+        {"DAXO1A2B.BAK": (OLD_LINE, 90), "DAXO1A2C.TMP": (b"3,4,0\r\n", 0)}, b"3,4,0\r\n"),
+    "leftovers_of_several_runs": (
+        {"DAXO0001.BAK": (b"1,2,0\r\n", 300), "DAXO0002.BAK": (b"5,6,0\r\n", 60),
+         "DAXO0003.TMP": (b"3,4,0\r\n", 60),  # a run's new line beats its backup of one time
+         "DAXO0004.TMP": (b"", 0), "DAXO0005.BAK": (b"9,9", 10)},  # neither a complete line
+        b"3,4,0\r\n"),
+    "target_kept": (
+        {"CFGDAXO.DAT": (OLD_LINE, 90), "DAXO0001.TMP": (b"3,4,0\r\n", 0),
+         "DAXO0002.BAK": (b"1,2,0\r\n", 120), "DAXOINFO.TMP": (b"x", 0)},  # not a leftover
+        OLD_LINE),
+}
+
+
+def leftovers_case(files, expected):
+    def body(run):
+        now = time.time()
+        for name, (data, minutes) in files.items():
+            with open(run.path(name), "wb") as f:
+                f.write(data)
+            os.utime(run.path(name), (now - minutes * 60, now - minutes * 60))
+        run.start()
+        check(run.wait_event("E").value == 0, "end")
+        check(run.finish() == 0, "exit status")
+        data = run.read(run.path("CFGDAXO.DAT"))
+        check(data == expected, f"CFGDAXO.DAT holds {data!r}")
+        no_leftovers(run.c_names())
+        others = {n for n in files if not LEFTOVER.fullmatch(n)} | {"CFGDAXO.DAT"}
+        check(others <= set(run.c_names()), f"files: {run.c_names()}")
+    return body
+
+
 def redirected(run):
-    import os
     os.mkdir(run.path("CFGDAXO.DAT"))
     run.start()
     end = run.wait_event("E")
@@ -401,6 +513,92 @@ def slots(run):
           f"OUT.TXT holds {out!r}")
 
 
+# The toolkit demo built with the kit (SCRDTEST.COM: SCRDEMO.COM with the trace).
+DEMO_CARDS = {"cga": "CGA", "vgaonly": "ColorVGA", "hercules": "MDPA"}
+DEMO_POPUP = "This pop-up covers a saved region."
+
+
+def demo_case(machine):
+    def body(run):
+        run.start()
+        drawn = run.screen(run.wait_event("K", screen_has="Alt+key decoder"))
+        check(drawn.row(1) == " screentools demo        video card: " + DEMO_CARDS[machine],
+              "title", drawn)
+        check(all(drawn.attr(r, c) == 0x70 for r in (1, 24) for c in range(1, 81)),
+              "both bars black on white", drawn)
+        check(drawn.char(2, 1) == 0xB0 and drawn.attr(2, 1) == 0x19, "the shaded desktop", drawn)
+        # The shift state window: single line, black on white, its shadow two columns wide to
+        # the right and a row below, grey on black over the desktop's shading.
+        check(drawn.char(3, 3) == 0xDA and drawn.char(12, 36) == 0xD9 and drawn.attr(3, 3) == 0x70,
+              "single-line window", drawn)
+        shadow = [(r, c) for r in range(4, 14) for c in range(5, 39) if r == 13 or c > 36]
+        check(all(drawn.attr(r, c) == 0x08 and drawn.char(r, c) == 0xB0 for r, c in shadow),
+              "shadow of the shift state window", drawn)
+        check(drawn.attr(14, 5) == 0x19 and drawn.attr(3, 37) == 0x19, "beyond the shadow", drawn)
+        # The Alt+key window: double line, bright white on cyan.
+        check(drawn.char(3, 41) == 0xC9 and drawn.char(12, 76) == 0xBC and drawn.attr(3, 41) == 0x3F,
+              "double-line window", drawn)
+        check(drawn.text(7, 4, 35).rstrip() == " 3  Alt          -", "Alt not held", drawn)
+
+        run.key("alt+x")
+        decoded = run.screen(run.wait_event("K", screen_has='AltKeyChar   "X"'))
+        check(decoded.text(5, 43, 60).rstrip() == "Key string   00 2D", "Alt+X's key string",
+              decoded)
+        check(decoded.text(7, 4, 35).rstrip() == " 3  Alt          held" and
+              all(decoded.attr(7, c) == 0x4F for c in range(4, 36)),
+              "Alt held, highlighted", decoded)
+        check(decoded.text(20, 5, 37) == 'key string 00 2D   AltKeyChar "X"', "the key log",
+              decoded)
+
+        run.key("F2")
+        popup = run.screen(run.wait_event("K", screen_has=DEMO_POPUP))
+        check(popup.char(7, 20) == ord("*") and popup.char(14, 60) == ord("*") and
+              popup.attr(7, 20) == 0x4F, "the pop-up's outline", popup)
+        check(popup.text(9, 23, 56) == DEMO_POPUP, "the pop-up's text", popup)
+        popup_shadow = [(r, c) for r in range(8, 16) for c in range(22, 63) if r == 15 or c > 60]
+        check(all(popup.attr(r, c) == 0x08 for r, c in popup_shadow), "the pop-up's shadow", popup)
+
+        run.key("F2")
+        restored = run.screen(run.wait_event("K", screen_has=lambda s: not s.contains(DEMO_POPUP)))
+        check(restored.data[:4000] == decoded.data[:4000], "the screen given back as it was",
+              restored)
+
+        run.key("Escape")
+        end = run.wait_event("E")
+        check(end.value == 0, f"end {end}")
+        check(run.screen(end).rows() == [""] * 25, "the screen cleared at the end", run.screen(end))
+        check(run.finish() == 0, "exit status")
+    return body
+
+
+def demo_product(run):
+    """SCRDEMO.COM itself, without the trace: Esc, typed until it ends, ends it with status 0."""
+    run.start()
+    deadline = time.monotonic() + 30
+    while not os.path.exists(run.path("STATUS.TXT")) and time.monotonic() < deadline:
+        run.key("Escape")
+        time.sleep(0.5)
+    check(run.finish() == 0, "exit status")
+
+
+# A program built with the kit (ARGSTEST.COM) and its command line.
+def kit_arguments(run):
+    run.start()
+    end = run.wait_event("E")
+    check(end.value == 0, f"end {end}")
+    screen = run.screen(end)
+    check(screen.rows()[:6] == ["ARGC 4", "[C:\\ARGSTEST.COM]", "[one]", "[two]", "[/3]", "[(null)]"],
+          "the arguments", screen)
+    check(run.finish() == 0, "exit status")
+
+
+def kit_main_returns(run):
+    """main's value is the exit status of a program that ends without the console."""
+    run.start()
+    check(run.wait_event("E").value == 2, "end")
+    check(run.finish() == 2, "exit status")
+
+
 CASES = {f"machine_{m}": ("DAXOTEST", m, machine_case(m), {"vectors": True}) for m in ADAPTERS}
 CASES.update({
     "product_hercules": ("DAXOINTR", "hercules", product, {}),
@@ -416,6 +614,9 @@ CASES.update({
     "read_only_file": ("DAXOTEST", "hercules", read_only_file, {"keys": True, "floppy": True}),
     "disk_full": ("DAXOTEST", "hercules", disk_full, {"floppy": True}),
     "redirected": ("DAXOTEST", "hercules", redirected, {"redirect": True}),
+    **{name: ("DAXOTEST", "hercules", body, body.options) for name, body in FILE_CASES.items()},
+    **{name: ("DAXOTEST", "vgaonly", leftovers_case(*case), {})
+       for name, case in LEFTOVER_CASES.items()},
     "toolkit_cga": ("TOOLTEST", "cga", toolkit, {"keys": True}),
     "midnight": ("TOOLTEST", "vgaonly", midnight, {"arguments": "MIDNIGHT", "vectors": True}),
     "critical_abort": ("TOOLTEST", "vgaonly", critical_abort,
@@ -424,7 +625,19 @@ CASES.update({
     "key_reader": ("TOOLTEST", "vgaonly", key_reader, {"keys": True, "arguments": "READ"}),
     "toolkit_slots": ("TOOLTEST", "vgaonly", slots,
                       {"arguments": "SLOTS", "redirect": True, "vectors": True}),
+    "demo_product": ("SCRDEMO", "vgaonly", demo_product,
+                     {"keys": True, "programs": "DAXO_DOS_KIT_PROGRAMS"}),
 })
+CASES.update({
+    "kit_arguments": ("ARGSTEST", "vgaonly", kit_arguments,
+                      {"arguments": "one   two /3", "programs": "DAXO_DOS_KIT_TESTS"}),
+    "kit_main_returns": ("ARGSTEST", "vgaonly", kit_main_returns,
+                         {"arguments": "RETURN", "programs": "DAXO_DOS_KIT_TESTS"}),
+})
+CASES.update({f"demo_{m}": ("SCRDTEST", m, demo_case(m),
+                            {"keys": True, "programs": "DAXO_DOS_KIT_PROGRAMS",
+                             "vectors": m == "cga"})
+              for m in DEMO_CARDS})
 
 
 def main():

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <unistd.h>
 
+#include "pc_screen.h"
 #include "terminal_capabilities.h"
 #include "terminal_io.h"
 #include "terminal_name.h"
@@ -121,14 +122,14 @@ PrintPosition TerminalFrontEnd::restorePosition(const ScreenFrame& frame) const 
     int row = frame.cursorRow + 1, column = frame.cursorColumn + 1;
     if (options_.printPosition) {
         const PrintPosition print = options_.printPosition();
-        const int printColumn = std::min(print.column, 80);
+        const int printColumn = std::min<int>(print.column, kScreenColumns);
         if (print.row > row || (print.row == row && printColumn > column)) {
             row = print.row;
             column = printColumn;
         }
     }
-    return {std::clamp(row, 1, std::min(renderer_.terminalRows(), 25)),
-            std::clamp(column, 1, std::min(renderer_.terminalColumns(), 80))};
+    return {std::clamp(row, 1, std::min<int>(renderer_.terminalRows(), kScreenRows)),
+            std::clamp(column, 1, std::min<int>(renderer_.terminalColumns(), kScreenColumns))};
 }
 
 void TerminalFrontEnd::setRestorePosition(const PrintPosition& position) {

@@ -12,6 +12,7 @@
 
 #include "front_end.h"
 #include "key_decoder.h"
+#include "pc_screen.h"
 #include "screen_renderer.h"
 
 namespace screentools {
@@ -32,8 +33,8 @@ struct TerminalOptions {
     bool outputIsTerminal = false;
     ColourDepth depth = ColourDepth::kAnsi16;
     TerminalFeatures features;
-    int rows = 25;
-    int columns = 80;
+    int rows = kScreenRows;
+    int columns = kScreenColumns;
     KeySequenceTable keys;
     // Add the sequences of the terminal's description to `keys`, when the first bytes come from
     // the terminal (reading them is no part of the way to the first screen).
