@@ -4,7 +4,7 @@
 
 #include "screen_picture.h"
 
-using namespace pcsim;
+using namespace screentools::picture;
 
 namespace {
 
