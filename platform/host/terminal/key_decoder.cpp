@@ -16,79 +16,15 @@ const KeyEvent kEnterKey = {1, 0x1C, 13};
 const KeyEvent kBackspaceKey = {1, 0x0E, 8};
 const KeyEvent kTabKey = {1, 0x0F, 9};
 
-// The BIOS's codes for the extended keys held with Shift, Ctrl or Alt (Alt wins over Ctrl,
-// Ctrl over Shift, as the PC's keyboard handler decides).
-struct ExtendedKey {
-    uint8_t plain, shift, ctrl, alt;
-};
-const ExtendedKey kExtendedKeys[] = {
-    {0x3B, 0x54, 0x5E, 0x68}, {0x3C, 0x55, 0x5F, 0x69}, {0x3D, 0x56, 0x60, 0x6A},
-    {0x3E, 0x57, 0x61, 0x6B}, {0x3F, 0x58, 0x62, 0x6C}, {0x40, 0x59, 0x63, 0x6D},
-    {0x41, 0x5A, 0x64, 0x6E}, {0x42, 0x5B, 0x65, 0x6F}, {0x43, 0x5C, 0x66, 0x70},
-    {0x44, 0x5D, 0x67, 0x71}, {0x85, 0x87, 0x89, 0x8B}, {0x86, 0x88, 0x8A, 0x8C},
-    {0x47, 0x47, 0x77, 0x97}, {0x48, 0x48, 0x8D, 0x98}, {0x49, 0x49, 0x84, 0x99},
-    {0x4B, 0x4B, 0x73, 0x9B}, {0x4D, 0x4D, 0x74, 0x9D}, {0x4F, 0x4F, 0x75, 0x9F},
-    {0x50, 0x50, 0x91, 0xA0}, {0x51, 0x51, 0x76, 0xA1}, {0x52, 0x52, 0x92, 0xA2},
-    {0x53, 0x53, 0x93, 0xA3},
-};
-
 DecodedKey decoded(KeyEvent press, bool shift = false, bool ctrl = false, bool alt = false) {
     return {press, shift, ctrl, alt};
-}
-
-// Alt with a printable character: the key's scan code and no character (Alt+1..Alt+= have
-// codes of their own; Alt+Space keeps its space).
-KeyEvent altKeyFor(uint8_t character) {
-    KeyEvent key;
-    if (!keyEventForCharacter(character, key)) {
-        return {1, 0, 0};
-    }
-    if (character == ' ') {
-        return key;
-    }
-    if (key.scanCode >= 0x02 && key.scanCode <= 0x0D) {
-        return {1, static_cast<uint8_t>(key.scanCode + 0x76), 0};
-    }
-    return {1, key.scanCode, 0};
-}
-
-// The PC press of `press` held with the given modifiers.
-KeyEvent withModifiers(KeyEvent press, bool shift, bool ctrl, bool alt) {
-    if (press.character == 0) {
-        for (const ExtendedKey& key : kExtendedKeys) {
-            if (key.plain == press.scanCode) {
-                press.scanCode = alt ? key.alt : ctrl ? key.ctrl : shift ? key.shift : key.plain;
-                return press;
-            }
-        }
-        return press;
-    }
-    if (press.scanCode == kTabKey.scanCode) {
-        return alt     ? KeyEvent{1, 0xA5, 0}
-               : ctrl  ? KeyEvent{1, 0x94, 0}
-               : shift ? KeyEvent{1, 0x0F, 0}
-                       : press;
-    }
-    if (press.scanCode == kEnterKey.scanCode) {
-        return alt ? KeyEvent{1, 0x1C, 0} : ctrl ? KeyEvent{1, 0x1C, 10} : press;
-    }
-    if (press.scanCode == kBackspaceKey.scanCode) {
-        return alt ? KeyEvent{1, 0x0E, 0} : ctrl ? KeyEvent{1, 0x0E, 127} : press;
-    }
-    if (press.scanCode == kEscKey.scanCode) {
-        return alt ? KeyEvent{1, 0x01, 0} : press;
-    }
-    if (alt && press.character >= 0x20 && press.character < 0x7F) {
-        return altKeyFor(press.character);
-    }
-    return press;
 }
 
 DecodedKey modifiedKey(const KeySequence& entry, bool shift, bool ctrl, bool alt) {
     shift = shift || entry.shift;
     ctrl = ctrl || entry.ctrl;
     alt = alt || entry.alt;
-    return decoded(withModifiers(entry.press, shift, ctrl, alt), shift, ctrl, alt);
+    return decoded(keyWithModifiers(entry.press, shift, ctrl, alt), shift, ctrl, alt);
 }
 
 // A single byte outside any sequence.
@@ -212,7 +148,7 @@ void KeyDecoder::settle(std::vector<DecodedKey>& keys) {
     } else if ((state_ == State::Csi || state_ == State::Ss3) && pending_.size() == 2) {
         // Esc [ and Esc O that went no further were Alt+[ and Alt+O.
         const uint8_t character = static_cast<uint8_t>(pending_[1]);
-        keys.push_back(decoded(altKeyFor(character), false, false, true));
+        keys.push_back(decoded(altKeyForCharacter(character), false, false, true));
     }
     reset();
 }
@@ -322,20 +258,21 @@ void KeyDecoder::stepEscape(uint8_t byte, std::vector<DecodedKey>& keys) {
     reset();
     // Esc before a character is how terminals send Alt (meta) with it.
     if (byte >= 0x20 && byte < 0x7F) {
-        keys.push_back(decoded(altKeyFor(byte), false, false, true));
+        keys.push_back(decoded(altKeyForCharacter(byte), false, false, true));
         return;
     }
     switch (byte) {
     case 0x0D:
-        keys.push_back(decoded(withModifiers(kEnterKey, false, false, true), false, false, true));
+        keys.push_back(
+            decoded(keyWithModifiers(kEnterKey, false, false, true), false, false, true));
         return;
     case 0x08:
     case 0x7F:
         keys.push_back(
-            decoded(withModifiers(kBackspaceKey, false, false, true), false, false, true));
+            decoded(keyWithModifiers(kBackspaceKey, false, false, true), false, false, true));
         return;
     case 0x09:
-        keys.push_back(decoded(withModifiers(kTabKey, false, false, true), false, false, true));
+        keys.push_back(decoded(keyWithModifiers(kTabKey, false, false, true), false, false, true));
         return;
     default:
         break;
