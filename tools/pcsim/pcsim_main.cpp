@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "ending_signals.h"
+#include "font_file.h"
 #include "front_end.h"
 #include "host_files.h"
 #include "intro.h"
 #include "key_script.h"
 #include "options.h"
-#include "font_file.h"
 #include "png_file.h"
 #include "screen_picture.h"
 #include "screen_report.h"

@@ -1,0 +1,76 @@
+# The web pages (make web): the intro and the toolkit demo built with emscripten into
+# build-web/, each an .html, .js and .wasm beside the shared page.js, page.css and the font.
+# Included instead of the native build when the toolchain is emscripten's.
+
+# Waits yield to the browser: the program's stack is put aside while it waits (ASYNCIFY).
+set(web_link_options
+    -sASYNCIFY -sASYNCIFY_IMPORTS=[daxoPageWait,daxoPageHalt] -sMODULARIZE -sENVIRONMENT=web
+    -sEXPORTED_FUNCTIONS=[_main,_daxoKey,_daxoKeyBuffer,_daxoBlink] -sINITIAL_MEMORY=8MB -sTOTAL_STACK=1MB -sASYNCIFY_STACK_SIZE=65536
+    -sFILESYSTEM=0 --js-library ${PROJECT_SOURCE_DIR}/platform/host/browser/page_imports.js)
+
+# The shared console, the toolkit and the intro; of the host layer the emulated PC, the picture
+# renderer and the browser front end (the terminal's files, signals and file system are not
+# part of a page).
+file(GLOB web_shared CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/*.cpp)
+set(web_host
+    ${PROJECT_SOURCE_DIR}/platform/host/adapter_presets.cpp
+    ${PROJECT_SOURCE_DIR}/platform/host/emulated_pc.cpp
+    ${PROJECT_SOURCE_DIR}/platform/host/host_f1_trap.cpp
+    ${PROJECT_SOURCE_DIR}/platform/host/host_machine.cpp
+    ${PROJECT_SOURCE_DIR}/platform/host/key_names.cpp
+    ${PROJECT_SOURCE_DIR}/platform/host/screen_text.cpp
+    ${PROJECT_SOURCE_DIR}/platform/host/terminal/cp437.cpp
+    ${PROJECT_SOURCE_DIR}/platform/host/terminal/screen_renderer.cpp)
+file(GLOB web_picture CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/host/picture/*.cpp)
+file(GLOB web_browser CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/host/browser/*.cpp)
+add_library(web_platform STATIC ${web_shared} ${web_host} ${web_picture} ${web_browser})
+target_include_directories(web_platform PUBLIC
+    ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR}/platform/host
+    ${PROJECT_SOURCE_DIR}/platform/host/picture ${PROJECT_SOURCE_DIR}/platform/host/browser)
+
+file(GLOB web_toolkit CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/screentools/*.cpp)
+add_library(web_screentools STATIC ${web_toolkit})
+target_include_directories(web_screentools PUBLIC ${PROJECT_SOURCE_DIR}/screentools)
+target_link_libraries(web_screentools PUBLIC web_platform)
+
+file(GLOB web_intro CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/intro/*.cpp)
+add_library(web_intro STATIC ${web_intro})
+target_include_directories(web_intro PUBLIC ${PROJECT_SOURCE_DIR}/intro)
+target_link_libraries(web_intro PUBLIC web_screentools)
+
+# The font of the pictures, unpacked for the page (the browser fetches it as it is).
+set(web_font_source /usr/share/consolefonts/default8x16.psf.gz)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/default8x16.psf
+    COMMAND gzip -dc ${web_font_source} > ${CMAKE_BINARY_DIR}/default8x16.psf
+    DEPENDS ${web_font_source} VERBATIM)
+set(web_static_files page.js page.css)
+set(web_copied ${CMAKE_BINARY_DIR}/default8x16.psf)
+foreach(file ${web_static_files})
+    configure_file(${PROJECT_SOURCE_DIR}/platform/host/browser/${file} ${CMAKE_BINARY_DIR}/${file}
+                   COPYONLY)
+endforeach()
+# The font's licence travels with it.
+configure_file(/usr/share/common-licenses/GPL-2 ${CMAKE_BINARY_DIR}/default8x16.psf.LICENSE
+               COPYONLY)
+add_custom_target(web_font ALL DEPENDS ${web_copied})
+
+# web_page(NAME SOURCE TITLE HINT LIBRARY): NAME.html, NAME.js and NAME.wasm.
+function(web_page name source title hint library)
+    add_executable(${name} ${source})
+    target_link_libraries(${name} PRIVATE ${library})
+    set_target_properties(${name} PROPERTIES SUFFIX .js)
+    string(REPLACE ";" " " factory "create_${name}")
+    target_link_options(${name} PRIVATE ${web_link_options} -sEXPORT_NAME=${factory})
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS
+                 ${PROJECT_SOURCE_DIR}/platform/host/browser/page_imports.js)
+    set(PAGE_PROGRAM ${name})
+    set(PAGE_FACTORY ${factory})
+    set(PAGE_TITLE ${title})
+    set(PAGE_HINT ${hint})
+    configure_file(${PROJECT_SOURCE_DIR}/platform/host/browser/page.html.in
+                   ${CMAKE_BINARY_DIR}/${name}.html @ONLY)
+endfunction()
+
+web_page(daxointr ${PROJECT_SOURCE_DIR}/tools/web/daxointr_page.cpp "DAXO start-up intro"
+         "F1 opens the colour setup while it is offered; answer with a number and Enter."
+         web_intro)
