@@ -9,16 +9,15 @@ namespace screentools {
 
 namespace {
 
-// The keys the BIOS keeps shift flags for, by the browser's physical key.
-struct ShiftKeyCode {
+// The lock keys, by the browser's physical key.
+struct LockKeyCode {
     const char* code;
     const char* name; // as key_names.h names it
 };
-const ShiftKeyCode kShiftKeyCodes[] = {
-    {"ShiftLeft", "shift"},   {"ShiftRight", "rshift"}, {"ControlLeft", "ctrl"},
-    {"ControlRight", "ctrl"}, {"AltLeft", "alt"},       {"AltRight", "alt"},
-    {"CapsLock", "capslock"}, {"NumLock", "numlock"},   {"ScrollLock", "scrolllock"},
-};
+const LockKeyCode kLockKeyCodes[] = {
+    {"CapsLock", "capslock"}, {"NumLock", "numlock"}, {"ScrollLock", "scrolllock"}};
+// The modifiers, which go with the key they modify.
+const char* const kModifierKeys[] = {"Shift", "Control", "Alt", "AltGraph", "Meta"};
 
 // The browser's names of the keys that key_names.h names otherwise (F1-F12, Enter and
 // Backspace are the same but for case).
@@ -67,16 +66,15 @@ std::optional<char32_t> singleCharacter(const std::string& text) {
 }
 
 std::optional<KeyEvent> pressFor(const BrowserKeyEvent& event) {
-    for (const ShiftKeyCode& shiftKey : kShiftKeyCodes) {
-        if (event.code == shiftKey.code) {
+    for (const LockKeyCode& lockKey : kLockKeyCodes) {
+        if (event.code == lockKey.code) {
             KeyEvent press;
-            keyEventForName(shiftKey.name, press);
+            keyEventForName(lockKey.name, press);
             return press;
         }
     }
-    if (event.key == "Shift" || event.key == "Control" || event.key == "Alt" ||
-        event.key == "Tab") {
-        return std::nullopt; // a modifier without a known side; Tab moves the focus
+    if (event.key == "Tab") {
+        return std::nullopt; // Tab moves the focus
     }
     if (event.key == "Cancel" || (event.ctrl && event.key == "Pause")) {
         KeyEvent press;
@@ -120,14 +118,47 @@ std::optional<KeyEvent> pressFor(const BrowserKeyEvent& event) {
     return press;
 }
 
+bool isModifier(const BrowserKeyEvent& event) {
+    for (const char* modifier : kModifierKeys) {
+        if (event.key == modifier) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
-std::optional<KeyEvent> pcKeyEventFor(const BrowserKeyEvent& event) {
+std::optional<std::vector<KeyEvent>> pcKeyEventsFor(const BrowserKeyEvent& event) {
+    if (isModifier(event)) {
+        return std::vector<KeyEvent>{};
+    }
     const std::optional<KeyEvent> press = pressFor(event);
     if (!press) {
         return std::nullopt;
     }
-    return event.pressed ? *press : releaseOf(*press);
+    if (!event.pressed) {
+        return std::vector<KeyEvent>{releaseOf(*press)};
+    }
+    const struct {
+        bool held;
+        const char* name;
+    } modifiers[] = {{event.shift, "shift"}, {event.ctrl, "ctrl"}, {event.alt, "alt"}};
+    std::vector<KeyEvent> events;
+    for (const auto& modifier : modifiers) {
+        KeyEvent down;
+        if (modifier.held && keyEventForName(modifier.name, down)) {
+            events.push_back(down);
+        }
+    }
+    events.push_back(*press);
+    for (const auto& modifier : modifiers) {
+        KeyEvent down;
+        if (modifier.held && keyEventForName(modifier.name, down)) {
+            events.push_back(releaseOf(down));
+        }
+    }
+    return events;
 }
 
 } // namespace screentools

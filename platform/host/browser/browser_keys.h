@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "machine.h"
 
@@ -19,12 +20,15 @@ struct BrowserKeyEvent {
     bool alt = false;
 };
 
-// The PC event for this browser event, or nothing for a key the PC has no key for (and Tab,
-// which is left to the browser to move the focus, so that the page never traps it). Characters
-// are those of code page 437; Ctrl+letter types the control character, Alt+letter or digit the
-// Alt code, the function, cursor and editing keys take the BIOS's codes for their modifiers,
-// Ctrl+Pause (the browser's "Cancel") is Ctrl+Break. Shift, Ctrl, Alt and the lock keys are
-// reported going down and up, for the BIOS's shift flags.
-std::optional<KeyEvent> pcKeyEventFor(const BrowserKeyEvent& event);
+// The PC events for this browser event, or nothing for a key the PC has no key for (and Tab,
+// which is left to the browser to move the focus, so that the page never traps it).
+//
+// Characters are those of code page 437; Ctrl+letter types the control character, Alt+letter
+// or digit the Alt code, the function, cursor and editing keys take the BIOS's codes for their
+// modifiers, Ctrl+Pause (the browser's "Cancel") is Ctrl+Break. As in the terminal, Shift, Ctrl
+// and Alt reach the PC with the key they modify: they go down before its press and up after it,
+// so that the BIOS's shift flags are right while the key is handled, and a modifier alone (an
+// empty list) is no key that ends a wait. The lock keys are keys of their own.
+std::optional<std::vector<KeyEvent>> pcKeyEventsFor(const BrowserKeyEvent& event);
 
 } // namespace screentools

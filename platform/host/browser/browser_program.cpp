@@ -80,11 +80,13 @@ EMSCRIPTEN_KEEPALIVE int daxoKey(int pressed, int modifiers) {
     event.shift = (modifiers & kShiftHeld) != 0;
     event.ctrl = (modifiers & kCtrlHeld) != 0;
     event.alt = (modifiers & kAltHeld) != 0;
-    const std::optional<KeyEvent> key = pcKeyEventFor(event);
-    if (!key) {
+    const std::optional<std::vector<KeyEvent>> keys = pcKeyEventsFor(event);
+    if (!keys) {
         return 0;
     }
-    runningPc->pushKeyEvent(*key);
+    for (const KeyEvent& key : *keys) {
+        runningPc->pushKeyEvent(key);
+    }
     return 1;
 }
 

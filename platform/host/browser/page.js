@@ -8,8 +8,6 @@
   // A VGA blinks the cursor every 8 frames and blinking cells every 16, at 70 frames a second.
   var CURSOR_PHASE_MS = 8000 / 70;
   var SHIFT = 1, CTRL = 2, ALT = 4;
-  var MODIFIER_CODES = ['ShiftLeft', 'ShiftRight', 'ControlLeft', 'ControlRight', 'AltLeft',
-                        'AltRight'];
 
   var body = document.body;
   var canvas = document.getElementById('screen');
@@ -35,7 +33,6 @@
   var running = false;
   var wakeProgram = null; // resumes the program's wait
   var waitTimer = null;
-  var heldModifiers = {};
   var bells = 0;
   var audio = null;
   var blinkWanted = false, blinkTimer = null, blinkFrame = 0;
@@ -82,7 +79,8 @@
     }
   }
 
-  // Keys: each event goes to the program, which says whether it is a PC key.
+  // Keys: each event goes to the program, which says whether it is a PC key (Shift, Ctrl and
+  // Alt go with the key they modify, so the PC never holds one after the screen lost the keys).
   function sendKey(pressed, key, code, modifiers) {
     var buffer = instance._daxoKeyBuffer();
     var text = new TextEncoder().encode(key + '\0' + code + '\0');
@@ -99,29 +97,10 @@
     }
     var modifiers = (event.shiftKey ? SHIFT : 0) | (event.ctrlKey ? CTRL : 0) |
                     (event.altKey ? ALT : 0);
-    if (MODIFIER_CODES.indexOf(event.code) >= 0) {
-      if (pressed) {
-        heldModifiers[event.code] = event.key;
-      } else {
-        delete heldModifiers[event.code];
-      }
-    }
     if (sendKey(pressed, event.key, event.code, modifiers)) {
       event.preventDefault();
       wake();
     }
-  }
-
-  // Modifiers still down when the screen loses the keys go up, so none stays held.
-  function releaseModifiers() {
-    if (!running || instance === null) {
-      return;
-    }
-    Object.keys(heldModifiers).forEach(function (code) {
-      sendKey(false, heldModifiers[code], code, 0);
-    });
-    heldModifiers = {};
-    wake();
   }
 
   // Drawing, the text mirror and the blink.
@@ -280,7 +259,6 @@
     instance = null;
     running = false;
     wakeProgram = null;
-    heldModifiers = {};
     runAgain.hidden = true;
     delete body.dataset.status;
     setState('loading', 'Loading…');
@@ -322,7 +300,6 @@
 
   canvas.addEventListener('keydown', function (event) { onKey(event, true); });
   canvas.addEventListener('keyup', function (event) { onKey(event, false); });
-  canvas.addEventListener('blur', releaseModifiers);
   canvas.addEventListener('mousedown', function () { canvas.focus(); });
   runAgain.addEventListener('click', start);
   steady.checked = window.matchMedia('(prefers-reduced-motion: reduce)').matches;
