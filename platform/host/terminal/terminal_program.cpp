@@ -44,6 +44,7 @@ void clearTerminalAtProgramEnd() {
 
 int runInTerminalCalling(const char* moduleName, void (*call)(void* body), void* body) {
     TerminalOptions options = terminalOptionsFromEnvironment();
+    options.printPosition = [] { return PrintPosition{consoleRow(), consoleColumn()}; };
     // A terminal without colours is a monochrome display adapter in mode 7, one with colours a
     // colour VGA, unless the program chose the adapter.
     AdapterConfig adapter;
