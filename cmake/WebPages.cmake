@@ -11,7 +11,8 @@ set(web_link_options
 # The shared console, the toolkit and the intro; of the host layer the emulated PC, the picture
 # renderer and the browser front end (the terminal's files, signals and file system are not
 # part of a page).
-file(GLOB web_shared CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/*.cpp)
+file(GLOB web_shared CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/*.cpp
+     ${PROJECT_SOURCE_DIR}/platform/console/*.cpp)
 set(web_host
     ${PROJECT_SOURCE_DIR}/platform/host/adapter_presets.cpp
     ${PROJECT_SOURCE_DIR}/platform/host/emulated_pc.cpp
@@ -25,7 +26,8 @@ file(GLOB web_picture CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/host/pict
 file(GLOB web_browser CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/host/browser/*.cpp)
 add_library(web_platform STATIC ${web_shared} ${web_host} ${web_picture} ${web_browser})
 target_include_directories(web_platform PUBLIC
-    ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR}/platform/host
+    ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR}/platform/console
+    ${PROJECT_SOURCE_DIR}/platform/host
     ${PROJECT_SOURCE_DIR}/platform/host/picture ${PROJECT_SOURCE_DIR}/platform/host/browser)
 
 file(GLOB web_toolkit CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/screentools/*.cpp)
@@ -74,3 +76,12 @@ endfunction()
 web_page(daxointr ${PROJECT_SOURCE_DIR}/tools/web/daxointr_page.cpp "DAXO start-up intro"
          "F1 opens the colour setup while it is offered; answer with a number and Enter."
          web_intro)
+
+# The demo, written as a toolkit user writes a program: the public headers alone.
+add_library(web_demo STATIC ${PROJECT_SOURCE_DIR}/tools/demo/screen_demo.cpp)
+target_include_directories(web_demo PUBLIC ${PROJECT_SOURCE_DIR}/tools/demo
+                           PRIVATE ${screentools_public_include_dir})
+target_link_libraries(web_demo PUBLIC web_screentools)
+web_page(screendemo ${PROJECT_SOURCE_DIR}/tools/web/screendemo_page.cpp "screentools demo"
+         "Press keys, try Alt+letters and Alt+digits; F2 opens and closes the pop-up, Esc quits."
+         web_demo)

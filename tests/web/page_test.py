@@ -108,9 +108,12 @@ class Browser:
         return self.driver.execute_script(script, *args)
 
     def wait_for(self, condition, what, timeout=10):
+        self.wait_until(lambda: self.js(condition), what, timeout)
+
+    def wait_until(self, predicate, what, timeout=10):
         end = time.monotonic() + timeout
         while time.monotonic() < end:
-            if self.js(condition):
+            if predicate():
                 return
             time.sleep(0.02)
         raise PageError("timed out waiting until %s; status: %r; screen:\n%s" % (
@@ -359,21 +362,21 @@ class Cases:
 
     def screendemo(self, b):
         """The toolkit demo: F2 opens its pop-up over a saved region and closes it, restoring
-        what was under it; Esc ends it with status 0."""
+        what was under it (rows 1-15: the pop-up and its shadow); Esc ends it with status 0 and
+        the screen cleared, as the terminal is."""
         b.open(self.server.url("screendemo.html"))
         b.wait_for_text("screentools demo")
-        before = b.mirror()
+        before = b.mirror().split("\n")[:15]
         b.keys(Keys.F2)
-        b.wait_for("return document.getElementById('mirror').textContent !== %r" % before,
-                   "the pop-up opens")
+        b.wait_for_text("This pop-up covers a saved region.")
         b.keys(Keys.F2)
-        b.wait_for("return document.getElementById('mirror').textContent.split('\\n')"
-                   ".slice(0, 16).join('\\n') === %r" % "\n".join(before.split("\n")[:16]),
-                   "the pop-up closes")
+        b.wait_until(lambda: b.mirror().split("\n")[:15] == before, "the pop-up closes")
         b.keys(Keys.ESCAPE)
         status = b.end_status()
         if status != 0:
             raise PageError("Esc ended the demo with status %s" % status)
+        if b.mirror().strip() != "":
+            raise PageError("the demo left its screen:\n" + b.mirror())
 
 
 CASES = {

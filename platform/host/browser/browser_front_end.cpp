@@ -12,6 +12,7 @@ namespace {
 // The PC timer: 1193182 Hz divided by 65536, about 54.9 ms a tick.
 const double kMsPerTick = 65536.0 * 1000.0 / 1193182.0;
 const int kWaitForKeyOnly = -1;
+const uint8_t kNormalAttribute = 0x07;
 
 picture::TextScreen screenOf(const EmulatedPc& pc) {
     picture::TextScreen screen;
@@ -97,6 +98,10 @@ void BrowserFrontEnd::standardOutput(EmulatedPc& pc, const uint8_t* bytes, size_
 }
 
 void BrowserFrontEnd::finish(EmulatedPc& pc, int status) {
+    if (clearAtEnd_) {
+        pc.fillScreen(' ', kNormalAttribute);
+        pc.pokeWord(kBiosDataSegment, kBiosCursorPos, 0);
+    }
     show(pc);
     daxoPageEnd(status);
     for (;;) {

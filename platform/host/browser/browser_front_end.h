@@ -21,6 +21,9 @@ class BrowserFrontEnd : public FrontEnd {
     // The page's blink timer: the same screen in another phase.
     void setBlinkPhase(const picture::BlinkPhase& phase);
 
+    // The screen goes blank when the program ends (a full-screen program's wish).
+    void clearAtEnd() { clearAtEnd_ = true; }
+
     void poll(EmulatedPc& pc) override;
     void idle(EmulatedPc& pc) override;
     void startCountdown(EmulatedPc& pc, uint32_t ticks) override;
@@ -42,6 +45,7 @@ class BrowserFrontEnd : public FrontEnd {
     picture::BlinkPhase phase_;
     double startMs_;
     bool countdownRunning_ = false;
+    bool clearAtEnd_ = false;
     double deadlineMs_ = 0;
     bool textShown_ = false;
     std::array<uint8_t, 4000> textPage_{};

@@ -10,6 +10,7 @@
 #include "browser_keys.h"
 #include "emulated_pc.h"
 #include "page_imports.h"
+#include "terminal/terminal_program.h"
 #include "textconsole.h"
 
 namespace screentools {
@@ -37,6 +38,14 @@ picture::PcFont pageFont() {
 }
 
 } // namespace
+
+// A full-screen program asks for its screen to go at its end, as the terminal is cleared for
+// the shell: the page's screen is cleared when the program ends.
+void clearTerminalAtProgramEnd() {
+    if (runningFrontEnd != nullptr) {
+        runningFrontEnd->clearAtEnd();
+    }
+}
 
 void runInBrowser(const char* moduleName, void (*body)(), const char* adapter) {
     AdapterConfig config;
