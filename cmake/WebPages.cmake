@@ -85,3 +85,20 @@ target_link_libraries(web_demo PUBLIC web_screentools)
 web_page(screendemo ${PROJECT_SOURCE_DIR}/tools/web/screendemo_page.cpp "screentools demo"
          "Press keys, try Alt+letters and Alt+digits; F2 opens and closes the pop-up, Esc quits."
          web_demo)
+
+# The pages' tests in headless chromium (tests/web/page_test.py), one browser per case, against
+# the pcsim of a native build: skipped (status 77) where no browser can be found.
+set(DAXO_PCSIM "" CACHE FILEPATH "pcsim of a native build, for the pages' tests")
+if(DAXO_PCSIM)
+    enable_testing()
+    # Debian's python3, where python3-selenium installs, before any other on PATH.
+    find_program(DAXO_WEB_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+    find_program(DAXO_WEB_PYTHON NAMES python3 REQUIRED)
+    foreach(case offer colour-setup wrong-answers failing-store blink screendemo)
+        add_test(NAME page_${case}
+                 COMMAND ${DAXO_WEB_PYTHON} ${PROJECT_SOURCE_DIR}/tests/web/page_test.py
+                         ${CMAKE_BINARY_DIR} ${DAXO_PCSIM} ${case})
+        set_tests_properties(page_${case} PROPERTIES LABELS browser SKIP_RETURN_CODE 77
+                             TIMEOUT 120)
+    endforeach()
+endif()
