@@ -105,7 +105,7 @@ fuzz: deps
 	done
 
 # A Release build of its own (at most 4 build jobs), then every benchmark and one table (also
-# written as Markdown to build-bench/performance-table.md).
+# written as Markdown to build-bench/performance-table.md), and the web pages' sizes and times.
 # -O2: gcc's -O3 raises a false maybe-uninitialized warning that -Werror turns into a failure.
 BENCH_RUNS ?= 15
 BENCH_LONG_RUNS ?= 7
@@ -118,6 +118,8 @@ bench: deps
 		>$(BENCH_BUILD)/harness-test.log 2>&1 || { cat $(BENCH_BUILD)/harness-test.log; exit 1; }
 	@python3 bench/make_table.py $(BENCH_BUILD) --runs $(BENCH_RUNS) --long-runs $(BENCH_LONG_RUNS) \
 		--markdown $(BENCH_BUILD)/performance-table.md
+	@$(MAKE) -s web
+	@python3 bench/web_pages.py $(WEB_BUILD) --markdown $(BENCH_BUILD)/performance-table.md
 
 # The intro for DOS: build-dos/DAXOINTR.COM (and the test programs DAXOTEST.COM, TOOLTEST.COM).
 .PHONY: dos
