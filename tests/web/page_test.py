@@ -286,7 +286,7 @@ class Cases:
             raise PageError("the page stored %r" % b.stored("CFGDAXO.DAT"))
         listed = b.js("const item = document.querySelector('#files li[data-file=\"CFGDAXO.DAT\"]');"
                       "return item && [item.textContent, item.querySelector('a').download];")
-        if not listed or "7,1,0\u240d\u240a" not in listed[0] or listed[1] != "CFGDAXO.DAT":
+        if not listed or "7,1,0 CR LF" not in listed[0] or listed[1] != "CFGDAXO.DAT":
             raise PageError("the page lists the file as %r" % (listed,))
         b.driver.get(self.server.url("daxointr.html"))
         b.wait_for("return document.querySelector('#files li[data-file=\"CFGDAXO.DAT\"]')",

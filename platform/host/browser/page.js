@@ -188,8 +188,16 @@
     return 0;
   }
 
+  // Printable bytes as they are; line ends and other control bytes by name or in hex.
   function visibleBytes(text) {
-    return text.replace(/\r/g, '\u240D').replace(/\n/g, '\u240A');
+    var shown = '';
+    for (var i = 0; i < text.length; ++i) {
+      var code = text.charCodeAt(i);
+      shown += code === 13 ? ' CR' : code === 10 ? ' LF'
+             : code >= 0x20 && code < 0x7F ? text.charAt(i)
+             : ' ' + (code < 16 ? '0' : '') + code.toString(16).toUpperCase() + 'h';
+    }
+    return shown;
   }
 
   function showFiles() {
