@@ -339,7 +339,8 @@ class Cases:
 
     def blink(self, b):
         """Without reduced motion the banner's "Please wait" blinks: both phases are seen on
-        the canvas; "Stop blinking" leaves it in the phase pcsim draws."""
+        the canvas; a second run takes over the blink; "Stop blinking" leaves it in the phase
+        pcsim draws."""
         b.open(self.server.url("daxointr.html"))
         b.keys(Keys.ESCAPE)
         b.end_status()
@@ -354,6 +355,12 @@ class Cases:
             time.sleep(0.03)
         if len(seen) < 2:
             raise PageError("the blinking cells showed one phase only: %s" % seen)
+        # A second run: the first one's blink stops with it (no errors), the second blinks.
+        b.driver.find_element("id", "run-again").click()
+        b.wait_for("return document.body.dataset.state === 'running'", "the second run starts")
+        b.wait_for_text("Press <F1> key")
+        b.keys(Keys.ESCAPE)
+        b.end_status()
         b.driver.find_element("id", "steady").click()
         self.pcsim_run(["--png", "banner.png"])
         b.wait_for("return document.getElementById('steady').checked", "the blink stops")
@@ -410,6 +417,10 @@ def main():
             browser = cases.browser(reduced_motion)
             try:
                 getattr(cases, method)(browser)
+                errors = [entry["message"] for entry in browser.driver.get_log("browser")
+                          if entry.get("level") == "SEVERE"]
+                if errors:
+                    raise PageError("the page reported errors:\n" + "\n".join(errors))
                 print("passed: %s" % name)
             except Exception as error:  # the case fails, with the browser's console after it
                 failed += 1

@@ -264,6 +264,17 @@
   }
 
   function start() {
+    // The last run's instance is dropped with its timers; it sleeps for good.
+    if (blinkTimer !== null) {
+      clearInterval(blinkTimer);
+      blinkTimer = null;
+    }
+    if (waitTimer !== null) {
+      clearTimeout(waitTimer);
+      waitTimer = null;
+    }
+    blinkWanted = false;
+    blinkFrame = 0;
     instance = null;
     running = false;
     wakeProgram = null;
