@@ -41,6 +41,11 @@ if webdriver is not None:
 F1_DIALOGUE = '@10 F1 +5 "7" Enter +3 "1"'
 
 
+# Notes each key that reaches the document and whether the page kept it from the browser.
+KEEP_KEYS_SEEN = ("window.keysSeen = []; document.addEventListener('keydown', "
+                  "(e) => window.keysSeen.push([e.key, e.defaultPrevented]));")
+
+
 class PageError(AssertionError):
     pass
 
@@ -269,8 +274,11 @@ class Cases:
         """F1, 7 Enter, 1 Enter: the dialogue as pcsim draws it, then 7,1,0 CR LF stored, shown
         under the screen and offered for download; it is still there on the next visit."""
         b.open(self.server.url("daxointr.html"))
+        b.js(KEEP_KEYS_SEEN)
         b.keys(Keys.F1)
         b.wait_for_text("Setup  Colours")
+        if b.js("return window.keysSeen") != [["F1", True]]:
+            raise PageError("F1 reached the browser as %r" % b.js("return window.keysSeen"))
         b.keys("7", Keys.ENTER, "1")
         b.wait_for_text("Background colour (0-7): 1")
         keys = ["--keys", F1_DIALOGUE + " +10 Enter"]
@@ -298,6 +306,13 @@ class Cases:
         b.open(self.server.url("daxointr.html"))
         b.chord(Keys.SHIFT, Keys.F1)
         b.wait_for_text("Setup  Colours")
+        # Tab is the browser's: it leaves the screen, and a click gives the keys back.
+        b.js(KEEP_KEYS_SEEN)
+        b.keys(Keys.TAB)
+        tab = b.js("return [window.keysSeen, document.activeElement.id]")
+        if tab[0] != [["Tab", False]] or tab[1] == "screen":
+            raise PageError("Tab: keys seen and the focus after it: %r" % (tab,))
+        b.driver.find_element("id", "screen").click()
         b.keys("16", Keys.ENTER)
         b.wait_for("return document.body.dataset.bells === '1'", "the bell rings once")
         expected = self.pcsim_screen(["--keys", '@10 Shift+F1 +5 "16" Enter +20 "7" Enter '
