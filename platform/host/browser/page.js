@@ -201,6 +201,9 @@
   }
 
   function showFiles() {
+    fileList.querySelectorAll('a[download]').forEach(function (link) {
+      URL.revokeObjectURL(link.href);
+    });
     fileList.textContent = '';
     var names = [];
     try {
