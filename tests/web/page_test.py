@@ -160,32 +160,44 @@ class Browser:
         return self.js("return localStorage.getItem('daxo-file:' + arguments[0])", name)
 
     def canvas_differences(self, reference_url):
-        """Pixels of the canvas that differ from the picture at reference_url: (count, first
-        differing pixel's x, y)."""
+        """Pixels of the canvas that differ from the picture at reference_url, read back from
+        the canvas and in a screenshot of it as the page shows it: for each, (count, first
+        differing pixel's x, y, the picture's width, height)."""
+        screenshot = self.driver.find_element("id", "screen").screenshot_as_base64
         return self.driver.execute_async_script("""
-            const done = arguments[1];
-            const picture = new Image();
-            picture.src = arguments[0];
-            picture.decode().then(() => {
-              const canvas = document.getElementById('screen');
+            const [reference, screenshot, done] = arguments;
+            const load = (source) => {
+              const picture = new Image();
+              picture.src = source;
+              return picture.decode().then(() => picture);
+            };
+            const pixelsOf = (source) => {
               const copy = document.createElement('canvas');
-              copy.width = canvas.width;
-              copy.height = canvas.height;
+              copy.width = source.width;
+              copy.height = source.height;
               const context = copy.getContext('2d');
-              context.drawImage(picture, 0, 0);
-              const expected = context.getImageData(0, 0, copy.width, copy.height).data;
-              const shown = canvas.getContext('2d').getImageData(0, 0, copy.width, copy.height).data;
+              context.drawImage(source, 0, 0);
+              return context.getImageData(0, 0, copy.width, copy.height).data;
+            };
+            const compare = (expected, shown, width, height) => {
               let count = 0, first = -1;
-              for (let i = 0; i < expected.length; ++i) {
+              for (let i = 0; i < Math.max(expected.length, shown.length); ++i) {
                 if (expected[i] !== shown[i]) {
                   count += 1;
                   if (first < 0) first = i / 4;
                 }
               }
-              done([count, first % copy.width, Math.floor(first / copy.width),
-                    picture.naturalWidth, picture.naturalHeight]);
-            }, (error) => done([-1, String(error), 0, 0, 0]));
-        """, reference_url)
+              return [count, Math.floor(first % 720), Math.floor(first / 720), width, height];
+            };
+            Promise.all([load(reference), load('data:image/png;base64,' + screenshot)])
+              .then(([picture, shot]) => {
+                const expected = pixelsOf(picture);
+                const canvas = document.getElementById('screen');
+                done([compare(expected, pixelsOf(canvas), picture.naturalWidth,
+                              picture.naturalHeight),
+                      compare(expected, pixelsOf(shot), shot.naturalWidth, shot.naturalHeight)]);
+              }, (error) => done([[-1, String(error), 0, 0, 0], [-1, '', 0, 0, 0]]));
+        """, reference_url, screenshot)
 
     def quit(self):
         self.driver.quit()
@@ -260,15 +272,19 @@ class Cases:
         b.wait_for_text("Loading  DAXO")
 
     def expect_picture_file(self, browser, name):
-        result = browser.canvas_differences(self.server.url("reference/" + name))
-        if result[0] != 0:
-            row = result[2] // 16 + 1 if isinstance(result[2], int) else "?"
-            column = result[1] // 9 + 1 if isinstance(result[1], int) else "?"
-            raise PageError("the canvas differs from pcsim's %s in %s pixels, the first at "
-                            "x %s y %s (row %s, column %s)" % (name, result[0], result[1],
-                                                              result[2], row, column))
-        if result[3:] != [720, 400]:
-            raise PageError("pcsim's picture %s is %sx%s" % (name, result[3], result[4]))
+        """The canvas, read back and in a screenshot, equals pcsim's picture `name`."""
+        readback, screenshot = browser.canvas_differences(self.server.url("reference/" + name))
+        for what, result in (("canvas", readback), ("screenshot of the canvas", screenshot)):
+            if result[0] != 0:
+                row = result[2] // 16 + 1 if isinstance(result[2], int) else "?"
+                column = result[1] // 9 + 1 if isinstance(result[1], int) else "?"
+                raise PageError("the %s differs from pcsim's %s in %s pixels, the first at "
+                                "x %s y %s (row %s, column %s)" % (what, name, result[0],
+                                                                  result[1], result[2], row,
+                                                                  column))
+            if result[3:] != [720, 400]:
+                raise PageError("the %s against pcsim's %s: %sx%s pixels" % (
+                    what, name, result[3], result[4]))
 
     def colour_setup(self, b):
         """F1, 7 Enter, 1 Enter: the dialogue as pcsim draws it, then 7,1,0 CR LF stored, shown
