@@ -65,8 +65,13 @@ class Server:
     """build-web, and the reference pictures under /reference/."""
 
     def __init__(self, root, reference):
+        server = self
+        self.hidden = set()  # file names answered with 404, as if they were not there
+
         class Handler(http.server.SimpleHTTPRequestHandler):
             def translate_path(self, path):
+                if os.path.basename(path) in server.hidden:
+                    return os.path.join(reference, "no such file")
                 if path.startswith("/reference/"):
                     return os.path.join(reference, os.path.basename(path))
                 return super().translate_path(path)
@@ -398,6 +403,24 @@ class Cases:
         time.sleep(0.1)
         self.expect_picture_file(b, "banner.png")
 
+    def missing_files(self, b):
+        """A page whose font or program cannot be fetched says so instead of running, and runs
+        when asked again once it can."""
+        b.driver.execute_cdp_cmd("Network.enable", {})
+        b.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+        for hidden in ("default8x16.psf", "daxointr.wasm"):
+            self.server.hidden = {hidden}
+            b.driver.get(self.server.url("daxointr.html"))
+            b.wait_for("return document.body.dataset.state === 'failed'", "the page gives up")
+            status = b.js("return document.getElementById('status').textContent")
+            if hidden not in status or "404" not in status:
+                raise PageError("without %s the page says %r" % (hidden, status))
+            b.driver.get_log("browser")  # the 404 is the point here, not an error of the page
+        # Once the file is there again, Run again fetches it and runs.
+        self.server.hidden = set()
+        b.driver.find_element("id", "run-again").click()
+        b.wait_for_text("Press <F1> key")
+
     def screendemo(self, b):
         """The toolkit demo: F2 opens its pop-up over a saved region and closes it, restoring
         what was under it (rows 1-15: the pop-up and its shadow); Esc ends it with status 0 and
@@ -423,6 +446,7 @@ CASES = {
     "wrong-answers": ("wrong_answers", True),
     "failing-store": ("failing_store", True),
     "blink": ("blink", False),
+    "missing-files": ("missing_files", True),
     "screendemo": ("screendemo", True),
 }
 

@@ -60,6 +60,4 @@ void hostFileAbandon() {
     contentsSoFar.clear();
 }
 
-void hostFileAbandonFromSignal() {}
-
 } // namespace screentools

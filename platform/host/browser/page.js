@@ -21,13 +21,8 @@
   var mirror = document.getElementById('mirror');
 
   var program = body.dataset.program;
-  var compiled = compileProgram(program + '.wasm');
-  var font = fetch('default8x16.psf').then(function (response) {
-    if (!response.ok) {
-      throw new Error('the font default8x16.psf: ' + response.status + ' ' + response.statusText);
-    }
-    return response.arrayBuffer();
-  }).then(function (bytes) { return new Uint8Array(bytes); });
+  // The program compiled and the font, fetched once for every run (again after a failure).
+  var compiled = null, font = null;
 
   var instance = null;    // the running program's module
   var running = false;
@@ -45,6 +40,16 @@
       });
     }
     return response.then(bytesOf).then(WebAssembly.compile);
+  }
+
+  function fetchFont() {
+    return fetch('default8x16.psf').then(function (response) {
+      if (!response.ok) {
+        throw new Error('the font default8x16.psf: ' + response.status + ' ' +
+                        response.statusText);
+      }
+      return response.arrayBuffer();
+    }).then(function (bytes) { return new Uint8Array(bytes); });
   }
 
   function bytesOf(response) {
@@ -262,6 +267,8 @@
 
   function failed(what) {
     running = false;
+    compiled = null;
+    font = null;
     setState('failed', 'The program could not run: ' + what);
     runAgain.hidden = false;
   }
@@ -295,6 +302,8 @@
       end: end,
       font: null,
     };
+    compiled = compiled || compileProgram(program + '.wasm');
+    font = font || fetchFont();
     Promise.all([compiled, font]).then(function (ready) {
       page.font = ready[1];
       running = true;
