@@ -252,9 +252,12 @@ class Cases:
     # The cases.
 
     def offer_then_banner(self, b):
-        """The offer, the banner after it without a key, the screens as pcsim shows them; a
-        second run from the page's button."""
+        """The screen focused on load, the offer, the banner after it without a key, the
+        screens as pcsim shows them; a second run from the page's button, ended by Esc."""
         b.open(self.server.url("daxointr.html"))
+        if b.js("return document.activeElement.id") != "screen":
+            raise PageError("the screen has no focus on load: %r" % b.js(
+                "return document.activeElement.outerHTML"))
         offer = self.pcsim_screen(["--screen-at", "20"], "--- screen at tick 20")
         self.expect_mirror(b, offer, "offer")
         self.pcsim_run(["--png-at", "20", "offer.png"])
