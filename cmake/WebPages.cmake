@@ -115,7 +115,8 @@ if(DAXO_PCSIM)
     # Debian's python3, where python3-selenium installs, before any other on PATH.
     find_program(DAXO_WEB_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
     find_program(DAXO_WEB_PYTHON NAMES python3 REQUIRED)
-    foreach(case offer colour-setup wrong-answers failing-store blink missing-files screendemo)
+    foreach(case offer colour-setup wrong-answers failing-store monochrome blink missing-files
+                 screendemo)
         add_test(NAME page_${case}
                  COMMAND ${DAXO_WEB_PYTHON} ${PROJECT_SOURCE_DIR}/tests/web/page_test.py
                          ${CMAKE_BINARY_DIR} ${DAXO_PCSIM} ${case})

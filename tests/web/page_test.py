@@ -406,6 +406,31 @@ class Cases:
         time.sleep(0.1)
         self.expect_picture_file(b, "banner.png")
 
+    def monochrome(self, b):
+        """?adapter=mda: the monochrome branch, its screens, picture and file as pcsim's with
+        --adapter mda; an adapter the PC has no preset for is refused on the page."""
+        b.open(self.server.url("daxointr.html?adapter=mda"))
+        b.wait_for_text("MDPA video card detected")
+        mda = ["--adapter", "mda"]
+        self.expect_mirror(b, self.pcsim_screen(mda + ["--screen-at", "30"],
+                                                "--- screen at tick 30"), "monochrome screen")
+        self.pcsim_run(mda + ["--png-at", "30", "monochrome.png"])
+        self.expect_picture_file(b, "monochrome.png")
+        if b.end_status() != 0:
+            raise PageError("the monochrome run ended with its status")
+        self.expect_mirror(b, self.pcsim_screen(mda, None), "monochrome banner")
+        self.pcsim_run(mda + ["--png", "monochrome-banner.png"])
+        self.expect_picture_file(b, "monochrome-banner.png")
+        with open(os.path.join(self.reference, "CFGDAXO.DAT"), "rb") as written:
+            expected = written.read().decode("latin-1")
+        if b.stored("CFGDAXO.DAT") != expected:
+            raise PageError("stored %r, pcsim wrote %r" % (b.stored("CFGDAXO.DAT"), expected))
+        b.driver.get(self.server.url("daxointr.html?adapter=hercules"))
+        b.wait_for("return document.body.dataset.state === 'failed'", "the page refuses it")
+        status = b.js("return document.getElementById('status').textContent")
+        if "unknown adapter 'hercules' (mda, cga," not in status:
+            raise PageError("for ?adapter=hercules the page says %r" % status)
+
     def missing_files(self, b):
         """A page whose font or program cannot be fetched says so instead of running, and runs
         when asked again once it can."""
@@ -449,6 +474,7 @@ CASES = {
     "wrong-answers": ("wrong_answers", True),
     "failing-store": ("failing_store", True),
     "blink": ("blink", False),
+    "monochrome": ("monochrome", True),
     "missing-files": ("missing_files", True),
     "screendemo": ("screendemo", True),
 }

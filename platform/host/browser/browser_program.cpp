@@ -48,9 +48,17 @@ void clearTerminalAtProgramEnd() {
 }
 
 void runInBrowser(const char* moduleName, void (*body)(), const char* adapter) {
+    char asked[32];
+    const int askedLength = daxoPageAdapter(asked, sizeof asked);
+    const std::string name = askedLength > 0 ? asked : adapter;
     AdapterConfig config;
-    if (!adapterPreset(adapter, config)) {
-        adapterPreset("vga", config);
+    if (askedLength >= static_cast<int>(sizeof asked) || !adapterPreset(name, config)) {
+        const std::string message =
+            "unknown adapter '" + name + "' (" + adapterPresetNames() + ")";
+        daxoPageFail(message.c_str());
+        for (;;) {
+            daxoPageHalt();
+        }
     }
     static BrowserDisplay display(pageFont());
     static EmulatedPc pc(config);

@@ -8,7 +8,8 @@ namespace screentools {
 
 // Starts the console with `moduleName`, runs `body` (it ends the program through the console,
 // or returns for the normal end) and never returns: at the end the page shows the status and
-// keeps the screen. `adapter` is a preset name (vga, ega, mda, ...).
+// keeps the screen. The PC has the adapter that the page's address names (?adapter=NAME, one
+// of the names pcsim takes), else `adapter`; an unknown name is refused on the page.
 [[noreturn]] void runInBrowser(const char* moduleName, void (*body)(), const char* adapter = "vga");
 
 } // namespace screentools

@@ -300,7 +300,9 @@
       storageUsable: storageUsable,
       store: store,
       end: end,
+      fail: failed,
       font: null,
+      adapter: new URLSearchParams(window.location.search).get('adapter'),
     };
     compiled = compiled || compileProgram(program + '.wasm');
     font = font || fetchFont();

@@ -14,6 +14,11 @@ void daxoPageWait(int milliseconds);
 void daxoPageHalt();
 // The font the page fetched: copies up to `capacity` bytes, returns how many it has.
 int daxoPageFont(uint8_t* bytes, int capacity);
+// The adapter the page's address asks for (?adapter=NAME): copies up to `capacity` - 1 bytes
+// and a zero byte, returns the name's length (0: none asked for).
+int daxoPageAdapter(char* name, int capacity);
+// The program cannot run: the page shows why.
+void daxoPageFail(const char* message);
 // Puts the rectangle (pixels) of the 720x400 RGBA screen at `rgba` on the canvas.
 void daxoPageDraw(int x, int y, int width, int height, const uint8_t* rgba);
 // The screen's 25 rows as UTF-8 text, for the text mirror.

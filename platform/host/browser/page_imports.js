@@ -15,6 +15,14 @@ mergeInto(LibraryManager.library, {
     HEAPU8.set(font.subarray(0, length), bytes);
     return font.length;
   },
+  daxoPageAdapter: function (name, capacity) {
+    var asked = Module.page.adapter || '';
+    stringToUTF8(asked, name, capacity);
+    return lengthBytesUTF8(asked);
+  },
+  daxoPageFail: function (message) {
+    Module.page.fail(UTF8ToString(message));
+  },
   daxoPageDraw: function (x, y, width, height, rgba) {
     Module.page.draw(x, y, width, height, HEAPU8, rgba);
   },
