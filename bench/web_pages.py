@@ -131,6 +131,13 @@ def main():
             out.write("| " + " | ".join(header) + " |\n|" + "---|" * len(header) + "\n")
             for row in rows:
                 out.write("| " + " | ".join(row) + " |\n")
+    load = os.getloadavg()
+    note = (f"load average at the end: {load[0]:.2f} {load[1]:.2f} {load[2]:.2f} "
+            f"on {os.cpu_count()} CPUs")
+    print(note)
+    if options.markdown:
+        with open(options.markdown, "a") as out:
+            out.write(f"\n- {note}\n")
     if missed:
         print("MISSED: " + ", ".join(missed))
         return 1
