@@ -53,8 +53,7 @@ void runInBrowser(const char* moduleName, void (*body)(), const char* adapter) {
     const std::string name = askedLength > 0 ? asked : adapter;
     AdapterConfig config;
     if (askedLength >= static_cast<int>(sizeof asked) || !adapterPreset(name, config)) {
-        const std::string message =
-            "unknown adapter '" + name + "' (" + adapterPresetNames() + ")";
+        const std::string message = "unknown adapter '" + name + "' (" + adapterPresetNames() + ")";
         daxoPageFail(message.c_str());
         for (;;) {
             daxoPageHalt();
