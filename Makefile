@@ -106,7 +106,8 @@ fuzz: deps
 
 # A Release build of its own (at most 4 build jobs), then every benchmark and one table (also
 # written as Markdown to build-bench/performance-table.md), and the web pages' sizes and times.
-# -O2: gcc's -O3 raises a false maybe-uninitialized warning that -Werror turns into a failure.
+# -O2: gcc's -O3 raises a false maybe-uninitialized warning that warnings-as-errors turns into a
+# failure.
 BENCH_RUNS ?= 15
 BENCH_LONG_RUNS ?= 7
 bench: deps
@@ -121,10 +122,13 @@ bench: deps
 	@$(MAKE) -s web
 	@python3 bench/web_pages.py $(WEB_BUILD) --markdown $(BENCH_BUILD)/performance-table.md
 
-# The intro for DOS: build-dos/DAXOINTR.COM (and the test programs DAXOTEST.COM, TOOLTEST.COM).
+# The intro for DOS: build-dos/DAXOINTR.COM (and the test programs DAXOTEST.COM, TOOLTEST.COM);
+# the toolkit demo, built with the DOS kit: build/tools/SCRDEMO.COM.
 .PHONY: dos
-dos: deps
+dos: deps configure-run
 	@$(MAKE) -s -f platform/dos/dos.mk ROOT=. OUT=build-dos -j $(JOBS)
+	@cmake --build $(BUILD) -j $(JOBS) --target SCRDEMO
+
 
 # The README's pictures (docs/pictures/*.png), drawn again by pcsim.
 .PHONY: pictures

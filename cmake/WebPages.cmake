@@ -47,7 +47,6 @@ file(GLOB web_browser_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/h
 add_library(web_host OBJECT
     ${PROJECT_SOURCE_DIR}/platform/host/adapter_presets.cpp
     ${PROJECT_SOURCE_DIR}/platform/host/emulated_pc.cpp
-    ${PROJECT_SOURCE_DIR}/platform/host/host_f1_trap.cpp
     ${PROJECT_SOURCE_DIR}/platform/host/host_machine.cpp
     ${PROJECT_SOURCE_DIR}/platform/host/key_names.cpp
     ${PROJECT_SOURCE_DIR}/platform/host/screen_text.cpp

@@ -32,40 +32,94 @@ struct NamedKey {
     uint8_t character;
 };
 const NamedKey kNamedKeys[] = {
-    {"f1", 0x3B, 0},        {"shift+f1", 0x54, 0},   {"ctrl+f1", 0x5E, 0},
-    {"alt+f1", 0x68, 0},    {"f2", 0x3C, 0},         {"f3", 0x3D, 0},
-    {"f4", 0x3E, 0},        {"f5", 0x3F, 0},         {"f6", 0x40, 0},
-    {"f7", 0x41, 0},        {"f8", 0x42, 0},         {"f9", 0x43, 0},
-    {"f10", 0x44, 0},       {"f11", 0x85, 0},        {"f12", 0x86, 0},
-    {"enter", 0x1C, 13},    {"esc", 0x01, 27},       {"tab", 0x0F, 9},
-    {"backspace", 0x0E, 8}, {"ins", 0x52, 0},        {"insert", 0x52, 0},
-    {"del", 0x53, 0},       {"delete", 0x53, 0},     {"home", 0x47, 0},
-    {"end", 0x4F, 0},       {"pgup", 0x49, 0},       {"pgdn", 0x51, 0},
-    {"up", 0x48, 0},        {"down", 0x50, 0},       {"left", 0x4B, 0},
-    {"right", 0x4D, 0},     {"ctrl+left", 0x73, 0},  {"ctrl+right", 0x74, 0},
-    {"ctrl+end", 0x75, 0},  {"ctrl+home", 0x77, 0},  {"ctrl+pgdn", 0x76, 0},
-    {"ctrl+pgup", 0x84, 0}, {"ctrl+break", 0x00, 0}, {"shift", 0x2A, 0},
-    {"rshift", 0x36, 0},    {"ctrl", 0x1D, 0},       {"alt", 0x38, 0},
-    {"capslock", 0x3A, 0},  {"numlock", 0x45, 0},    {"scrolllock", 0x46, 0},
-    {"space", 0x39, ' '},   {"alt+-", 0x82, 0},      {"alt+=", 0x83, 0},
+    {"f1", kScanF1, 0},
+    {"shift+f1", kScanShiftF1, 0},
+    {"ctrl+f1", kScanCtrlF1, 0},
+    {"alt+f1", kScanAltF1, 0},
+    {"f2", functionKeyScan(2), 0},
+    {"f3", functionKeyScan(3), 0},
+    {"f4", functionKeyScan(4), 0},
+    {"f5", functionKeyScan(5), 0},
+    {"f6", functionKeyScan(6), 0},
+    {"f7", functionKeyScan(7), 0},
+    {"f8", functionKeyScan(8), 0},
+    {"f9", functionKeyScan(9), 0},
+    {"f10", kScanF10, 0},
+    {"f11", kScanF11, 0},
+    {"f12", kScanF12, 0},
+    {"enter", kScanEnter, kCharEnter},
+    {"esc", kScanEsc, kCharEsc},
+    {"tab", kScanTab, kCharTab},
+    {"backspace", kScanBackspace, kCharBackspace},
+    {"ins", kScanIns, 0},
+    {"insert", kScanIns, 0},
+    {"del", kScanDel, 0},
+    {"delete", kScanDel, 0},
+    {"home", kScanHome, 0},
+    {"end", kScanEnd, 0},
+    {"pgup", kScanPgUp, 0},
+    {"pgdn", kScanPgDn, 0},
+    {"up", kScanUp, 0},
+    {"down", kScanDown, 0},
+    {"left", kScanLeft, 0},
+    {"right", kScanRight, 0},
+    {"ctrl+left", kScanCtrlLeft, 0},
+    {"ctrl+right", kScanCtrlRight, 0},
+    {"ctrl+end", kScanCtrlEnd, 0},
+    {"ctrl+home", kScanCtrlHome, 0},
+    {"ctrl+pgdn", kScanCtrlPgDn, 0},
+    {"ctrl+pgup", kScanCtrlPgUp, 0},
+    {"ctrl+break", static_cast<uint8_t>(kKeyCtrlBreak >> 8), 0},
+    {"shift", kScanLeftShift, 0},
+    {"rshift", kScanRightShift, 0},
+    {"ctrl", kScanCtrl, 0},
+    {"alt", kScanAlt, 0},
+    {"capslock", kScanCapsLock, 0},
+    {"numlock", kScanNumLock, 0},
+    {"scrolllock", kScanScrollLock, 0},
+    {"space", kScanSpace, ' '},
+    {"alt+-", kScanAltEquals - 1, 0},
+    {"alt+=", kScanAltEquals, 0},
 };
-
-const uint8_t kScanEsc = 0x01, kScanBackspace = 0x0E, kScanTab = 0x0F, kScanEnter = 0x1C;
 
 // The BIOS's codes for the extended keys held with Shift, Ctrl or Alt (Alt wins over Ctrl,
 // Ctrl over Shift, as the PC's keyboard handler decides).
 struct ExtendedKey {
     uint8_t plain, shift, ctrl, alt;
 };
+// Fn (1-10) and F11 + n (n 0 or 1): the same place in each modifier's range.
+constexpr ExtendedKey functionKey(uint8_t n) {
+    return {functionKeyScan(n), static_cast<uint8_t>(kScanShiftF1 + n - 1),
+            static_cast<uint8_t>(kScanCtrlF1 + n - 1), static_cast<uint8_t>(kScanAltF1 + n - 1)};
+}
+constexpr ExtendedKey laterFunctionKey(uint8_t n) {
+    return {static_cast<uint8_t>(kScanF11 + n), static_cast<uint8_t>(kScanShiftF11 + n),
+            static_cast<uint8_t>(kScanCtrlF11 + n), static_cast<uint8_t>(kScanAltF11 + n)};
+}
+// The cursor keys' codes with Ctrl and Alt are the BIOS's own, with no pattern to them.
 const ExtendedKey kExtendedKeys[] = {
-    {0x3B, 0x54, 0x5E, 0x68}, {0x3C, 0x55, 0x5F, 0x69}, {0x3D, 0x56, 0x60, 0x6A},
-    {0x3E, 0x57, 0x61, 0x6B}, {0x3F, 0x58, 0x62, 0x6C}, {0x40, 0x59, 0x63, 0x6D},
-    {0x41, 0x5A, 0x64, 0x6E}, {0x42, 0x5B, 0x65, 0x6F}, {0x43, 0x5C, 0x66, 0x70},
-    {0x44, 0x5D, 0x67, 0x71}, {0x85, 0x87, 0x89, 0x8B}, {0x86, 0x88, 0x8A, 0x8C},
-    {0x47, 0x47, 0x77, 0x97}, {0x48, 0x48, 0x8D, 0x98}, {0x49, 0x49, 0x84, 0x99},
-    {0x4B, 0x4B, 0x73, 0x9B}, {0x4D, 0x4D, 0x74, 0x9D}, {0x4F, 0x4F, 0x75, 0x9F},
-    {0x50, 0x50, 0x91, 0xA0}, {0x51, 0x51, 0x76, 0xA1}, {0x52, 0x52, 0x92, 0xA2},
-    {0x53, 0x53, 0x93, 0xA3},
+    functionKey(1),
+    functionKey(2),
+    functionKey(3),
+    functionKey(4),
+    functionKey(5),
+    functionKey(6),
+    functionKey(7),
+    functionKey(8),
+    functionKey(9),
+    functionKey(10),
+    laterFunctionKey(0),
+    laterFunctionKey(1),
+    {kScanHome, kScanHome, kScanCtrlHome, 0x97},
+    {kScanUp, kScanUp, 0x8D, 0x98},
+    {kScanPgUp, kScanPgUp, kScanCtrlPgUp, 0x99},
+    {kScanLeft, kScanLeft, kScanCtrlLeft, 0x9B},
+    {kScanRight, kScanRight, kScanCtrlRight, 0x9D},
+    {kScanEnd, kScanEnd, kScanCtrlEnd, 0x9F},
+    {kScanDown, kScanDown, 0x91, 0xA0},
+    {kScanPgDn, kScanPgDn, kScanCtrlPgDn, 0xA1},
+    {kScanIns, kScanIns, 0x92, 0xA2},
+    {kScanDel, kScanDel, 0x93, 0xA3},
 };
 
 std::string lower(const std::string& text) {
@@ -80,16 +134,16 @@ std::string lower(const std::string& text) {
 bool keyEventForCharacter(uint8_t character, KeyEvent& press) {
     if (character >= 1 && character <= 26) {
         // Ctrl+letter; Enter, Tab and Backspace have keys of their own.
-        if (character == 13) {
-            press = {1, 0x1C, 13};
+        if (character == kCharEnter) {
+            press = {1, kScanEnter, kCharEnter};
             return true;
         }
-        if (character == 9) {
-            press = {1, 0x0F, 9};
+        if (character == kCharTab) {
+            press = {1, kScanTab, kCharTab};
             return true;
         }
-        if (character == 8) {
-            press = {1, 0x0E, 8};
+        if (character == kCharBackspace) {
+            press = {1, kScanBackspace, kCharBackspace};
             return true;
         }
         KeyEvent letter{};
@@ -97,8 +151,8 @@ bool keyEventForCharacter(uint8_t character, KeyEvent& press) {
         press = {1, letter.scanCode, character};
         return true;
     }
-    if (character == 27) {
-        press = {1, 0x01, 27};
+    if (character == kCharEsc) {
+        press = {1, kScanEsc, kCharEsc};
         return true;
     }
     for (const CharacterKey& key : kCharacterKeys) {
@@ -109,7 +163,7 @@ bool keyEventForCharacter(uint8_t character, KeyEvent& press) {
         }
     }
     if (character == 127) {
-        press = {1, 0x0E, 127}; // Ctrl+Backspace
+        press = {1, kScanBackspace, 127}; // Ctrl+Backspace
         return true;
     }
     if (character >= 128) {
@@ -133,11 +187,11 @@ bool keyEventForName(const std::string& name, KeyEvent& press) {
     if (key.size() == 5 && key.compare(0, 4, "alt+") == 0) {
         const char c = key[4];
         if (c >= '1' && c <= '9') {
-            press = {1, static_cast<uint8_t>(0x78 + (c - '1')), 0};
+            press = {1, static_cast<uint8_t>(kScanAltDigit1 + (c - '1')), 0};
             return true;
         }
         if (c == '0') {
-            press = {1, 0x81, 0};
+            press = {1, static_cast<uint8_t>(kScanAltDigit1 + 9), 0};
             return true;
         }
         if (std::isalpha(static_cast<unsigned char>(c))) {
@@ -150,8 +204,6 @@ bool keyEventForName(const std::string& name, KeyEvent& press) {
     return false;
 }
 
-// Alt with a printable character: the key's scan code and no character (Alt+1..Alt+= have
-// codes of their own; Alt+Space keeps its space).
 KeyEvent altKeyForCharacter(uint8_t character) {
     KeyEvent key;
     if (!keyEventForCharacter(character, key)) {
@@ -160,13 +212,12 @@ KeyEvent altKeyForCharacter(uint8_t character) {
     if (character == ' ') {
         return key;
     }
-    if (key.scanCode >= 0x02 && key.scanCode <= 0x0D) {
-        return {1, static_cast<uint8_t>(key.scanCode + 0x76), 0};
+    if (key.scanCode >= kScanDigit1 && key.scanCode <= kScanEquals) {
+        return {1, static_cast<uint8_t>(key.scanCode - kScanDigit1 + kScanAltDigit1), 0};
     }
     return {1, key.scanCode, 0};
 }
 
-// The PC press of `press` held with the given modifiers.
 KeyEvent keyWithModifiers(KeyEvent press, bool shift, bool ctrl, bool alt) {
     if (press.character == 0) {
         for (const ExtendedKey& key : kExtendedKeys) {
@@ -180,17 +231,19 @@ KeyEvent keyWithModifiers(KeyEvent press, bool shift, bool ctrl, bool alt) {
     if (press.scanCode == kScanTab) {
         return alt     ? KeyEvent{1, 0xA5, 0}
                : ctrl  ? KeyEvent{1, 0x94, 0}
-               : shift ? KeyEvent{1, 0x0F, 0}
+               : shift ? KeyEvent{1, kScanTab, 0}
                        : press;
     }
     if (press.scanCode == kScanEnter) {
-        return alt ? KeyEvent{1, 0x1C, 0} : ctrl ? KeyEvent{1, 0x1C, 10} : press;
+        return alt ? KeyEvent{1, kScanEnter, 0} : ctrl ? KeyEvent{1, kScanEnter, 10} : press;
     }
     if (press.scanCode == kScanBackspace) {
-        return alt ? KeyEvent{1, 0x0E, 0} : ctrl ? KeyEvent{1, 0x0E, 127} : press;
+        return alt    ? KeyEvent{1, kScanBackspace, 0}
+               : ctrl ? KeyEvent{1, kScanBackspace, 127}
+                      : press;
     }
     if (press.scanCode == kScanEsc) {
-        return alt ? KeyEvent{1, 0x01, 0} : press;
+        return alt ? KeyEvent{1, kScanEsc, 0} : press;
     }
     if (alt && press.character >= 0x20 && press.character < 0x7F) {
         return altKeyForCharacter(press.character);

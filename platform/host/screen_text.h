@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "pc_screen.h"
+
 namespace screentools {
 
 // 25 lines of 80 characters in UTF-8, one per row; trailing blanks dropped unless `exact`.
-std::string screenText(const std::array<uint8_t, 4000>& page, bool exact);
+std::string screenText(const std::array<uint8_t, kPageBytes>& page, bool exact);
 
 } // namespace screentools

@@ -6,12 +6,12 @@ namespace pcsim {
 
 using namespace screentools;
 
-std::string attributeText(const std::array<uint8_t, 4000>& page) {
+std::string attributeText(const std::array<uint8_t, kPageBytes>& page) {
     static const char kDigits[] = "0123456789ABCDEF";
     std::string text;
-    for (int row = 0; row < 25; ++row) {
-        for (int column = 0; column < 80; ++column) {
-            const uint8_t attribute = page[(row * 80 + column) * 2 + 1];
+    for (int row = 0; row < kScreenRows; ++row) {
+        for (int column = 0; column < kScreenColumns; ++column) {
+            const uint8_t attribute = page[(row * kScreenColumns + column) * 2 + 1];
             if (column > 0) {
                 text += ' ';
             }

@@ -48,7 +48,7 @@ class BrowserFrontEnd : public FrontEnd {
     bool clearAtEnd_ = false;
     double deadlineMs_ = 0;
     bool textShown_ = false;
-    std::array<uint8_t, 4000> textPage_{};
+    std::array<uint8_t, kPageBytes> textPage_{};
 };
 
 } // namespace screentools

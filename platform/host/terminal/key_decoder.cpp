@@ -7,14 +7,14 @@ namespace screentools {
 
 namespace {
 
-const uint8_t kEsc = 0x1B;
+const uint8_t kEsc = kCharEsc;
 // Longer sequences are swallowed up to their final byte without being kept.
 const size_t kMaxSequenceLength = 32;
 
-const KeyEvent kEscKey = {1, 0x01, 27};
-const KeyEvent kEnterKey = {1, 0x1C, 13};
-const KeyEvent kBackspaceKey = {1, 0x0E, 8};
-const KeyEvent kTabKey = {1, 0x0F, 9};
+const KeyEvent kEscKey = {1, kScanEsc, kCharEsc};
+const KeyEvent kEnterKey = {1, kScanEnter, kCharEnter};
+const KeyEvent kBackspaceKey = {1, kScanBackspace, kCharBackspace};
+const KeyEvent kTabKey = {1, kScanTab, kCharTab};
 
 DecodedKey decoded(KeyEvent press, bool shift = false, bool ctrl = false, bool alt = false) {
     return {press, shift, ctrl, alt};

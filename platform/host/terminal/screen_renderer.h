@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include "pc_screen.h"
+
 namespace screentools {
 
 enum class ColourDepth {
@@ -21,7 +23,7 @@ enum class ColourDepth {
 
 // What the screen shows at one moment.
 struct ScreenFrame {
-    std::array<uint8_t, 4000> page{}; // character, attribute per cell, row by row
+    std::array<uint8_t, kPageBytes> page{}; // character, attribute per cell, row by row
     bool cursorVisible = false;
     int cursorRow = 0;    // 0-based
     int cursorColumn = 0; // 0-based
@@ -115,7 +117,7 @@ class ScreenRenderer {
         int row = 0, column = 0; // 0-based
     };
 
-    using Looks = std::array<Look, 2000>;
+    using Looks = std::array<Look, kScreenCells>;
     // One way of bringing the terminal up to date: its bytes and the state they leave.
     struct Plan {
         std::string bytes;
@@ -158,9 +160,9 @@ class ScreenRenderer {
     TerminalFeatures features_;
     // The look of a blank and of a glyph (its character aside) for each attribute.
     std::array<Look, 256> blankLooks_, textLooks_;
-    int rows_ = 25, columns_ = 80;
+    int rows_ = kScreenRows, columns_ = kScreenColumns;
     bool valid_ = false;
-    std::array<Look, 2000> shown_{};
+    std::array<Look, kScreenCells> shown_{};
     Pen pen_;
     int cursorVisible_ = -1; // -1 unknown
     int cursorShape_ = -1;   // DECSCUSR parameter sent last, -1 unknown

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <sys/ioctl.h>
 
+#include "pc_screen.h"
 #include "terminal_name.h"
 
 // term.h defines macros with common names; it stays inside this file.
@@ -131,8 +132,8 @@ void terminalSize(int fd, int& rowCount, int& columnCount) {
         columnCount = size.ws_col;
         return;
     }
-    rowCount = 25;
-    columnCount = 80;
+    rowCount = kScreenRows;
+    columnCount = kScreenColumns;
 }
 
 } // namespace screentools

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cp437.h"
+#include "pc_screen.h"
 #include "terminal_front_end.h"
 #include "terminal_session.h"
 
@@ -49,10 +50,10 @@ void TerminalFrontEnd::finishPlain(EmulatedPc& pc) {
         pendingCarriageReturn_ = false;
     }
     // The final screen as plain lines.
-    for (int row = 1; row <= 25; ++row) {
+    for (int row = 1; row <= kScreenRows; ++row) {
         std::string line;
         size_t kept = 0;
-        for (int column = 1; column <= 80; ++column) {
+        for (int column = 1; column <= kScreenColumns; ++column) {
             const uint8_t c = pc.charAt(row, column);
             if (c == 0x00 || c == 0x20 || c == 0xFF) {
                 line += ' ';
