@@ -27,7 +27,7 @@ cmake_configure = if [ -f $(1)/CMakeCache.txt ]; then cmake -S . -B $(1) $(2) >/
 	else cmake -S . -B $(1) -G "$(GENERATOR)" $(2) >/dev/null; fi
 JOBS := $(shell nproc)
 
-.PHONY: all deps deps-run deps-package configure configure-run programs build run install \
+.PHONY: all deps deps-run deps-package deps-web configure configure-run programs build run install \
 	uninstall package test test-native test-sanitize fuzz demo bench clean
 
 PREFIX ?= /usr/local
@@ -45,6 +45,8 @@ deps-package:
 	@bash scripts/ensure-deps.sh package
 deps:
 	@bash scripts/ensure-deps.sh test
+deps-web:
+	@bash scripts/ensure-deps.sh web
 
 # The programs alone; a build folder that the tests configured before keeps its tests.
 configure-run: deps-run
@@ -93,11 +95,26 @@ test-sanitize: deps
 # The work tree is left as the tests found it: a file that a test run adds or changes fails it.
 test:
 	@mkdir -p $(BUILD) && bash scripts/tree-state.sh >$(TREE_STATE_BEFORE)
-	@$(MAKE) --no-print-directory test-native test-sanitize
-	@python3 scripts/run_tests.py --totals $(BUILD) $(SANITIZE_BUILD)
+	@$(MAKE) --no-print-directory test-native test-sanitize test-web
+	@python3 scripts/run_tests.py --totals $(BUILD) $(SANITIZE_BUILD) $(WEB_BUILD)
 	@bash scripts/tree-state.sh | diff --label "before make test" --label "after make test" \
 		-u $(TREE_STATE_BEFORE) - || { echo "make test changed the work tree" >&2; exit 1; }
 TREE_STATE_BEFORE = $(BUILD)/tree-state-before-test.txt
+
+# The web pages in build-web/ (daxointr.html, screendemo.html and their files), built with
+# Debian's emscripten, which finds its JavaScript modules under /usr/share/nodejs.
+WEB_BUILD := build-web
+WEB_ENV = NODE_PATH=$${NODE_PATH:-/usr/share/nodejs}
+.PHONY: web test-web
+web: deps-web
+	@$(WEB_ENV) $(QUIETLY) $(WEB_BUILD)/configure.log emcmake cmake -S . -B $(WEB_BUILD) \
+		-G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release -DDAXO_PCSIM=$(CURDIR)/$(BUILD)/tools/pcsim
+	@$(WEB_ENV) $(QUIETLY) $(WEB_BUILD)/build.log cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The pages in headless chromium, compared with pcsim's screens.
+test-web: web configure
+	@$(QUIETLY) $(BUILD)/build.log cmake --build $(BUILD) -j $(JOBS) --target pcsim
+	@python3 scripts/run_tests.py $(WEB_BUILD) web --jobs $(JOBS)
 
 # Each fuzz target runs for FUZZ_SECONDS.
 FUZZ_SECONDS ?= 30
@@ -115,21 +132,34 @@ fuzz: deps
 		grep -E 'stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' $(FUZZ_BUILD)/$$name.log; \
 	done
 
-# A Release build of its own (at most 4 build jobs), then every benchmark and one table (also
-# written as Markdown to build-bench/performance-table.md).
+# A Release build of its own (at most 4 build jobs) and the intro built as the Debian package
+# builds it (DAXO_STATIC_RUNTIME=OFF, dpkg-buildflags), then every benchmark and one table (also
+# written as Markdown to build-bench/performance-table.md), and the web pages' sizes and times.
+# Fails when a target is missed (after the web pages' figures too); BENCH_REPORT_ONLY=1 only
+# reports.
 # -O2: gcc's -O3 raises a false maybe-uninitialized warning that warnings-as-errors turns into a
 # failure.
 BENCH_RUNS ?= 15
 BENCH_LONG_RUNS ?= 7
+BENCH_PACKAGE_BUILD := build-bench-package
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release \
 		"-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DDAXO_BENCH=ON -DDAXO_TESTS=OFF >/dev/null
 	@cmake --build $(BENCH_BUILD) -j 4 >/dev/null
+	@cmake -S . -B $(BENCH_PACKAGE_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=None \
+		"-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+		"-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)" \
+		-DDAXO_STATIC_RUNTIME=OFF -DDAXO_TESTS=OFF >/dev/null
+	@cmake --build $(BENCH_PACKAGE_BUILD) -j 4 --target daxointr >/dev/null
 	@BENCH_MINIMAL_LINE=$(BENCH_BUILD)/bench/bench_minimal_line BENCH_DAXOBENCH=$(BENCH_BUILD)/bench/daxobench \
 		$(BENCH_BUILD)/bench/bench_harness_test \
 		>$(BENCH_BUILD)/harness-test.log 2>&1 || { cat $(BENCH_BUILD)/harness-test.log; exit 1; }
-	@python3 bench/make_table.py $(BENCH_BUILD) --runs $(BENCH_RUNS) --long-runs $(BENCH_LONG_RUNS) \
-		--markdown $(BENCH_BUILD)/performance-table.md
+	@status=0; python3 bench/make_table.py $(BENCH_BUILD) --package-build $(BENCH_PACKAGE_BUILD) \
+		--runs $(BENCH_RUNS) --long-runs $(BENCH_LONG_RUNS) \
+		--markdown $(BENCH_BUILD)/performance-table.md || status=$$?; \
+	$(MAKE) -s web && \
+	python3 bench/web_pages.py $(WEB_BUILD) --markdown $(BENCH_BUILD)/performance-table.md && \
+	exit $$status
 
 # The intro for DOS: build-dos/DAXOINTR.COM (and the test programs DAXOTEST.COM, TOOLTEST.COM);
 # the toolkit demo, built with the DOS kit: build/tools/SCRDEMO.COM.
@@ -145,6 +175,7 @@ pictures: build
 	@bash scripts/make-pictures.sh $(BUILD)/tools/pcsim docs/pictures
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(BENCH_PACKAGE_BUILD) \
+		$(WEB_BUILD)
 
 endif
