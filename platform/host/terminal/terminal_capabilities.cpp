@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 
 #include "terminal_name.h"
+#include "terminfo_entry.h"
 
 // term.h defines macros with common names; it stays inside this file.
 #include <curses.h>
@@ -66,16 +67,22 @@ bool selectEnvironmentTerminfo(int fd) {
         // The first question, or TERM has changed since (tests do that): load it.
         environmentEntryTried = true;
         environmentEntryName = wanted;
-        TERMINAL* const callers = cur_term;
+        // The caller's description, unless it is the one about to go.
+        TERMINAL* callers = cur_term;
         if (environmentEntry != nullptr) {
+            if (callers == environmentEntry) {
+                callers = nullptr;
+            }
             del_curterm(environmentEntry);
             environmentEntry = nullptr;
         }
         int error = 0;
-        if (name != nullptr && setupterm(const_cast<char*>(name), fd, &error) == OK) {
+        // A damaged entry is not handed to the library, which might crash on it.
+        if (name != nullptr && terminfoEntryUsable(name) &&
+            setupterm(const_cast<char*>(name), fd, &error) == OK) {
             environmentEntry = cur_term;
         }
-        set_curterm(callers == environmentEntry ? nullptr : callers);
+        set_curterm(callers);
     }
     if (environmentEntry == nullptr) {
         return false;

@@ -11,6 +11,7 @@
 #include "../emulated_pc.h"
 #include "../ending_signals.h"
 #include "../host_files.h"
+#include "../stack_limit.h"
 #include "terminal_front_end.h"
 #include "terminal_io.h"
 #include "terminal_session.h"
@@ -43,6 +44,13 @@ void clearTerminalAtProgramEnd() {
 }
 
 int runInTerminalCalling(const char* moduleName, void (*call)(void* body), void* body) {
+    rlim_t stackLimit = 0;
+    if (!ensureStackLimit(kStackNeeded, stackLimit)) {
+        std::fprintf(stderr, "%s: the stack limit (%lu KiB) is below the %lu KiB it needs\n",
+                     program_invocation_short_name, static_cast<unsigned long>(stackLimit / 1024),
+                     static_cast<unsigned long>(kStackNeeded / 1024));
+        return 1;
+    }
     TerminalOptions options = terminalOptionsFromEnvironment();
     // A terminal without colours is a monochrome display adapter in mode 7, one with colours a
     // colour VGA, unless the program chose the adapter.
