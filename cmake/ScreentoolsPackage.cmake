@@ -27,25 +27,9 @@ install(TARGETS screentools platform
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT screentools
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT screentools)
 
-# The public surface, all in one folder so that the headers' quoted includes of each other
-# resolve there: the toolkit (every header of screentools/ but the *_internal.h ones), the
-# console with the types it uses, runInTerminal, and the emulated PC with its scripted front end
-# as the seam for testing screens without a terminal (docs/using-screentools.md).
-file(GLOB screentools_toolkit_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/screentools/*.h)
-list(FILTER screentools_toolkit_headers EXCLUDE REGEX "_internal\\.h$")
-set(screentools_platform_headers
-    platform/bytestring.h
-    platform/console_errors.h
-    platform/integer_arguments.h
-    platform/textconsole.h
-    platform/pcbios.h
-    platform/machine.h
-    platform/host/terminal/terminal_program.h
-    platform/host/emulated_pc.h
-    platform/host/front_end.h
-    platform/host/scripted_front_end.h)
-list(TRANSFORM screentools_platform_headers PREPEND ${PROJECT_SOURCE_DIR}/)
-install(FILES ${screentools_toolkit_headers} ${screentools_platform_headers}
+# The public surface (cmake/PublicHeaders.cmake), all in one folder so that the headers' quoted
+# includes of each other resolve there.
+install(FILES ${screentools_public_headers}
     DESTINATION ${screentools_header_dir} COMPONENT screentools)
 
 install(EXPORT screentoolsTargets

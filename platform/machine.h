@@ -6,21 +6,11 @@
 #include <stdint.h>
 
 #include "bytestring.h"
+#include "key_event.h"
+#include "machine_note.h"
 #include "pcbios.h"
 
 namespace screentools {
-
-// One keyboard event as the keyboard controller reports it.
-//
-// On DOS the events are the raw bytes the controller sends, noted by the program's INT 09h
-// handler before the BIOS sees them: `scanCode` is the raw make code (F1 is 3Bh in every shift
-// state; codes above 53h, which the console could take for a shifted F1, are reported as 0)
-// and `character` is always 0, since the BIOS makes the character only afterwards.
-struct KeyEvent {
-    uint8_t pressed;   // 1 for a key going down (or repeating), 0 for a release
-    uint8_t scanCode;  // PC scan code of the key (extended codes for F-keys with modifiers)
-    uint8_t character; // the character the BIOS would buffer, 0 for an extended key
-};
 
 // Scan codes the console itself cares about.
 const uint8_t kScanF1 = 0x3B;
@@ -68,13 +58,7 @@ void machineFileAbandon();
 void* machineAllocate(uint16_t bytes);
 void machineRelease(void* block);
 
-// What a trace of the run may show; ignored where nobody listens.
-enum MachineNote : uint8_t {
-    kNoteWaitStart, // value: ticks (at most 65535 shown)
-    kNoteWaitEnd,   // value: 0 timed out, 1 key press, 2 trapped F1
-    kNoteTrapRunStart,
-    kNoteTrapRunEnd,
-};
+// A note for the trace of the run (machine_note.h).
 void machineNote(MachineNote note, uint16_t value);
 
 // Ends the program: screen kept as it stands, terminal given back.

@@ -7,11 +7,12 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 failed=0
 count=0
-for src in "$root"/intro/*.cpp "$root"/screentools/*.cpp "$root"/platform/*.cpp; do
+for src in "$root"/intro/*.cpp "$root"/screentools/*.cpp "$root"/platform/*.cpp \
+    "$root"/platform/console/*.cpp; do
     [ -e "$src" ] || continue
     count=$((count + 1))
     if ! g++ -std=c++20 -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -fno-pie \
-            -Wall -Wextra -Werror -nostdinc++ -I"$root/platform" -I"$root/screentools" \
+            -Wall -Wextra -Werror -nostdinc++ -I"$root/platform" -I"$root/platform/console" -I"$root/screentools" \
             -I"$root/intro" -c "$src" -o "$out/$(basename "$src").o"; then
         echo "not freestanding: $src"
         failed=1
@@ -19,7 +20,8 @@ for src in "$root"/intro/*.cpp "$root"/screentools/*.cpp "$root"/platform/*.cpp;
 done
 # Only the compiler's own <stdint.h> and <stddef.h> may be included.
 if grep -n '#include <' "$root"/intro/*.cpp "$root"/intro/*.h "$root"/screentools/*.cpp \
-        "$root"/screentools/*.h "$root"/platform/*.cpp "$root"/platform/*.h 2>/dev/null |
+        "$root"/screentools/*.h "$root"/platform/*.cpp "$root"/platform/*.h \
+        "$root"/platform/console/*.cpp "$root"/platform/console/*.h 2>/dev/null |
         grep -v -E '#include <(stdint|stddef)\.h>'; then
     echo "only <stdint.h> and <stddef.h> may be included above"
     failed=1

@@ -75,6 +75,36 @@ TEST(ProgramEnd, KeepsScreenAndPositionRestoresCursorShapeStatusZero) {
     EXPECT_TRUE(console.frontEnd.capturedOutput().empty());
 }
 
+TEST(ProgramExit, EndsNormallyWithTheStatusGiven) {
+    for (const int status : {0, 3, 130, 255}) {
+        SCOPED_TRACE(status);
+        EmulatedConsole console;
+        const uint16_t shapeAtStart = console.pc.cursorShape();
+        const RunResult result = console.run([status] {
+            locate(5, 10);
+            printLine("kept");
+            programExit(status);
+        });
+        ASSERT_TRUE(result.ended);
+        EXPECT_EQ(result.status, status);
+        EXPECT_EQ(console.row(5), std::string(9, ' ') + "kept");
+        EXPECT_EQ(console.pc.cursorShape(), shapeAtStart);
+        EXPECT_TRUE(console.frontEnd.capturedOutput().empty());
+    }
+}
+
+TEST(ProgramExit, AStatusOutsideAByteIsAnIllegalFunctionCall) {
+    for (const long status : {-1L, 256L, 70000L}) {
+        SCOPED_TRACE(status);
+        EmulatedConsole console;
+        console.frontEnd.setRedirected(true);
+        const RunResult result = console.run([status] { programExit(status); });
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(console.frontEnd.capturedOutput(),
+                  "\r\nIllegal function call in module DAXOINTR at address 0020:0001\r\n");
+    }
+}
+
 TEST(ConsoleStart, TakesThePositionFromTheBiosAndHidesTheCursor) {
     EmulatedConsole console;
     console.pc.pokeWord(kBiosDataSegment, kBiosCursorPos, 0x0A05); // row 11, column 6

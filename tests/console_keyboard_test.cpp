@@ -151,4 +151,86 @@ TEST(KeyTrap, EveryFormOfFOneIsTakenOnceEnabled) {
     }
 }
 
+std::string text(const ByteString& key) {
+    return std::string(reinterpret_cast<const char*>(key.bytes), key.length);
+}
+
+TEST(KeyReader, GivesEachKeyAsTheKeyStringTheAltDecoderTakes) {
+    struct Case {
+        const char* script;
+        bool trap;
+        std::string keys; // the key strings waitKey gave before the "." that ends each script
+        int trapRuns;
+    };
+    const Case cases[] = {
+        {"@2 \"a\" \"Z\"", false, "aZ", 0},
+        {"@2 Enter Esc", false, "\r\x1B", 0},
+        {"@2 Alt+X F2", false, std::string("\0\x2D\0\x3C", 4), 0},
+        {"@2 Ctrl+Break", false, std::string("\0\0", 2), 0},
+        {"@2 F1 Shift+F1", false, std::string("\0\x3B\0\x54", 4), 0},
+        // Trapped, F1 in any shift state is never given; it leaves the pending mark instead.
+        {"@2 F1 \"b\" Alt+F1 \"c\"", true, "bc", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        routineRuns = 0;
+        std::string keys;
+        EmulatedConsole console(AdapterConfig(), std::string(c.script) + " \".\"");
+        const RunResult result = console.run([&] {
+            if (c.trap) {
+                keyTrapEnable();
+                keyTrapInstall([] { ++routineRuns; });
+            }
+            for (std::string key = text(waitKey()); key != "."; key = text(waitKey())) {
+                keys += key;
+            }
+            checkKeyTrap();
+            programEnd();
+        });
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(keys, c.keys);
+        EXPECT_EQ(routineRuns, c.trapRuns);
+        EXPECT_TRUE(console.pc.keyBuffer().empty());
+    }
+}
+
+TEST(KeyReader, ReadKeyGivesWhatIsWaitingAndWaitKeyIdlesUntilTheNextKey) {
+    EmulatedConsole console(AdapterConfig(), "@0 \"p\" @40 \"q\"");
+    std::vector<std::string> read;
+    uint32_t waitedUntil = 0;
+    const RunResult result = console.run([&] {
+        read.push_back(text(readKey()));
+        read.push_back(text(readKey())); // nothing until tick 40
+        read.push_back(text(waitKey()));
+        waitedUntil = console.frontEnd.now();
+        read.push_back(text(readKey()));
+        programEnd();
+    });
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(read, (std::vector<std::string>{"p", "", "q", ""}));
+    EXPECT_EQ(waitedUntil, 40u);
+}
+
+TEST(KeyReader, TheShiftStateReadRightAfterAKeyIsTheOneItWasPressedWith) {
+    // A terminal reports the modifier with its key and lets it go right after: all four events
+    // come at once.
+    const uint8_t kScanAlt = 0x38, kScanX = 0x2D, kAltFlag = 0x08;
+    EmulatedConsole console;
+    console.frontEnd.addKeys({{5, KeyEvent{1, kScanAlt, 0}},
+                              {5, KeyEvent{1, kScanX, 0}},
+                              {5, KeyEvent{0, kScanX, 0}},
+                              {5, KeyEvent{0, kScanAlt, 0}}});
+    uint8_t flagsAtKey = 0;
+    std::string key;
+    console.run([&] {
+        key = text(waitKey());
+        flagsAtKey = console.pc.shiftFlags();
+        sleepSeconds(1); // takes the rest
+        programEnd();
+    });
+    EXPECT_EQ(key, std::string("\0\x2D", 2));
+    EXPECT_EQ(flagsAtKey & kAltFlag, kAltFlag);
+    EXPECT_EQ(console.pc.shiftFlags() & kAltFlag, 0);
+}
+
 } // namespace

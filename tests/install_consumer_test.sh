@@ -19,10 +19,10 @@ fail() {
 cmake --install "$build" --prefix "$prefix" --component screentools >"$work/install.log"
 
 # The public surface: the toolkit, the console with its types, runInTerminal, and the emulated
-# PC with its scripted front end as the test seam.
+# PC with its scripted front end as the test seam; not the machine's primitives (machine.h).
 public_headers="adapter_detection.h bytestring.h console_errors.h drawing.h emulated_pc.h
-front_end.h integer_arguments.h keyboard_helpers.h machine.h pcbios.h save_slots.h
-screentools.h scripted_front_end.h scrolling.h terminal_program.h textconsole.h"
+front_end.h integer_arguments.h key_event.h keyboard_helpers.h machine_note.h pcbios.h
+save_slots.h screentools.h scripted_front_end.h scrolling.h terminal_program.h textconsole.h"
 installed=$(cd "$prefix/include" && find . -type f | sed 's|^\./||' | sort)
 expected=$(for h in $public_headers; do echo "screentools/$h"; done | sort)
 [ "$installed" = "$expected" ] ||
@@ -61,6 +61,11 @@ for header in $public_headers; do
         "$cxx" -std=c++17 "${strict[@]}" -fsyntax-only -I"$prefix/include" -x c++ - \
             >"$work/header.log" 2>&1 || { cat "$work/header.log"; fail "<screentools/$header> does not compile on its own"; }
 done
+
+# The toolkit's own demo is written as another project's program: it compiles with nothing but
+# the installed headers on the include path.
+"$cxx" -std=c++17 "${strict[@]}" -fsyntax-only -I"$prefix/include" "$source/tools/demo/screen_demo.cpp" \
+    >"$work/demo.log" 2>&1 || { cat "$work/demo.log"; fail "the demo needs more than the installed headers"; }
 
 generator=()
 [ -n "${DAXO_GENERATOR:-}" ] && generator=(-G "$DAXO_GENERATOR")

@@ -114,4 +114,38 @@ TEST(TerminalFrontEnd, PlainOutputWhenStandardOutputIsNotATerminal) {
     EXPECT_EQ(terminal.bytes.find('\x1b'), std::string::npos);
 }
 
+TEST(TerminalFrontEnd, TheShellPromptComesAtThePrintPositionWhenItIsPastTheCursor) {
+    struct Case {
+        const char* what;
+        bool handedDown;
+        PrintPosition print;
+        int row, column; // where the terminal is left
+    };
+    // The BIOS cursor stands at row 3, column 10.
+    const Case cases[] = {
+        {"no print position", false, {25, 1}, 3, 10},
+        {"a row below", true, {20, 5}, 20, 5},
+        {"further along the row", true, {3, 40}, 3, 40},
+        {"just past a full line", true, {3, 81}, 3, 80},
+        {"before the cursor", true, {3, 2}, 3, 10},
+        {"a row above", true, {1, 70}, 3, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CountingTerminal terminal;
+        TerminalOptions options = terminal.options();
+        if (c.handedDown) {
+            options.printPosition = [&c] { return c.print; };
+        }
+        EmulatedPc pc;
+        TerminalFrontEnd frontEnd(options);
+        pc.poke(kBiosDataSegment, kBiosCursorPos + 1, 2); // 0-based
+        pc.poke(kBiosDataSegment, kBiosCursorPos, 9);
+        frontEnd.finish(pc, 0);
+        const std::string restore = terminalRestoreBytes(c.row, c.column);
+        ASSERT_GE(terminal.bytes.size(), restore.size());
+        EXPECT_EQ(terminal.bytes.substr(terminal.bytes.size() - restore.size()), restore);
+    }
+}
+
 } // namespace

@@ -12,12 +12,15 @@ OBJCOPY := objcopy
 CXXFLAGS := -std=c++20 -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -fno-pic \
 	-fno-pie -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector \
 	-ffunction-sections -fdata-sections -mpreferred-stack-boundary=2 -fno-jump-tables -Wall -Wextra -Werror -nostdinc++ \
-	-I$(ROOT)/platform -I$(ROOT)/screentools -I$(ROOT)/intro -I$(DOS)
+	-I$(ROOT)/platform -I$(ROOT)/platform/console -I$(ROOT)/screentools -I$(ROOT)/intro
+# Shared code sees no DOS header: only the machine's own sources and the programs' mains do.
+DOS_INCLUDES := -I$(DOS)
 # The product must fit in 16 KiB; the test builds carry the trace on top.
 LDFLAGS := -m elf_i386 -nostdlib -T $(DOS)/com.ld --gc-sections --no-undefined \
 	--orphan-handling=error --no-warn-rwx-segments
 
-shared_sources := $(wildcard $(ROOT)/intro/*.cpp $(ROOT)/screentools/*.cpp $(ROOT)/platform/*.cpp)
+shared_sources := $(wildcard $(ROOT)/intro/*.cpp $(ROOT)/screentools/*.cpp $(ROOT)/platform/*.cpp \
+	$(ROOT)/platform/console/*.cpp)
 machine_sources := $(filter-out %_main.cpp %/dos_trace.cpp,$(wildcard $(DOS)/*.cpp)) \
 	$(wildcard $(DOS)/*.S)
 
@@ -32,15 +35,16 @@ all: $(OUT)/DAXOINTR.COM $(OUT)/DAXOTEST.COM $(OUT)/TOOLTEST.COM
 
 define compile_rule
 $(call object,$(1)): $(1) | $(OUT)/obj
-	$(CXX) $(CXXFLAGS) -MMD -MP -c $$< -o $$@
+	$(CXX) $(CXXFLAGS) $(2) -MMD -MP -c $$< -o $$@
 endef
-$(foreach s,$(shared_sources) $(machine_sources) $(DOS)/daxointr_main.cpp \
-	$(ROOT)/tests/dos/toolkit_probe_main.cpp,$(eval $(call compile_rule,$(s))))
+$(foreach s,$(shared_sources),$(eval $(call compile_rule,$(s))))
+$(foreach s,$(machine_sources) $(DOS)/daxointr_main.cpp \
+	$(ROOT)/tests/dos/toolkit_probe_main.cpp,$(eval $(call compile_rule,$(s),$(DOS_INCLUDES))))
 
 $(OUT)/obj/trace_off.o: $(DOS)/dos_trace.cpp | $(OUT)/obj
-	$(CXX) $(CXXFLAGS) -MMD -MP -c $< -o $@
+	$(CXX) $(CXXFLAGS) $(DOS_INCLUDES) -MMD -MP -c $< -o $@
 $(OUT)/obj/trace_on.o: $(DOS)/dos_trace.cpp | $(OUT)/obj
-	$(CXX) $(CXXFLAGS) -DDAXO_DOS_TRACE -MMD -MP -c $< -o $@
+	$(CXX) $(CXXFLAGS) $(DOS_INCLUDES) -DDAXO_DOS_TRACE -MMD -MP -c $< -o $@
 
 $(OUT)/obj:
 	mkdir -p $@

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "machine.h"
+#include "key_event.h"
+#include "pcbios.h"
 
 namespace screentools {
 

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "emulated_pc.h"
+#include "machine_note.h"
 
 namespace screentools {
 

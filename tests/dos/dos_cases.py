@@ -326,6 +326,24 @@ def f1_trapped(run):
     check(run.finish() == 0, "exit status")
 
 
+def key_reader(run):
+    """The console's key reader on the real PC: an ordinary key as its character, Alt+X as the
+    extended key 00h 2Dh, F1 never while the trap is on; Esc ends through programExit(3)."""
+    run.start()
+    run.wait_event("K")
+    run.key("x")
+    run.key("F1")
+    run.key_down("Alt_L")
+    run.press("x")
+    run.key_up("Alt_L")
+    run.key("Escape")
+    end = run.wait_event("E")
+    screen = run.screen(end)
+    check(screen.row(1) == "READ 78 00 2D", "the keys read", screen)
+    check(end.value == 3 and end.extra == [0], f"end {end}")
+    check(run.finish() == 2, "exit status (2 or more)")
+
+
 def midnight(run):
     """A wait that starts 20 ticks before midnight lasts its 55 ticks, the count going back to 0
     on the way."""
@@ -403,6 +421,7 @@ CASES.update({
     "critical_abort": ("TOOLTEST", "vgaonly", critical_abort,
                        {"arguments": "CRITICAL", "redirect": True, "vectors": True}),
     "f1_trapped": ("TOOLTEST", "vgaonly", f1_trapped, {"keys": True, "arguments": "TRAP"}),
+    "key_reader": ("TOOLTEST", "vgaonly", key_reader, {"keys": True, "arguments": "READ"}),
     "toolkit_slots": ("TOOLTEST", "vgaonly", slots,
                       {"arguments": "SLOTS", "redirect": True, "vectors": True}),
 })

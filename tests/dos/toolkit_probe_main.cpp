@@ -12,6 +12,9 @@
 // With "TRAP": the F1 trap on (no routine), then waits of 10 seconds until the BIOS keyboard
 // buffer holds a key; row 1 then shows every key word it holds ("KEYS 2D78" for an x alone),
 // so that a trapped F1 that reached the buffer shows there.
+// With "READ": the F1 trap on (no routine), then the console's key reader: row 1 shows the key
+// string of each key that waitKey gives ("READ 78 00 2D" for x, then Alt+X) until Esc, which
+// ends the program through programExit(3).
 // With "MIDNIGHT": sets the BIOS tick count to 20 ticks before midnight, waits 3 seconds (55
 // ticks) and shows the count after the wait in row 1 in hexadecimal ("TICKS 00000023"). DOSBox
 // counts on past midnight, so an INT 1Ch handler of the probe starts the count again from 0
@@ -224,6 +227,21 @@ void setVector(uint8_t number, uint16_t offset, uint16_t segment) {
     programEnd();
 }
 
+[[noreturn]] void readProbe() {
+    clearScreen();
+    keyTrapEnable();
+    printText(byteStringOf("READ"), false);
+    for (;;) {
+        const ByteString key = waitKey();
+        if (byteStringEqualsText(key, "\x1B")) {
+            programExit(3);
+        }
+        for (uint8_t i = 0; i < key.length; ++i) {
+            printHex(key.bytes[i], 2);
+        }
+    }
+}
+
 [[noreturn]] void criticalProbe() {
     static const uint8_t kAllowed[] = {0x08, 0x20, 0x00}; // AH: fail, ignore, neither allowed
     char line[] = "AL 0 0 0\r\n";
@@ -288,6 +306,9 @@ extern "C" [[noreturn]] void dosMain() {
     }
     if (commandTailHas("CRITICAL")) {
         criticalProbe();
+    }
+    if (commandTailHas("READ")) {
+        readProbe();
     }
     if (commandTailHas("TRAP")) {
         trapProbe();

@@ -27,7 +27,7 @@ wait_for 'AltKeyChar   "7"'
 keys M-=
 wait_for 'AltKeyChar   "="'
 # The log scrolls: the older key moved up a line above the newest one.
-log=$(screen_text | grep -n "key word" | cut -d: -f1 | tr '\n' ' ')
+log=$(screen_text | grep -n "key string [0-9A-F][0-9A-F]" | cut -d: -f1 | tr '\n' ' ')
 [ "$(echo "$log" | wc -w)" -eq 3 ] || fail "the log does not hold the three keys: $log"
 row_q=$(screen_text | grep -n 'AltKeyChar "Q"' | cut -d: -f1)
 row_eq=$(screen_text | grep -n 'AltKeyChar "="' | cut -d: -f1)

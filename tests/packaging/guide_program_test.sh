@@ -2,7 +2,7 @@
 # The program of docs/using-screentools.md, taken from the guide itself, built against the
 # toolkit installed into a temporary prefix once with the guide's CMakeLists.txt and once with its
 # pkg-config command line, and each build run in a real terminal (tmux): the shadowed window
-# with its text, then a key ends it with status 0. The guide's test-seam example is built and run
+# with its text, the keys typed shown in it, then Esc ends it with status 0. The guide's test-seam example is built and run
 # too.
 source "$(dirname "$0")/../e2e/lib.sh"
 build=${DAXO_BUILD_DIR:?}
@@ -77,8 +77,8 @@ for program in "$project/build/hello_window" "$project/pc/hello_window"; do
     start_program "$E2E_WORK" tmux-256color env LD_LIBRARY_PATH="$(dirname "$pc_dir")" "$program"
     wait_for "Hello, terminal!"
     [ "$(row 8)" = "$backdrop╔$line╗" ] || fail "row 8 is not the window's top edge ($program)"
-    [ "$(row 11)" = "$backdrop║           Hello, terminal!            ║" ] ||
-        fail "row 11 is not the window's text ($program)"
+    [ "$(row 10)" = "$backdrop║           Hello, terminal!            ║" ] ||
+        fail "row 10 is not the window's text ($program)"
     [ "$(row 14)" = "$backdrop╚$line╝" ] || fail "row 14 is not the window's bottom edge"
     # Colours as tmux shows them (it names only the attributes that change): the window on white,
     # a shadow two cells wide right of it from row 9 and one row below it from column 22.
@@ -95,7 +95,15 @@ for program in "$project/build/hello_window" "$project/pc/hello_window"; do
     grep -qF "╝$onBlack  $onBlue" <<<"$(escape_row 14)" || fail "no shadow right of row 14"
     [ "$(escape_row 15)" = "$(repeat ' ' 21)$onBlack$(repeat ' ' 41)$onBlue" ] ||
         fail "no shadow below the window ($program)"
-    keys x
+    keys a
+    wait_for "Key: a"
+    keys M-q
+    wait_for "Key: Alt+Q"
+    keys F2
+    wait_for "Key: (other)"
+    [ "$(row 12)" = "$backdrop║           Key: (other)                ║" ] ||
+        fail "row 12 is not the last key ($program)"
+    keys Escape
     status=$(wait_for_exit)
     [ "$status" = 0 ] || fail "exit status $status ($program)"
     tmx kill-server >/dev/null 2>&1 || true

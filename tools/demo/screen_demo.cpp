@@ -3,10 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "machine.h"
-#include "screentools.h"
-#include "terminal/terminal_program.h"
-#include "textconsole.h"
+#include <screentools/screentools.h>
+#include <screentools/terminal_program.h>
+#include <screentools/textconsole.h>
 
 namespace screendemo {
 
@@ -30,12 +29,12 @@ const int16_t kPopupLeft = 20, kPopupRight = 60, kPopupTop = 7, kPopupBottom = 1
 const int16_t kSavedRight = kPopupRight + 2, kSavedBottom = kPopupBottom + 1;
 const int16_t kPopupSlot = 1;
 
-const uint16_t kKeyEsc = 0x011B;
-// Ctrl+C (character 3 with any scan code) and Ctrl+Break (the BIOS's key word 0) break the demo
-// off as an interrupt would; the status is the shell's for SIGINT (128 + 2).
+const uint8_t kCharEsc = 0x1B;
+// Ctrl+C (character 3) and Ctrl+Break (the extended key of scan code 0) break the demo off as an
+// interrupt would; the status is the shell's for SIGINT (128 + 2).
 const uint8_t kCharCtrlC = 0x03;
-const uint16_t kKeyCtrlBreak = 0x0000;
-const int16_t kStatusInterrupted = 130;
+const uint8_t kScanCtrlBreak = 0x00;
+const uint8_t kStatusInterrupted = 130;
 const uint8_t kScanF2 = 0x3C;
 
 const char* const kShiftNames[8] = {"Right Shift", "Left Shift", "Ctrl",      "Alt",
@@ -60,20 +59,6 @@ std::string hexByte(uint8_t byte) {
 
 std::string toText(const ByteString& bytes) {
     return std::string(reinterpret_cast<const char*>(bytes.bytes), bytes.length);
-}
-
-// The key string a PC keyboard reader makes of a key word: an extended key (character 0) is a
-// zero byte and the scan code, any other key its one character.
-ByteString keyStringOf(uint16_t keyWord) {
-    ByteString key = {};
-    const uint8_t character = static_cast<uint8_t>(keyWord & 0xFF);
-    if (character == 0) {
-        byteStringAppendByte(key, 0);
-        byteStringAppendByte(key, static_cast<uint8_t>(keyWord >> 8));
-    } else {
-        byteStringAppendByte(key, character);
-    }
-    return key;
 }
 
 std::string describeKeyString(const ByteString& key) {
@@ -139,8 +124,7 @@ void showShiftState() {
     }
 }
 
-void showKey(uint16_t keyWord) {
-    const ByteString key = keyStringOf(keyWord);
+void showKey(const ByteString& key) {
     const std::string decoded = "\"" + toText(AltKeyChar(key)) + "\"";
     printAt(kAltTop + 2, kAltLeft + 2, "Key string   " + describeKeyString(key), 32, kBrightWhite,
             kCyan);
@@ -149,11 +133,8 @@ void showKey(uint16_t keyWord) {
     // One line more in the log: the old lines move up and the freed bottom line is blank.
     const int16_t up = 1;
     ScrollRegion(kLogTextLeft, kLogTextRight, kLogTextTop, kLogTextBottom, up, kBlack);
-    char word[8];
-    std::snprintf(word, sizeof word, "%04X", keyWord);
     printAt(kLogTextBottom, kLogTextLeft,
-            std::string("key word ") + word + "   key string " + describeKeyString(key) +
-                "   AltKeyChar " + decoded,
+            "key string " + describeKeyString(key) + "   AltKeyChar " + decoded,
             kLogTextRight - kLogTextLeft + 1, kBrightWhite, kBlack);
 }
 
@@ -173,22 +154,22 @@ void closePopup() {
     RestoreRegion(kPopupLeft, kSavedRight, kPopupTop, kSavedBottom, kPopupSlot);
 }
 
-bool isBreakKey(uint16_t keyWord) {
-    return keyWord == kKeyCtrlBreak || (keyWord & 0xFF) == kCharCtrlC;
+bool isExtendedKey(const ByteString& key, uint8_t scanCode) {
+    return key.length == 2 && key.bytes[0] == 0 && key.bytes[1] == scanCode;
+}
+
+bool isCharacter(const ByteString& key, uint8_t character) {
+    return key.length == 1 && key.bytes[0] == character;
 }
 
 // A full-screen program's end: the screen cleared in the console's start colours and, once the
 // terminal is given back, the terminal cleared too, so that the shell's prompt comes at the top
 // with the cursor shown.
-[[noreturn]] void finish(int16_t status) {
+[[noreturn]] void finish(uint8_t status) {
     setColour(kWhite, kBlack);
     clearScreen();
     clearTerminalAtProgramEnd();
-    if (status == 0) {
-        programEnd();
-    }
-    closeFile();
-    machineExit(status);
+    programExit(status);
 }
 
 } // namespace
@@ -202,35 +183,26 @@ void runScreenDemo() {
 
     bool popupOpen = false;
     for (;;) {
-        // Events are handed to the BIOS one at a time and every key word is handled as soon as
-        // it is buffered, so that the shift state read for a key is the one it was pressed with
-        // (a terminal reports modifiers only together with a key, released right after it).
-        KeyEvent event;
-        if (!machineTakeKeyEvent(event)) {
-            machineIdle();
-            continue;
+        // The console hands the BIOS one key at a time, so the shift state read right after a
+        // key is the one it was pressed with.
+        const ByteString key = waitKey();
+        const bool esc = isCharacter(key, kCharEsc);
+        if (esc || isCharacter(key, kCharCtrlC) || isExtendedKey(key, kScanCtrlBreak)) {
+            if (popupOpen) {
+                closePopup();
+            }
+            finish(esc ? 0 : kStatusInterrupted);
         }
-        machineBiosKeyboard(event);
-        uint16_t keyWord = 0;
-        while (machineReadKey(keyWord)) {
-            if (keyWord == kKeyEsc || isBreakKey(keyWord)) {
-                if (popupOpen) {
-                    closePopup();
-                }
-                finish(keyWord == kKeyEsc ? 0 : kStatusInterrupted);
+        if (isExtendedKey(key, kScanF2)) {
+            if (popupOpen) {
+                closePopup();
+            } else {
+                openPopup();
             }
-            const bool f2 = (keyWord & 0xFF) == 0 && (keyWord >> 8) == kScanF2;
-            if (f2) {
-                if (popupOpen) {
-                    closePopup();
-                } else {
-                    openPopup();
-                }
-                popupOpen = !popupOpen;
-            } else if (!popupOpen) {
-                showShiftState();
-                showKey(keyWord);
-            }
+            popupOpen = !popupOpen;
+        } else if (!popupOpen) {
+            showShiftState();
+            showKey(key);
         }
     }
 }

@@ -6,7 +6,7 @@
 
 #include "command_line.h"
 #include "screen_demo.h"
-#include "terminal/terminal_program.h"
+#include <screentools/terminal_program.h>
 
 using namespace screentools;
 using namespace screendemo;

@@ -18,6 +18,12 @@ namespace screentools {
 // Writes bytes to the terminal, all of them, in one go.
 using TerminalWriter = std::function<void(const std::string&)>;
 
+// Where the program's printing stands, rows 1-25 and columns 1-81 (81: just past a full line).
+struct PrintPosition {
+    int row;
+    int column;
+};
+
 struct TerminalOptions {
     int inputFd = 0;
     int outputFd = 1;
@@ -29,6 +35,9 @@ struct TerminalOptions {
     int columns = 80;
     KeySequenceTable keys;
     TerminalWriter writer; // empty: written to outputFd
+    // Asked at each screen update: the shell's prompt comes there at the end when it stands
+    // past the BIOS cursor. Empty: at the BIOS cursor.
+    std::function<PrintPosition()> printPosition;
 };
 
 // The options for standard input and output as the process found them.
@@ -77,6 +86,8 @@ class TerminalFrontEnd : public FrontEnd {
     void setRestorePosition(int row, int column);
     void write(const std::string& bytes);
     void writePlain(const char* bytes, size_t length);
+    // The end when standard output is not a terminal: the final screen as plain lines.
+    void finishPlain(EmulatedPc& pc);
     // Writes to the output descriptor, keeping the first error for outputError.
     void writeOrNote(const char* bytes, size_t length);
     [[noreturn]] void noKeyCanCome(EmulatedPc& pc);

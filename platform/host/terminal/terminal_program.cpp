@@ -52,6 +52,7 @@ int runInTerminalCalling(const char* moduleName, void (*call)(void* body), void*
         return 1;
     }
     TerminalOptions options = terminalOptionsFromEnvironment();
+    options.printPosition = [] { return PrintPosition{consoleRow(), consoleColumn()}; };
     // A terminal without colours is a monochrome display adapter in mode 7, one with colours a
     // colour VGA, unless the program chose the adapter.
     AdapterConfig adapter;

@@ -48,6 +48,14 @@ const uint8_t kKeyDown = 1;
 const uint8_t kTrappedF1Down = 2;
 uint8_t consoleServiceKeyboard();
 
+// Key reader. A key is given as its key string, the form AltKeyChar takes: an ordinary key is
+// its one character, an extended key a zero byte followed by its scan code (Alt+X is 00h 2Dh,
+// F2 00h 3Ch). While the F1 trap is on, F1 is never given: it sets the trap's pending mark.
+// readKey returns the next key waiting, or an empty string when there is none; waitKey waits
+// for one (idle, never spinning) and returns it.
+ByteString readKey();
+ByteString waitKey();
+
 // Sequential output file.
 void openForOutput(const ByteString& name);
 void writeRecord(const int16_t* values, uint8_t count);
@@ -58,8 +66,13 @@ void closeFile();
 [[noreturn]] void fatalError(int16_t error, uint16_t group, uint16_t step);
 // The group of the toolkit's own failures.
 const uint16_t kLocationToolkit = 0x0010;
-// The normal end: files closed, screen and position kept, cursor shape restored, status 0.
-[[noreturn]] void programEnd();
+// The normal end: files closed, screen and position kept, cursor shape restored, with an exit
+// status of the caller's choice, 0-255 as DOS and POSIX pass it; programEnd is that end with
+// status 0.
+[[noreturn]] void programExit(uint8_t status);
+[[noreturn]] inline void programEnd() {
+    programExit(0);
+}
 
 // setColour, locate, sleepSeconds, writeRecord and printRepeated for arguments of other integer
 // types (integer_arguments.h).
@@ -84,6 +97,12 @@ template <typename S, IntegerArguments<S> = 0>
 template <typename N, IntegerArguments<N> = 0>
 [[gnu::always_inline]] inline void writeRecord(const int16_t* values, N count) {
     writeRecord(values, byteArgument(count, 2));
+}
+// programExit with a status of another integer type; one outside 0-255 is "Illegal function
+// call".
+template <typename S, IntegerArguments<S> = 0>
+[[noreturn]] [[gnu::always_inline]] inline void programExit(S status) {
+    programExit(byteArgument(status, 1));
 }
 // printRepeated with a character code 0-255 and a count 0-32767 of other integer types.
 template <typename C, typename N, IntegerArguments<C, N> = 0>

@@ -24,6 +24,38 @@ uint32_t ticksForSeconds(int16_t seconds) {
     return 18 * n + n / 5 + ((rest == 3 || rest == 4) ? 1 : 0);
 }
 
+// One keyboard event: a trapped F1 press sets the pending mark, anything else goes to the BIOS.
+// Returns whether a key went down, and whether it was a trapped F1. Inlined in both its callers,
+// for the DOS build's size.
+[[gnu::always_inline]] inline uint8_t serviceKeyEvent(const KeyEvent& event) {
+    if (trapEnabled && isF1(event)) {
+        // Taken by the console: never reaches the keyboard buffer.
+        if (!event.pressed) {
+            return kNoKeyDown;
+        }
+        trapPending = true;
+        return kTrappedF1Down;
+    }
+    machineBiosKeyboard(event);
+    return event.pressed ? kKeyDown : kNoKeyDown;
+}
+
+// The key string of a BIOS key word: an ordinary key is its one character, an extended key
+// (character 0) a zero byte followed by its scan code.
+ByteString keyStringOf(uint16_t keyWord) {
+    ByteString key = {};
+    const uint8_t character = static_cast<uint8_t>(keyWord & 0xFF);
+    if (character == 0) {
+        key.length = 2;
+        key.bytes[0] = 0;
+        key.bytes[1] = static_cast<uint8_t>(keyWord >> 8);
+    } else {
+        key.length = 1;
+        key.bytes[0] = character;
+    }
+    return key;
+}
+
 } // namespace
 
 void consoleKeyboardStart() {
@@ -38,20 +70,41 @@ uint8_t consoleServiceKeyboard() {
     uint8_t wentDown = kNoKeyDown;
     KeyEvent event;
     while (machineTakeKeyEvent(event)) {
-        if (trapEnabled && isF1(event)) {
-            // Taken by the console: never reaches the keyboard buffer.
-            if (event.pressed) {
-                trapPending = true;
-                wentDown = kTrappedF1Down;
-            }
-            continue;
+        // A trapped F1 outranks any other key going down.
+        const uint8_t down = serviceKeyEvent(event);
+        if (down > wentDown) {
+            wentDown = down;
         }
-        if (event.pressed && wentDown == kNoKeyDown) {
-            wentDown = kKeyDown;
-        }
-        machineBiosKeyboard(event);
     }
     return wentDown;
+}
+
+ByteString readKey() {
+    // Events go to the BIOS one at a time, and only until a key is buffered: the events after it
+    // wait, so that the shift state read for the key is the one it was pressed with (a terminal
+    // reports a modifier together with its key and lets it go right after).
+    for (;;) {
+        uint16_t keyWord = 0;
+        if (machineReadKey(keyWord)) {
+            return keyStringOf(keyWord);
+        }
+        KeyEvent event;
+        if (!machineTakeKeyEvent(event)) {
+            return ByteString{};
+        }
+        serviceKeyEvent(event);
+    }
+}
+
+ByteString waitKey() {
+    for (;;) {
+        const ByteString key = readKey();
+        if (key.length != 0) {
+            return key;
+        }
+        // readKey took every waiting event, so this sleeps until the next one.
+        machineIdle();
+    }
 }
 
 void keyTrapEnable() {

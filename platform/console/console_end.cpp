@@ -94,11 +94,11 @@ void consoleBreak() {
     closingSteps();
 }
 
-void programEnd() {
+void programExit(uint8_t status) {
     closeFile();
     consoleRestoreCursorShape();
     consoleSyncCursor();
-    machineExit(0);
+    machineExit(status);
 }
 
 } // namespace screentools

@@ -1,0 +1,196 @@
+// The terminal front end's input side: what the session has seen (resize, continue), terminal
+// key sequences turned into PC key events, and waits that sleep in the kernel until a key, a
+// signal or the deadline.
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <poll.h>
+#include <unistd.h>
+
+#include "../host_files.h"
+#include "../key_names.h"
+#include "terminal_front_end.h"
+#include "terminal_io.h"
+#include "terminal_capabilities.h"
+#include "terminal_session.h"
+
+namespace screentools {
+
+namespace {
+
+// A poll this short ends within a tenth of a millisecond of its timeout.
+const int64_t kShortPollNanoseconds = 100000000;
+// How often a job running in the background looks whether it is in the foreground again.
+const int64_t kForegroundCheckNanoseconds = 200000000;
+
+const int64_t kNanosecondsPerSecond = 1000000000;
+
+timespec durationOf(int64_t nanoseconds) {
+    timespec span{};
+    span.tv_sec = static_cast<time_t>(nanoseconds / kNanosecondsPerSecond);
+    span.tv_nsec = static_cast<long>(nanoseconds % kNanosecondsPerSecond);
+    return span;
+}
+
+KeyEvent namedKey(const char* name) {
+    KeyEvent event{};
+    keyEventForName(name, event);
+    return event;
+}
+
+} // namespace
+
+void TerminalFrontEnd::handleSessionEvents() {
+    const SessionEvents events = terminalSessionTakeEvents();
+    if (events.resized && options_.outputIsTerminal) {
+        terminalSize(options_.outputFd, options_.rows, options_.columns);
+        renderer_.setTerminalSize(options_.rows, options_.columns);
+    }
+    if (events.continued || terminalSessionRetakeInForeground()) {
+        renderer_.invalidate();
+    }
+}
+
+void TerminalFrontEnd::pushKeys(EmulatedPc& pc, const std::vector<DecodedKey>& keys) {
+    static const KeyEvent kShift = namedKey("shift");
+    static const KeyEvent kCtrl = namedKey("ctrl");
+    static const KeyEvent kAlt = namedKey("alt");
+    for (const DecodedKey& key : keys) {
+        // The terminal reports modifiers only with a key: they go down before it and up after,
+        // so that the BIOS shift flags are right while the key is handled.
+        const bool held[3] = {key.shift, key.ctrl, key.alt};
+        const KeyEvent* modifiers[3] = {&kShift, &kCtrl, &kAlt};
+        for (int i = 0; i < 3; ++i) {
+            if (held[i]) {
+                pc.pushKeyEvent(*modifiers[i]);
+            }
+        }
+        pc.pushKeyEvent(key.press);
+        pc.pushKeyEvent(releaseOf(key.press));
+        for (int i = 2; i >= 0; --i) {
+            if (held[i]) {
+                pc.pushKeyEvent(releaseOf(*modifiers[i]));
+            }
+        }
+    }
+}
+
+bool TerminalFrontEnd::holdsTerminal() const {
+    return !terminalSessionRunning() || terminalSessionHoldsTerminal();
+}
+
+void TerminalFrontEnd::readInput(EmulatedPc& pc) {
+    // A read from the background would stop the process (SIGTTIN): keys wait until it is back.
+    if (!inputOpen_ || !holdsTerminal()) {
+        return;
+    }
+    for (;;) {
+        pollfd ready = {options_.inputFd, POLLIN, 0};
+        if (::poll(&ready, 1, 0) <= 0 || (ready.revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
+            return;
+        }
+        uint8_t bytes[256];
+        const ssize_t count = ::read(options_.inputFd, bytes, sizeof bytes);
+        if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
+            return;
+        }
+        if (count <= 0) {
+            // The terminal has gone (end of input or hang-up): no key will come any more.
+            inputOpen_ = false;
+            return;
+        }
+        pushKeys(pc, decoder_.feed(bytes, static_cast<size_t>(count), now() / 1000000));
+        if (static_cast<size_t>(count) < sizeof bytes) {
+            return;
+        }
+    }
+}
+
+void TerminalFrontEnd::poll(EmulatedPc& pc) {
+    // The console asks between all its steps; the terminal is looked at only when the clock has
+    // moved on by a tick since the last look (a wait looks for itself), which costs no system
+    // call: what the user typed in between is seen at the next tick or wait.
+    const uint32_t ticks = ticksIn(now());
+    pc.setTicks(ticks);
+    if (!inputChecked_ || ticks != inputCheckedAtTick_) {
+        checkInput(pc);
+    }
+}
+
+void TerminalFrontEnd::checkInput(EmulatedPc& pc) {
+    handleSessionEvents();
+    readInput(pc);
+    const int64_t time = now();
+    const std::optional<int64_t> escapeDeadline = decoder_.deadline();
+    if (escapeDeadline && time / 1000000 >= *escapeDeadline) {
+        pushKeys(pc, decoder_.expire(time / 1000000));
+    }
+    inputChecked_ = true;
+    inputCheckedAtTick_ = ticksIn(time);
+    pc.setTicks(inputCheckedAtTick_);
+}
+
+void TerminalFrontEnd::idle(EmulatedPc& pc) {
+    // Looked at in this tick already: what has come since wakes the poll below at once.
+    poll(pc);
+    for (bool first = true;; first = false) {
+        if (!first) {
+            checkInput(pc);
+        }
+        if (pc.hasKeyEvent()) {
+            return;
+        }
+        if (countdownRunning_ && now() >= deadline_) {
+            pc.setTicks(ticksIn(now()));
+            return;
+        }
+        refresh(pc);
+        const std::optional<int64_t> escapeDeadline = decoder_.deadline();
+        if (!countdownRunning_ && !inputOpen_ && !escapeDeadline) {
+            noKeyCanCome(pc);
+        }
+        int64_t wakeAt = INT64_MAX;
+        if (countdownRunning_) {
+            wakeAt = deadline_;
+        }
+        if (escapeDeadline) {
+            wakeAt = std::min(wakeAt, *escapeDeadline * 1000000);
+        }
+        if (!holdsTerminal()) {
+            wakeAt = std::min(wakeAt, now() + kForegroundCheckNanoseconds);
+        }
+        pollfd sources[2];
+        nfds_t count = 0;
+        if (inputOpen_ && holdsTerminal()) {
+            sources[count++] = {options_.inputFd, POLLIN, 0};
+        }
+        if (terminalSessionWakeFd() >= 0) {
+            sources[count++] = {terminalSessionWakeFd(), POLLIN, 0};
+        }
+        if (wakeAt == INT64_MAX) {
+            ::ppoll(sources, count, nullptr, nullptr);
+        } else {
+            // The kernel may end a poll up to a thousandth of its timeout late, so a long wait
+            // first sleeps a little less, and the rest is a short poll that ends on time.
+            int64_t remaining = std::max<int64_t>(0, wakeAt - now());
+            if (remaining > kShortPollNanoseconds) {
+                remaining -= remaining / 256;
+            }
+            const timespec timeout = durationOf(remaining);
+            ::ppoll(sources, count, &timeout, nullptr);
+        }
+    }
+}
+
+void TerminalFrontEnd::noKeyCanCome(EmulatedPc& pc) {
+    hostFileAbandon();
+    finish(pc, 3);
+    const char* message =
+        options_.inputIsTerminal
+            ? "The program waits for a key, but the terminal's input has ended.\n"
+            : "The program waits for a key, but standard input is not a terminal.\n";
+    writeFully(2, message, std::char_traits<char>::length(message));
+    throw ProgramExit{3};
+}
+
+} // namespace screentools
