@@ -98,6 +98,11 @@ int runInTerminalCalling(const char* moduleName, void (*call)(void* body), void*
     }
     // Output that never arrived (a full disk, /dev/full) is a failure, whatever the program did;
     // the message names the program as the user called it, like its other messages.
+    // A hang-up ends the run with its own status, whatever came before; the output that could
+    // not reach the terminal is no news then.
+    if (frontEnd.hungUp()) {
+        return TerminalFrontEnd::kHangUpStatus;
+    }
     if (frontEnd.outputError() != 0) {
         std::fprintf(stderr, "%s: cannot write standard output: %s\n",
                      program_invocation_short_name, std::strerror(frontEnd.outputError()));
