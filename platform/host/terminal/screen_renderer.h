@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include "line_graphics.h"
+
 namespace screentools {
 
 enum class ColourDepth {
@@ -44,6 +46,14 @@ struct TerminalFeatures {
     std::string cursorShow = "\x1b[?12l\x1b[?25h";
     std::string cursorShape = "\x1b[%p1%d q"; // DECSCUSR
     std::string cursorShapeReset = "\x1b[2 q";
+    // Glyphs go as UTF-8 where the terminal takes it; else the line graphics go through the
+    // alternate character set (acsc's pairs, switched by smacs and rmacs after enacs) and the
+    // rest as the nearest ASCII.
+    bool utf8 = true;
+    std::string alternateCharacters = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+    std::string enterAlternate = "\x1b(0";
+    std::string exitAlternate = "\x1b(B";
+    std::string enableAlternate;
 };
 
 // The string of a capability with one number parameter (%p1%d); empty when it has none.
@@ -113,6 +123,7 @@ class ScreenRenderer {
         Style style;
         bool positionKnown = false;
         int row = 0, column = 0; // 0-based
+        int alternate = -1;      // the alternate character set is on (1), off (0), unknown (-1)
     };
 
     using Looks = std::array<Look, 2000>;
@@ -156,6 +167,8 @@ class ScreenRenderer {
 
     ColourDepth depth_;
     TerminalFeatures features_;
+    GlyphForms glyphs_;
+    bool alternateUsed_ = false; // some glyph goes in the alternate character set
     // The look of a blank and of a glyph (its character aside) for each attribute.
     std::array<Look, 256> blankLooks_, textLooks_;
     int rows_ = 25, columns_ = 80;

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <langinfo.h>
+#include <locale.h>
 #include <sys/ioctl.h>
 
 #include "terminal_name.h"
@@ -105,14 +107,39 @@ TerminalFeatures currentTerminfoFeatures() {
     features.cursorShow = text("cnorm");
     features.cursorShape = text("Ss");
     features.cursorShapeReset = text("Se");
+    features.alternateCharacters = text("acsc");
+    features.enterAlternate = text("smacs");
+    features.exitAlternate = text("rmacs");
+    features.enableAlternate = text("enacs");
     return features;
 }
 
-TerminalFeatures terminalFeatures(int outputFd) {
-    if (!selectEnvironmentTerminfo(outputFd)) {
-        return TerminalFeatures(); // an unknown terminal: the common xterm forms
+bool localeTakesUtf8() {
+    // The character set of the locale the environment names, as setlocale(LC_CTYPE, "") would
+    // take it, without changing the program's own locale.
+    const locale_t named = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+    if (named != static_cast<locale_t>(0)) {
+        const bool utf8 = std::strcmp(::nl_langinfo_l(CODESET, named), "UTF-8") == 0;
+        ::freelocale(named);
+        return utf8;
     }
-    return currentTerminfoFeatures();
+    // A locale this system lacks: its name still says which character set the terminal takes.
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && value[0] != '\0') {
+            return ::strcasestr(value, "UTF-8") != nullptr ||
+                   ::strcasestr(value, "utf8") != nullptr;
+        }
+    }
+    return false;
+}
+
+TerminalFeatures terminalFeatures(int outputFd) {
+    // An unknown terminal: the common xterm forms.
+    TerminalFeatures features =
+        selectEnvironmentTerminfo(outputFd) ? currentTerminfoFeatures() : TerminalFeatures();
+    features.utf8 = localeTakesUtf8();
+    return features;
 }
 
 ColourDepth terminalColourDepth(int outputFd) {
