@@ -8,7 +8,7 @@ namespace daxo {
 using namespace screentools;
 
 void writeDisplayConfig(int16_t foregroundValue, int16_t backgroundValue, int16_t spareValue) {
-    openForOutput(byteStringOf("CFGDAXO.DAT"));
+    openForOutput(byteStringOf(kDisplayConfigFile));
     const int16_t values[3] = {foregroundValue, backgroundValue, spareValue};
     writeRecord(values, 3);
     closeFile();

@@ -22,6 +22,9 @@ extern int16_t spareFlag;
 // the display configuration file.
 void ColourSetup();
 
+// The display configuration file's name, in the current directory.
+inline constexpr char kDisplayConfigFile[] = "CFGDAXO.DAT";
+
 // Replaces CFGDAXO.DAT in the current directory with the one line "fg,bg,spare" CR LF. A failure
 // ends the program through the console's fatal-error path.
 void writeDisplayConfig(int16_t foregroundValue, int16_t backgroundValue, int16_t spareValue);

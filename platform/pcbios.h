@@ -7,15 +7,17 @@
 
 namespace screentools {
 
+// Every register 0 unless given, so that a call names only those it sets:
+// RegisterSet{.ax = 0x3E00, .bx = handle}.
 struct RegisterSet {
-    uint16_t ax;
-    uint16_t bx;
-    uint16_t cx;
-    uint16_t dx;
-    uint16_t bp;
-    uint16_t si;
-    uint16_t di;
-    uint16_t flags;
+    uint16_t ax = 0;
+    uint16_t bx = 0;
+    uint16_t cx = 0;
+    uint16_t dx = 0;
+    uint16_t bp = 0;
+    uint16_t si = 0;
+    uint16_t di = 0;
+    uint16_t flags = 0;
 };
 
 // Issues software interrupt `number` with the registers of `in` and stores every register after

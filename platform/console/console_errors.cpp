@@ -2,43 +2,40 @@
 
 namespace screentools {
 
+namespace {
+
+// The messages in the order of ConsoleError from kErrorIllegalFunctionCall on, each ended by its
+// zero byte, then the one for any other number: one string rather than a table of pointers.
+const char kMessages[] = "Illegal function call\0"
+                         "Overflow\0"
+                         "Out of memory\0"
+                         "Subscript out of range\0"
+                         "Type mismatch\0"
+                         "File not found\0"
+                         "Too many files\0"
+                         "Device fault\0"
+                         "Device I/O error\0"
+                         "Device unavailable\0"
+                         "Disk full\0"
+                         "Permission denied\0"
+                         "Disk not ready\0"
+                         "Disk-media error\0"
+                         "Path/File access error\0"
+                         "Path not found\0"
+                         "Unprintable error";
+
+} // namespace
+
 const char* consoleErrorMessage(int16_t error) {
-    switch (error) {
-    case kErrorIllegalFunctionCall:
-        return "Illegal function call";
-    case kErrorOverflow:
-        return "Overflow";
-    case kErrorOutOfMemory:
-        return "Out of memory";
-    case kErrorSubscriptOutOfRange:
-        return "Subscript out of range";
-    case kErrorTypeMismatch:
-        return "Type mismatch";
-    case kErrorFileNotFound:
-        return "File not found";
-    case kErrorTooManyFiles:
-        return "Too many files";
-    case kErrorDeviceFault:
-        return "Device fault";
-    case kErrorDeviceIoError:
-        return "Device I/O error";
-    case kErrorDeviceUnavailable:
-        return "Device unavailable";
-    case kErrorDiskFull:
-        return "Disk full";
-    case kErrorPermissionDenied:
-        return "Permission denied";
-    case kErrorDiskNotReady:
-        return "Disk not ready";
-    case kErrorDiskMediaError:
-        return "Disk-media error";
-    case kErrorPathFileAccess:
-        return "Path/File access error";
-    case kErrorPathNotFound:
-        return "Path not found";
-    default:
-        return "Unprintable error";
+    if (error < kErrorIllegalFunctionCall || error > kErrorPathNotFound) {
+        error = kErrorPathNotFound + 1;
     }
+    const char* message = kMessages;
+    for (int16_t n = kErrorIllegalFunctionCall; n < error; ++n) {
+        while (*message++ != '\0') {
+        }
+    }
+    return message;
 }
 
 } // namespace screentools

@@ -9,7 +9,14 @@ DOS := $(ROOT)/platform/dos
 CXX := g++
 LD := ld
 OBJCOPY := objcopy
-CXXFLAGS := -std=c++20 -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -fno-pic \
+# Size and calling convention. -mregparm=3 passes the first three arguments of every call in
+# EAX, EDX and ECX (also the compiler's own calls of memcpy and the like): the assembly routines
+# take them so, and any assembly that calls or is called by compiled code must too. The rest
+# only make the code smaller: no frame pointer, data aligned as the ABI asks rather than to 32
+# bytes, and two optimisations that cost more bytes than they save here.
+DOS_SIZE_FLAGS := -Oz -mregparm=3 -fomit-frame-pointer -malign-data=abi \
+	-fno-inline-functions-called-once -fno-expensive-optimizations
+CXXFLAGS := -std=c++20 -m16 -march=i386 $(DOS_SIZE_FLAGS) -ffreestanding -fno-exceptions -fno-rtti -fno-pic \
 	-fno-pie -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector \
 	-ffunction-sections -fdata-sections -mpreferred-stack-boundary=2 -fno-jump-tables -Wall -Wextra -Werror -nostdinc++ \
 	-I$(ROOT)/platform -I$(ROOT)/platform/console -I$(ROOT)/screentools -I$(ROOT)/intro

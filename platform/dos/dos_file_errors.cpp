@@ -8,8 +8,8 @@ namespace screentools {
 namespace {
 
 struct DosErrorMessage {
-    uint16_t dosError;
-    int16_t message;
+    uint8_t dosError;
+    uint8_t message;
 };
 
 // The same in every step.
@@ -43,17 +43,21 @@ int16_t dosFileError(uint16_t dosError, int16_t criticalCode, DosFileStep step) 
     if (criticalCode >= 0 && (dosError == kDosErrorFailedCritical || dosError >= 0x13)) {
         dosError = static_cast<uint16_t>(kDosCriticalBase + (criticalCode & 0xFF));
     }
+    // Creating a file that does not exist yet is refused when the directory is full: DOS says
+    // access denied, DOSBox file not found.
+    if (step == kDosStepCreate && (dosError == 0x05 || dosError == 0x02)) {
+        return kErrorTooManyFiles;
+    }
     for (const DosErrorMessage& entry : kDosErrors) {
         if (entry.dosError == dosError) {
             return entry.message;
         }
     }
     if (dosError == 0x05) { // access denied
-        // Creating a file that does not exist yet is refused when the directory is full.
-        return step == kDosStepCreate ? kErrorTooManyFiles : kErrorPathFileAccess;
+        return kErrorPathFileAccess;
     }
     // Anything else: at opening "Too many files", a refused write "Path/File access error".
-    return step == kDosStepWrite ? kErrorPathFileAccess : kErrorTooManyFiles;
+    return step >= kDosStepWrite ? kErrorPathFileAccess : kErrorTooManyFiles;
 }
 
 } // namespace screentools

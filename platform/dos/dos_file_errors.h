@@ -11,7 +11,8 @@ namespace screentools {
 enum DosFileStep : uint8_t {
     kDosStepOpen,   // looking at the existing file and opening it for writing
     kDosStepCreate, // creating the new file
-    kDosStepWrite,  // writing, closing or replacing the old file
+    kDosStepWrite,  // writing, closing or deleting
+    kDosStepRename, // replacing the old file (messages as for writing)
 };
 
 // "Fail on INT 24h": the call failed because the critical-error handler said so.

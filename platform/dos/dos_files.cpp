@@ -1,13 +1,23 @@
-// The console's one output file through DOS (INT 21h). The new contents go to a temporary file
-// in the target's own directory, which then replaces the old file by renames (old file to a
-// backup name, temporary file to the target, backup deleted), so that a failure at any step
-// leaves the old file as it was. Where the temporary file cannot be had for lack of space (a
-// short write, or a full directory), an existing file is rewritten in place instead, as long as
-// the new contents fit in the one cluster the old file holds already. Critical errors are failed
-// by the INT 24h handler and reported like any other DOS error (dos_file_errors.cpp).
+// The console's one output file through DOS. The new contents go to a temporary file in the
+// target's own directory (dos_file_leftovers.h names the helper files), which then replaces the
+// old file in four steps:
+//   1. the temporary file is written and closed;
+//   2. the old file is renamed to the backup name;
+//   3. the temporary file is renamed to the target's name;
+//   4. the backup is deleted (and a hidden or system attribute put back on the new file).
+// A failure at any step leaves the old file as it was (a failed step 3 renames the backup back).
+// A reset during step 1 leaves the old file and a temporary file, complete or not; between 2
+// and 3 no target, the old file in the backup and the new one, complete, in the temporary file;
+// between 3 and 4 the new file and the backup. The next run cleans up: the newest complete line
+// takes the missing target's name, and the helper files go.
+// Where the temporary file cannot be had for lack of room (no free cluster, a short write, or
+// no free directory entry), an existing file is rewritten in place instead, as long as the new
+// contents fit in the one cluster the old file holds already; a file that does not take its new
+// length gets its old bytes back. A drive that is never written (a CD-ROM) is refused at once.
 #include "bytestring.h"
 #include "console_errors.h"
-#include "dos_file_errors.h"
+#include "dos_file_calls.h"
+#include "dos_file_leftovers.h"
 #include "dos_machine.h"
 #include "machine.h"
 
@@ -20,15 +30,12 @@ const uint16_t kKeptBytes = 512; // the console's buffer: what one flush can han
 const uint16_t kAttributeReadOnly = 0x01;
 const uint16_t kAttributeHiddenSystem = 0x06;
 const uint16_t kAttributeVolumeOrDirectory = 0x18;
-const uint16_t kDosFileNotFound = 0x02;
-const uint16_t kDosAccessDenied = 0x05;
-const uint16_t kDosFileExists = 0x50;
+const uint16_t kAttributesKept = 0x27; // read-only, hidden, system, archive
 const uint8_t kNameAttempts = 32;
 
 char targetName[kPathSize];
 char temporaryName[kPathSize];
 char backupName[kPathSize];
-uint16_t directoryLength = 0; // the drive and directory part of targetName
 
 bool fileActive = false;
 bool targetExists = false;
@@ -37,82 +44,16 @@ uint32_t targetSize = 0;
 bool temporaryCreated = false;
 bool temporaryOpen = false;
 uint16_t temporaryHandle = 0;
-bool inPlace = false;
 uint32_t temporaryWritten = 0;
+// 0 for the replace by renames; for a rewrite in place, the message of what stood in the way of
+// the replace (no room on the disk, no directory entry), reported should the file not take its
+// new length.
+int16_t inPlaceMessage = 0;
 
 uint8_t keptBytes[kKeptBytes];
 uint16_t keptLength = 0;
 bool keptOverflow = false;
-
-uint16_t address(const void* pointer) {
-    return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(pointer));
-}
-
-// One file call; on failure `error` gets the console's message for it. A critical error counts
-// as a failure even where the handler could only have it ignored.
-bool fileCall(RegisterSet& r, int16_t& error, DosFileStep step) {
-    dosCriticalSeen = 0;
-    const bool failed = dosCall(r);
-    if (!failed && !dosCriticalSeen) {
-        return true;
-    }
-    const int16_t critical = dosCriticalSeen ? static_cast<int16_t>(dosCriticalCode & 0xFF) : -1;
-    dosCriticalSeen = 0;
-    error = dosFileError(failed ? r.ax : kDosErrorFailedCritical, critical, step);
-    return false;
-}
-
-bool closeHandle(uint16_t handle, int16_t& error) {
-    RegisterSet r = {};
-    r.ax = 0x3E00;
-    r.bx = handle;
-    return fileCall(r, error, kDosStepWrite);
-}
-
-void deleteFile(const char* name) {
-    RegisterSet r = {};
-    r.ax = 0x4100;
-    r.dx = address(name);
-    dosCall(r);
-}
-
-// A rename that fails only by the carry flag: one whose critical error the handler could only
-// have ignored may have taken place. `error` gets the message, the critical error's when the
-// handler failed the call.
-bool renameFile(const char* from, const char* to, RegisterSet& r, int16_t& error) {
-    r = RegisterSet{};
-    r.ax = 0x5600;
-    r.dx = address(from);
-    r.di = address(to);
-    dosCriticalSeen = 0;
-    if (!dosCall(r)) {
-        return true;
-    }
-    const int16_t critical = dosCriticalSeen ? static_cast<int16_t>(dosCriticalCode & 0xFF) : -1;
-    dosCriticalSeen = 0;
-    error = dosFileError(r.ax, critical, kDosStepWrite);
-    return false;
-}
-
-// targetName's directory, then "DAXO", four hex digits and the extension.
-void makeSiblingName(char* out, uint16_t serial, const char* extension) {
-    static const char kDigits[] = "0123456789ABCDEF";
-    uint16_t n = 0;
-    for (; n < directoryLength; ++n) {
-        out[n] = targetName[n];
-    }
-    const char* stem = "DAXO";
-    for (uint8_t i = 0; stem[i] != '\0'; ++i) {
-        out[n++] = stem[i];
-    }
-    for (int8_t shift = 12; shift >= 0; shift = static_cast<int8_t>(shift - 4)) {
-        out[n++] = kDigits[(serial >> shift) & 15];
-    }
-    for (uint8_t i = 0; extension[i] != '\0'; ++i) {
-        out[n++] = extension[i];
-    }
-    out[n] = '\0';
-}
+uint8_t oldBytes[kKeptBytes]; // those the rewrite in place covers
 
 uint16_t nameSeed() {
     return peekWord(kBiosDataSegment, kBiosTickCount);
@@ -120,58 +61,55 @@ uint16_t nameSeed() {
 
 void dropTemporary() {
     if (temporaryOpen) {
-        int16_t ignored = 0;
-        closeHandle(temporaryHandle, ignored);
+        dosClose(temporaryHandle);
         temporaryOpen = false;
     }
     if (temporaryCreated) {
-        deleteFile(temporaryName);
+        dosDelete(temporaryName);
         temporaryCreated = false;
     }
 }
 
+// Whether the target's drive is never written: a CD-ROM, as MSCDEX tells (INT 2Fh AX=150Bh).
+bool driveIsReadOnly() {
+    RegisterSet r{.ax = 0x150B, .cx = static_cast<uint16_t>(dosDriveOf(targetName) - 1)};
+    dosSoftwareInterrupt(0x2F, &r);
+    return r.bx == 0xADAD && r.ax != 0;
+}
+
+// The target's length, opened with `mode` and closed again; kDosFailed when a step fails.
+int32_t fileLength(uint8_t mode) {
+    const int32_t opened = dosOpen(targetName, mode, kDosStepOpen);
+    if (opened == kDosFailed) {
+        return kDosFailed;
+    }
+    const int32_t length = dosSeek(static_cast<uint16_t>(opened), kDosFromEnd, 0);
+    return dosClose(static_cast<uint16_t>(opened)) == kDosFailed ? kDosFailed : length;
+}
+
 // Looks at the existing target: 0 when it may be written (or does not exist), else the error.
 int16_t examineTarget() {
-    int16_t error = 0;
-    RegisterSet r = {};
-    r.ax = 0x4300;
-    r.dx = address(targetName);
-    if (!fileCall(r, error, kDosStepOpen)) {
-        if (r.ax == kDosFileNotFound) {
-            targetExists = false;
-            return 0;
-        }
-        return error;
+    const int32_t attributes = dosAttributes(targetName);
+    targetExists = attributes != kDosFailed;
+    if (!targetExists) {
+        return dosFailure.dosError == kDosFileNotFound ? 0 : dosFailure.message;
     }
-    targetExists = true;
-    targetAttributes = r.cx;
-    if ((r.cx & (kAttributeReadOnly | kAttributeVolumeOrDirectory)) != 0) {
+    targetAttributes = static_cast<uint16_t>(attributes);
+    if ((attributes & (kAttributeReadOnly | kAttributeVolumeOrDirectory)) != 0) {
         return kErrorPathFileAccess;
     }
     // It must open for writing (a share or lock restriction, a write-protected disk show here).
-    r = RegisterSet{};
-    r.ax = 0x3D01;
-    r.dx = address(targetName);
-    if (!fileCall(r, error, kDosStepOpen)) {
-        return error;
+    const int32_t size = fileLength(kDosWrite);
+    if (size == kDosFailed) {
+        return dosFailure.message;
     }
-    const uint16_t handle = r.ax;
-    r = RegisterSet{};
-    r.ax = 0x4202; // its size: the end of the file from position 0
-    r.bx = handle;
-    targetSize = fileCall(r, error, kDosStepOpen) ? (static_cast<uint32_t>(r.dx) << 16) | r.ax : 0;
-    error = 0;
-    closeHandle(handle, error);
-    return error;
+    targetSize = static_cast<uint32_t>(size);
+    return 0;
 }
 
 // The target drive's cluster size and free bytes (INT 21h AH=36h); false when DOS does not say.
 bool driveSpace(uint32_t& cluster, uint32_t& free) {
-    RegisterSet r = {};
-    r.ax = 0x3600;
-    if (directoryLength >= 2 && targetName[1] == ':') {
-        r.dx = static_cast<uint16_t>((targetName[0] | 0x20) - 'a' + 1);
-    }
+    RegisterSet r{.ax = 0x3600, .dx = dosDriveOf(targetName)};
     dosCall(r);
     if (r.ax == 0xFFFF) {
         return false;
@@ -207,48 +145,63 @@ bool canRewriteInPlace() {
     return targetExists && !keptOverflow && (targetSize == 0 || keptLength <= clusterBytes());
 }
 
-int16_t rewriteInPlace() {
-    // Written over the old contents from the start, then cut after them (a write of no bytes
-    // cuts the file at the current position). The contents fit in the cluster the file holds,
-    // so no space is needed.
+// Writes `bytes` over the target from its start and, when `cut`, cuts it after them (a write of
+// no bytes cuts at the current position). No seek on the handle: DOSBox's FAT images lose a
+// write that follows a seek to the end of a file. 0, or the message.
+int16_t writeOver(const uint8_t* bytes, uint16_t length, bool cut) {
+    const int32_t opened = dosOpen(targetName, kDosWrite, kDosStepOpen);
+    if (opened == kDosFailed) {
+        return dosFailure.message;
+    }
+    const uint16_t handle = static_cast<uint16_t>(opened);
+    const int32_t written = dosWrite(handle, bytes, length);
     int16_t error = 0;
-    RegisterSet r = {};
-    r.ax = 0x3D01;
-    r.dx = address(targetName);
-    if (!fileCall(r, error, kDosStepOpen)) {
-        return error;
+    if (written == kDosFailed || (cut && dosWrite(handle, bytes, 0) == kDosFailed)) {
+        error = dosFailure.message;
+    } else if (written != length) {
+        error = kErrorDiskFull;
     }
-    const uint16_t handle = r.ax;
-    r = RegisterSet{};
-    r.ax = 0x4000;
-    r.bx = handle;
-    r.cx = keptLength;
-    r.dx = address(keptBytes);
-    if (!fileCall(r, error, kDosStepWrite)) {
-        closeHandle(handle, error);
-        return error;
+    if (dosClose(handle) == kDosFailed && error == 0) {
+        error = dosFailure.message;
     }
-    const bool complete = r.ax == keptLength;
-    r = RegisterSet{};
-    r.ax = 0x4000;
-    r.bx = handle;
-    if (complete && !fileCall(r, error, kDosStepWrite)) {
-        closeHandle(handle, error);
-        return error;
-    }
-    if (!closeHandle(handle, error)) {
-        return error;
-    }
-    return complete ? 0 : static_cast<int16_t>(kErrorDiskFull);
+    return error;
 }
 
-// The temporary file replaces the target.
+// The new contents over the old file, which fit in the cluster it holds, so no space is
+// needed. The length is read back, since a drive may pass over the cut (DOSBox's FAT images
+// do); should the file not take its new length, or a step fail, the old bytes that the new ones
+// covered are written back (and the file cut back to its old length where the new contents
+// made it longer).
+int16_t rewriteInPlace() {
+    const int32_t opened = dosOpen(targetName, kDosRead, kDosStepOpen);
+    if (opened == kDosFailed) {
+        return dosFailure.message;
+    }
+    const int32_t oldLength = dosRead(static_cast<uint16_t>(opened), oldBytes, keptLength);
+    const int16_t readError = dosFailure.message;
+    dosClose(static_cast<uint16_t>(opened));
+    if (oldLength == kDosFailed) {
+        return readError;
+    }
+    int16_t error = writeOver(keptBytes, keptLength, true);
+    if (error == 0) {
+        const int32_t length = fileLength(kDosRead);
+        error = length == kDosFailed   ? dosFailure.message
+                : length != keptLength ? inPlaceMessage
+                                       : 0;
+    }
+    if (error != 0) {
+        writeOver(oldBytes, static_cast<uint16_t>(oldLength),
+                  targetSize == static_cast<uint32_t>(oldLength));
+    }
+    return error;
+}
+
+// The temporary file replaces the target (steps 2 to 4 above).
 int16_t replaceTarget() {
-    int16_t error = 0;
-    RegisterSet r = {};
     if (!targetExists) {
-        if (!renameFile(temporaryName, targetName, r, error)) {
-            return error;
+        if (dosRename(temporaryName, targetName) == kDosFailed) {
+            return dosFailure.message;
         }
         temporaryCreated = false;
         return 0;
@@ -256,29 +209,26 @@ int16_t replaceTarget() {
     bool backedUp = false;
     const uint16_t seed = nameSeed();
     for (uint8_t attempt = 0; attempt < kNameAttempts && !backedUp; ++attempt) {
-        makeSiblingName(backupName, static_cast<uint16_t>(seed + attempt), ".BAK");
-        if (renameFile(targetName, backupName, r, error)) {
-            backedUp = true;
-        } else if (r.ax != kDosAccessDenied && r.ax != kDosFileExists) {
-            return error;
+        dosHelperName(backupName, targetName, static_cast<uint16_t>(seed + attempt), ".BAK");
+        backedUp = dosRename(targetName, backupName) != kDosFailed;
+        // A name already taken is refused as access denied (DOS 3) or as existing.
+        if (!backedUp && dosFailure.dosError != kDosAccessDenied &&
+            dosFailure.dosError != kDosFileExists) {
+            return dosFailure.message;
         }
     }
     if (!backedUp) {
-        return error;
+        return dosFailure.message;
     }
-    if (!renameFile(temporaryName, targetName, r, error)) {
-        int16_t ignored = 0;
-        renameFile(backupName, targetName, r, ignored);
+    if (dosRename(temporaryName, targetName) == kDosFailed) {
+        const int16_t error = dosFailure.message;
+        dosRename(backupName, targetName);
         return error;
     }
     temporaryCreated = false;
-    deleteFile(backupName);
+    dosDelete(backupName);
     if ((targetAttributes & kAttributeHiddenSystem) != 0) {
-        r = RegisterSet{};
-        r.ax = 0x4301;
-        r.cx = targetAttributes & 0x27;
-        r.dx = address(targetName);
-        dosCall(r);
+        dosSetAttributes(targetName, targetAttributes & kAttributesKept);
     }
     return 0;
 }
@@ -287,53 +237,52 @@ int16_t replaceTarget() {
 
 int16_t machineFileOpen(const ByteString& name) {
     machineFileAbandon();
-    uint16_t length = name.length < kPathSize - 1 ? name.length : kPathSize - 1;
-    directoryLength = 0;
-    for (uint16_t i = 0; i < length; ++i) {
-        targetName[i] = static_cast<char>(name.bytes[i]);
-        if (targetName[i] == '\\' || targetName[i] == '/' || targetName[i] == ':') {
-            directoryLength = static_cast<uint16_t>(i + 1);
-        }
-    }
-    targetName[length] = '\0';
-    // Room for the sibling names: directory, 8 characters and an extension.
-    if (directoryLength + 13 > kPathSize) {
+    // Room for the helpers' names too: the directory, 8 characters and an extension. (DOS
+    // itself takes paths of up to 64 characters.)
+    if (name.length > kPathSize - 14) {
         return kErrorPathNotFound;
     }
+    for (uint16_t i = 0; i < name.length; ++i) {
+        targetName[i] = static_cast<char>(name.bytes[i]);
+    }
+    targetName[name.length] = '\0';
+    if (driveIsReadOnly()) {
+        return kErrorPermissionDenied;
+    }
+    dosRecoverLeftovers(targetName);
     const int16_t examined = examineTarget();
     if (examined != 0) {
         return examined;
     }
     keptLength = 0;
     keptOverflow = false;
-    inPlace = false;
+    inPlaceMessage = 0;
     const uint16_t seed = nameSeed();
-    int16_t error = 0;
     for (uint8_t attempt = 0; attempt < kNameAttempts; ++attempt) {
-        makeSiblingName(temporaryName, static_cast<uint16_t>(seed + attempt), ".TMP");
-        RegisterSet r = {};
-        r.ax = 0x5B00; // create a new file, no attribute flags; fails when the name exists
-        r.dx = address(temporaryName);
-        if (fileCall(r, error, kDosStepCreate)) {
-            temporaryHandle = r.ax;
+        dosHelperName(temporaryName, targetName, static_cast<uint16_t>(seed + attempt), ".TMP");
+        const int32_t handle = dosCreateNew(temporaryName);
+        if (handle != kDosFailed) {
+            temporaryHandle = static_cast<uint16_t>(handle);
             temporaryWritten = 0;
             temporaryCreated = true;
             temporaryOpen = true;
             fileActive = true;
             return 0;
         }
-        if (r.ax == kDosFileExists) {
+        const uint16_t dosError = dosFailure.dosError;
+        if (dosError == kDosFileExists) {
             continue;
         }
-        if (r.ax == kDosAccessDenied && targetExists) {
-            // No directory entry to spare: the old file is rewritten where it is.
-            inPlace = true;
+        // No directory entry to spare (DOS says access denied, DOSBox file not found): the old
+        // file is rewritten where it is.
+        if ((dosError == kDosAccessDenied || dosError == kDosFileNotFound) && targetExists) {
+            inPlaceMessage = kErrorTooManyFiles;
             fileActive = true;
             return 0;
         }
-        return error;
+        break;
     }
-    return error;
+    return dosFailure.message;
 }
 
 int16_t machineFileWrite(const uint8_t* bytes, uint16_t length) {
@@ -348,26 +297,24 @@ int16_t machineFileWrite(const uint8_t* bytes, uint16_t length) {
     } else {
         keptOverflow = true;
     }
-    if (inPlace) {
-        return keptOverflow ? static_cast<int16_t>(kErrorDiskFull) : 0;
+    if (inPlaceMessage != 0) {
+        return keptOverflow ? inPlaceMessage : 0;
     }
-    int16_t error = 0;
-    RegisterSet r = {};
-    r.ax = 0x4000;
-    r.bx = temporaryHandle;
-    r.cx = length;
-    r.dx = address(bytes);
-    const bool room = roomFor(temporaryWritten, length);
-    if (room && !fileCall(r, error, kDosStepWrite)) {
-        machineFileAbandon();
-        return error;
+    int32_t written = 0;
+    if (roomFor(temporaryWritten, length)) {
+        written = dosWrite(temporaryHandle, bytes, length);
+        if (written == kDosFailed) {
+            const int16_t error = dosFailure.message;
+            machineFileAbandon();
+            return error;
+        }
     }
-    temporaryWritten += room ? r.ax : 0;
-    if (!room || r.ax < length) {
+    temporaryWritten += static_cast<uint32_t>(written);
+    if (written < length) {
         // The disk is full: the temporary file goes, and the old file may take the new line.
         dropTemporary();
         if (canRewriteInPlace()) {
-            inPlace = true;
+            inPlaceMessage = kErrorDiskFull;
             return 0;
         }
         machineFileAbandon();
@@ -381,11 +328,12 @@ int16_t machineFileCommit() {
         return kErrorPathFileAccess;
     }
     int16_t error = 0;
-    if (inPlace) {
-        error = canRewriteInPlace() ? rewriteInPlace() : static_cast<int16_t>(kErrorDiskFull);
+    if (inPlaceMessage != 0) {
+        error = canRewriteInPlace() ? rewriteInPlace() : inPlaceMessage;
     } else {
         temporaryOpen = false;
-        if (!closeHandle(temporaryHandle, error)) {
+        if (dosClose(temporaryHandle) == kDosFailed) {
+            error = dosFailure.message;
             dropTemporary();
         } else {
             error = replaceTarget();
@@ -398,7 +346,7 @@ int16_t machineFileCommit() {
 void machineFileAbandon() {
     dropTemporary();
     fileActive = false;
-    inPlace = false;
+    inPlaceMessage = 0;
 }
 
 } // namespace screentools

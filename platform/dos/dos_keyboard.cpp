@@ -135,13 +135,12 @@ bool machineReadKey(uint16_t& key) {
         key = kBreakKey;
         return true;
     }
-    RegisterSet r = {};
-    r.ax = 0x0100;
+    RegisterSet r{.ax = 0x0100};
     keyboardBios(r);
     if ((r.flags & 0x0040) != 0) { // ZF: buffer empty
         return false;
     }
-    r = RegisterSet{};
+    r = RegisterSet{.ax = 0x0000};
     keyboardBios(r);
     key = r.ax;
     return true;
@@ -149,13 +148,12 @@ bool machineReadKey(uint16_t& key) {
 
 void machineFlushKeys() {
     for (;;) {
-        RegisterSet r = {};
-        r.ax = 0x0100;
+        RegisterSet r{.ax = 0x0100};
         keyboardBios(r);
         if ((r.flags & 0x0040) != 0) {
             break;
         }
-        r = RegisterSet{};
+        r = RegisterSet{.ax = 0x0000};
         keyboardBios(r);
     }
     dosBreakSeen = 0;

@@ -16,9 +16,7 @@ const uint16_t kIsConsoleOutput = 0x02;
 
 // Whether a handle is the console device itself (INT 21h AX=4400h, device information).
 bool handleIsConsole(uint16_t handle, uint16_t consoleBit) {
-    RegisterSet r = {};
-    r.ax = 0x4400;
-    r.bx = handle;
+    RegisterSet r{.ax = 0x4400, .bx = handle};
     if (dosCall(r)) {
         return false;
     }
@@ -44,11 +42,10 @@ void dosStart() {
 }
 
 void machineWriteStandardOutput(const uint8_t* bytes, uint16_t length) {
-    RegisterSet r = {};
-    r.ax = 0x4000;
-    r.bx = kStandardOutput;
-    r.cx = length;
-    r.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(bytes));
+    RegisterSet r{.ax = 0x4000,
+                  .bx = kStandardOutput,
+                  .cx = length,
+                  .dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(bytes))};
     dosCall(r);
 }
 
@@ -77,8 +74,7 @@ void machineExit(int16_t status) {
     machineFileAbandon();
     dosTrace(kTraceEnd, static_cast<uint16_t>(status));
     dosUnhookVectors();
-    RegisterSet r = {};
-    r.ax = static_cast<uint16_t>(0x4C00 | (status & 0xFF));
+    RegisterSet r{.ax = static_cast<uint16_t>(0x4C00 | (status & 0xFF))};
     dosCall(r);
     for (;;) {
     }

@@ -31,8 +31,7 @@ uint32_t ticksSinceStart() {
 // INT 2Fh AX=1680h: a multitasker (Windows, OS/2, some DOS extenders) takes the rest of the
 // time slice and answers AL = 0; plain DOS leaves AL at 80h.
 bool releaseTimeSlice() {
-    RegisterSet r = {};
-    r.ax = 0x1680;
+    RegisterSet r{.ax = 0x1680};
     dosSoftwareInterrupt(0x2F, &r);
     return (r.ax & 0xFF) == 0;
 }
@@ -79,8 +78,7 @@ void machineIdle() {
 
 void machineBeep() {
     // The BIOS teletype sounds the bell for character 7 and neither prints nor moves the cursor.
-    RegisterSet r = {};
-    r.ax = 0x0E07;
+    RegisterSet r{.ax = 0x0E07};
     dosSoftwareInterrupt(0x10, &r);
     dosTrace(kTraceBeep, 0);
 }

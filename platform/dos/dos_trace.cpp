@@ -27,31 +27,19 @@ uint16_t address(const void* pointer) {
 }
 
 void writeWhole(const char* name, const uint8_t* bytes, uint16_t length, bool append) {
-    RegisterSet r = {};
-    r.ax = 0x3D01;
-    r.dx = address(name);
+    RegisterSet r{.ax = 0x3D01, .dx = address(name)};
     if (!append || dosCall(r)) {
-        r = RegisterSet{};
-        r.ax = 0x3C00;
-        r.dx = address(name);
+        r = RegisterSet{.ax = 0x3C00, .dx = address(name)};
         if (dosCall(r)) {
             return;
         }
     }
     const uint16_t handle = r.ax;
-    r = RegisterSet{};
-    r.ax = 0x4202;
-    r.bx = handle;
+    r = RegisterSet{.ax = 0x4202, .bx = handle};
     dosCall(r);
-    r = RegisterSet{};
-    r.ax = 0x4000;
-    r.bx = handle;
-    r.cx = length;
-    r.dx = address(bytes);
+    r = RegisterSet{.ax = 0x4000, .bx = handle, .cx = length, .dx = address(bytes)};
     dosCall(r);
-    r = RegisterSet{};
-    r.ax = 0x3E00;
-    r.bx = handle;
+    r = RegisterSet{.ax = 0x3E00, .bx = handle};
     dosCall(r);
 }
 

@@ -1,5 +1,6 @@
 // dosSoftwareInterrupt(number, registers): issues INT number with the eight words of a
 // RegisterSet (ax, bx, cx, dx, bp, si, di, flags) and stores them all back afterwards. The
+// arguments come in registers (-mregparm=3): the number in EAX, the record's address in EDX. The
 // number is known only at run time, so it is patched into the INT instruction. Of the flags the
 // status bits are loaded as given, but the interrupt flag is kept set and the direction flag
 // clear, which the rest of the program relies on. DS, ES and every 32-bit register are kept, and
@@ -11,13 +12,11 @@ dosSoftwareInterrupt:
     pushal
     push %ds
     push %es
-    // Arguments: 32 bytes of pushal, 4 of segments, 4 of return address.
-    movl 40(%esp), %eax
     movb %al, %cs:patchedNumber
     // A jump so that the processor does not run a stale prefetched copy of the INT.
     jmp 1f
 1:
-    movl 44(%esp), %ebx
+    movl %edx, %ebx
     push %bx
     movw 14(%bx), %ax
     andw $0x08D5, %ax       // keep CF, PF, AF, ZF, SF, OF

@@ -1,34 +1,32 @@
 // memcpy, memmove, memset and memcmp for the compiled code (which calls them for structure
-// copies and clears), with the compiler's calling convention: arguments in 32-bit stack slots,
-// a 32-bit return address, EBX/ESI/EDI/EBP preserved. All addresses lie in the one segment,
-// so the 16-bit string instructions (SI, DI, CX) cover them; DS = ES throughout.
+// copies and clears), with the compiler's calling convention (-mregparm=3): the three arguments
+// in EAX, EDX and ECX, a 32-bit return address, EBX/ESI/EDI/EBP preserved. All addresses lie in
+// the one segment, so the 16-bit string instructions (SI, DI, CX) cover them; DS = ES throughout.
     .code16
     .text
 
+// memcpy(destination EAX, source EDX, count ECX): returns the destination.
     .globl memcpy
     .section .text.memcpy, "ax"
 memcpy:
     pushl %esi
     pushl %edi
-    movl 12(%esp), %edi
-    movl 16(%esp), %esi
-    movl 20(%esp), %ecx
-    movl %edi, %eax
+    movl %eax, %edi
+    movl %edx, %esi
     cld
     rep movsb
     popl %edi
     popl %esi
     retl
 
+// memmove(destination EAX, source EDX, count ECX): returns the destination.
     .globl memmove
     .section .text.memmove, "ax"
 memmove:
     pushl %esi
     pushl %edi
-    movl 12(%esp), %edi
-    movl 16(%esp), %esi
-    movl 20(%esp), %ecx
-    movl %edi, %eax
+    movl %eax, %edi
+    movl %edx, %esi
     cmpl %esi, %edi
     jbe 1f
     // Destination above the source: copy backwards so that an overlap is not overwritten.
@@ -46,28 +44,29 @@ memmove:
     popl %esi
     retl
 
+// memset(destination EAX, byte EDX, count ECX): returns the destination.
     .globl memset
     .section .text.memset, "ax"
 memset:
     pushl %edi
-    movl 8(%esp), %edi
-    movl 12(%esp), %eax
-    movl 16(%esp), %ecx
-    pushl %edi
+    movl %eax, %edi
+    pushl %eax
+    movl %edx, %eax
     cld
     rep stosb
     popl %eax
     popl %edi
     retl
 
+// memcmp(first EAX, second EDX, count ECX): below, equal or above zero as the first differing
+// byte of the first is below, equal to or above that of the second.
     .globl memcmp
     .section .text.memcmp, "ax"
 memcmp:
     pushl %esi
     pushl %edi
-    movl 12(%esp), %esi
-    movl 16(%esp), %edi
-    movl 20(%esp), %ecx
+    movl %eax, %esi
+    movl %edx, %edi
     xorl %eax, %eax
     jecxz 1f
     cld

@@ -4,7 +4,10 @@ redirection, and the toolkit probe (TOOLTEST.COM). Run one case: dos_cases.py CA
 names them), with DAXO_DOS_BUILD_DIR naming the directory of the built programs.
 """
 
+import os
+import re
 import sys
+import time
 
 from dosbox_run import DosRun, RunFailed
 
@@ -40,9 +43,12 @@ def check_banner(screen):
             check(screen.row(row) == "", f"row {row} not blank", screen)
 
 
+LEFTOVER = re.compile(r"DAXO[0-9A-F]{4}\.(TMP|BAK)", re.IGNORECASE)
+
+
 def no_leftovers(names):
     """No temporary or backup file of the output file is left behind."""
-    stray = [n for n in names if n.upper().startswith("DAXO") and n.upper()[-4:] in (".TMP", ".BAK")]
+    stray = [n for n in names if LEFTOVER.fullmatch(n)]
     check(not stray, f"files left behind: {stray}")
 
 
@@ -211,7 +217,6 @@ def report_and_key(run):
 
 
 def directory_named_file(run):
-    import os
     os.mkdir(run.path("CFGDAXO.DAT"))
     run.start()
     report_and_key(run)
@@ -242,8 +247,113 @@ def disk_full(run):
     check(run.floppy_names() == ["CFGDAXO.DAT", "FILLER.BIN"], f"files: {run.floppy_names()}")
 
 
+def report(message, step):
+    """The fatal-error report of the output file, as redirected output holds it."""
+    return f"\r\n{message} in module DAXOINTR at address 0003:{step:04}\r\n".encode()
+
+
+NEW_LINE = bytes.fromhex("372c302c300d0a")  # 7,0,0: the monochrome branch's line
+SAME_LENGTH_LINE = b"9,9,0\r\n"
+LARGE_FILE = OLD_LINE * 640  # 5,120 bytes: ten clusters of the floppy
+
+
+def file_case(setup, old, status, out=b"", drive="floppy"):
+    """The monochrome branch writes CFGDAXO.DAT (redirected, so a report needs no key) on a
+    drive that `setup` prepares after the old file (None: no file) is put there. A failure
+    leaves the old file as it was; nothing else is left behind either way."""
+    def body(run):
+        if drive == "floppy":
+            if old is not None:
+                run.floppy_put("CFGDAXO.DAT", old)
+            setup(run)
+            names = run.floppy_names()
+        else:
+            if old is not None:
+                with open(os.path.join(run.drive_d, "CFGDAXO.DAT"), "wb") as f:
+                    f.write(old)
+            names = sorted(os.listdir(run.drive_d))
+        run.start()
+        check(run.finish() == status, "exit status")
+        written = run.read(run.path("OUT.TXT"))
+        check(written == out, f"OUT.TXT holds {written!r}")
+        if drive == "floppy":
+            data, after = run.floppy_get("CFGDAXO.DAT"), run.floppy_names()
+        else:
+            data = run.read(os.path.join(run.drive_d, "CFGDAXO.DAT"))
+            after = sorted(os.listdir(run.drive_d))
+        expected = NEW_LINE if status == 0 else old
+        check(data == expected, f"CFGDAXO.DAT holds {data!r}")
+        check(after == sorted(set(names) | ({"CFGDAXO.DAT"} if status == 0 else set())),
+              f"files: {after}")
+    body.options = {"redirect": True, "floppy": drive == "floppy",
+                    "read_only_drive": drive == "cdrom"}
+    return body
+
+
+def full_disk(run):
+    run.floppy_fill("FILLER.BIN")
+
+
+def full_root_directory(run):
+    run.floppy_fill_root()
+
+
+# Where the replace by renames cannot be had, the old file takes the new line in place. DOSBox's
+# FAT driver does not cut a file at a write of no bytes (as DOS does), so a longer old file keeps
+# its length: the length read back tells, the old bytes are put back and the failure reported
+# with the message of what stood in the way of the replace.
+FILE_CASES = {
+    "disk_full_longer_line": file_case(full_disk, OLD_LINE, 1, report("Disk full", 3)),
+    "disk_full_large_file": file_case(full_disk, LARGE_FILE, 1, report("Disk full", 3)),
+    "root_full_no_file": file_case(full_root_directory, None, 1, report("Too many files", 1)),
+    "root_full_same_length": file_case(full_root_directory, SAME_LENGTH_LINE, 0),
+    "root_full_longer_line": file_case(full_root_directory, OLD_LINE, 1,
+                                       report("Too many files", 3)),
+    "read_only_drive_no_file": file_case(None, None, 1, report("Permission denied", 1),
+                                         drive="cdrom"),
+    "read_only_drive_old_file": file_case(None, OLD_LINE, 1, report("Permission denied", 1),
+                                          drive="cdrom"),
+}
+
+
+# A replace cut short by a reset leaves its temporary file (DAXOxxxx.TMP, the new line) and the
+# backup of the old file (DAXOxxxx.BAK); the next run brings a missing CFGDAXO.DAT back from the
+# newest complete one and removes them all, even on a run that writes nothing (no F1 here).
+# Each case: the files before (name: contents, age in minutes), what CFGDAXO.DAT holds after.
+LEFTOVER_CASES = {
+    "reset_between_renames": (
+        {"DAXO1A2B.BAK": (OLD_LINE, 90), "DAXO1A2C.TMP": (b"3,4,0\r\n", 0)}, b"3,4,0\r\n"),
+    "leftovers_of_several_runs": (
+        {"DAXO0001.BAK": (b"1,2,0\r\n", 300), "DAXO0002.BAK": (b"5,6,0\r\n", 60),
+         "DAXO0003.TMP": (b"3,4,0\r\n", 60),  # a run's new line beats its backup of one time
+         "DAXO0004.TMP": (b"", 0), "DAXO0005.BAK": (b"9,9", 10)},  # neither a complete line
+        b"3,4,0\r\n"),
+    "target_kept": (
+        {"CFGDAXO.DAT": (OLD_LINE, 90), "DAXO0001.TMP": (b"3,4,0\r\n", 0),
+         "DAXO0002.BAK": (b"1,2,0\r\n", 120), "DAXOINFO.TMP": (b"x", 0)},  # not a leftover
+        OLD_LINE),
+}
+
+
+def leftovers_case(files, expected):
+    def body(run):
+        now = time.time()
+        for name, (data, minutes) in files.items():
+            with open(run.path(name), "wb") as f:
+                f.write(data)
+            os.utime(run.path(name), (now - minutes * 60, now - minutes * 60))
+        run.start()
+        check(run.wait_event("E").value == 0, "end")
+        check(run.finish() == 0, "exit status")
+        data = run.read(run.path("CFGDAXO.DAT"))
+        check(data == expected, f"CFGDAXO.DAT holds {data!r}")
+        no_leftovers(run.c_names())
+        others = {n for n in files if not LEFTOVER.fullmatch(n)} | {"CFGDAXO.DAT"}
+        check(others <= set(run.c_names()), f"files: {run.c_names()}")
+    return body
+
+
 def redirected(run):
-    import os
     os.mkdir(run.path("CFGDAXO.DAT"))
     run.start()
     end = run.wait_event("E")
@@ -416,6 +526,9 @@ CASES.update({
     "read_only_file": ("DAXOTEST", "hercules", read_only_file, {"keys": True, "floppy": True}),
     "disk_full": ("DAXOTEST", "hercules", disk_full, {"floppy": True}),
     "redirected": ("DAXOTEST", "hercules", redirected, {"redirect": True}),
+    **{name: ("DAXOTEST", "hercules", body, body.options) for name, body in FILE_CASES.items()},
+    **{name: ("DAXOTEST", "vgaonly", leftovers_case(*case), {})
+       for name, case in LEFTOVER_CASES.items()},
     "toolkit_cga": ("TOOLTEST", "cga", toolkit, {"keys": True}),
     "midnight": ("TOOLTEST", "vgaonly", midnight, {"arguments": "MIDNIGHT", "vectors": True}),
     "critical_abort": ("TOOLTEST", "vgaonly", critical_abort,

@@ -20,7 +20,10 @@ TEST(DosFileErrors, EachConditionGetsItsMessage) {
         {0x03, -1, kDosStepOpen, kErrorPathNotFound},
         {0x05, -1, kDosStepOpen, kErrorPathFileAccess},    // read-only, or a directory
         {0x05, -1, kDosStepCreate, kErrorTooManyFiles},    // directory full
-        {0x05, -1, kDosStepWrite, kErrorPathFileAccess},   // write or rename refused
+        {0x02, -1, kDosStepCreate, kErrorTooManyFiles},    // the same, as DOSBox says it
+        {0x05, -1, kDosStepWrite, kErrorPathFileAccess},   // write refused
+        {0x05, -1, kDosStepRename, kErrorPathFileAccess},  // rename refused
+        {0x03, -1, kDosStepCreate, kErrorPathNotFound},    // the directory went
         {0x04, -1, kDosStepOpen, kErrorTooManyFiles},      // no handle free
         {0x02, -1, kDosStepWrite, kErrorFileNotFound},     // the new file vanished
         {0x20, -1, kDosStepOpen, kErrorPermissionDenied},  // sharing violation
@@ -32,8 +35,9 @@ TEST(DosFileErrors, EachConditionGetsItsMessage) {
         {0x1F, -1, kDosStepWrite, kErrorDeviceIoError},
         {0x0F, -1, kDosStepOpen, kErrorDeviceUnavailable},
         {0x27, -1, kDosStepWrite, kErrorDiskFull},
-        {0x01, -1, kDosStepOpen, kErrorTooManyFiles},    // anything else at opening
-        {0x01, -1, kDosStepWrite, kErrorPathFileAccess}, // anything else at writing
+        {0x01, -1, kDosStepOpen, kErrorTooManyFiles},     // anything else at opening
+        {0x01, -1, kDosStepWrite, kErrorPathFileAccess},  // anything else at writing
+        {0x01, -1, kDosStepRename, kErrorPathFileAccess}, // or at renaming
     };
     for (const Mapping& c : cases) {
         EXPECT_EQ(dosFileError(c.dosError, c.criticalCode, c.step), c.message)

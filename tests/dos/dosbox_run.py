@@ -1,7 +1,8 @@
 """One run of a DOS test program in DOSBox, for the tests of the DOS build.
 
 A run gets a directory of its own, mounted as drive C: (and, when asked, a FAT floppy image
-built with mtools as drive A:). RUN.BAT starts the program and writes the exit status as
+built with mtools as drive A:, or a directory mounted as a CD-ROM, a drive that is never written,
+as drive D:). RUN.BAT starts the program and writes the exit status as
 ERRORLEVEL to C:\\STATUS.TXT. The program's trace (platform/dos/dos_trace.cpp) gives the events
 of the run in C:\\TRACE.LOG and a dump of the text page for most of them in C:\\SCRnnn.BIN; the
 run waits on those files, never on the clock. Runs that need keys get an Xvfb server of their
@@ -79,7 +80,7 @@ class Screen:
 
 class DosRun:
     def __init__(self, name, program, machine, keys=False, arguments="", redirect=False,
-                 floppy=False, vectors=False):
+                 floppy=False, vectors=False, read_only_drive=False):
         build = os.environ.get("DAXO_DOS_BUILD_DIR")
         if not build:
             raise RunFailed("DAXO_DOS_BUILD_DIR is not set")
@@ -102,6 +103,9 @@ class DosRun:
         self.image = os.path.join(self.work, "a.img") if floppy else None
         if floppy:
             subprocess.run(["mformat", "-i", self.image, "-C", "-f", "1440", "::"], check=True)
+        self.drive_d = os.path.join(self.work, "d") if read_only_drive else None
+        if read_only_drive:
+            os.mkdir(self.drive_d)
         self.process = None
         self.xvfb = None
         self.display = None
@@ -130,6 +134,19 @@ class DosRun:
         self.floppy_put(name, b"\xF6" * free)
         if self.floppy_free_bytes() != 0:
             raise RunFailed("the floppy still has room")
+
+    def floppy_fill_root(self):
+        """Empty files in every free entry of the floppy's root directory (224 in all)."""
+        names = self.floppy_names()
+        folder = os.path.join(self.work, "root")
+        os.mkdir(folder)
+        paths = []
+        for i in range(224 - len(names)):
+            paths.append(os.path.join(folder, f"ENTRY{i:03}.TXT"))
+            open(paths[-1], "wb").close()
+        subprocess.run(["mcopy", "-i", self.image, *paths, "::"], check=True)
+        if len(self.floppy_names()) != 224:
+            raise RunFailed("the root directory is not full")
 
     def floppy_free_bytes(self):
         out = subprocess.run(["mdir", "-i", self.image, "::"], check=True,
@@ -162,6 +179,8 @@ class DosRun:
             lines.append("C:\\TOOLTEST VECTORS > C:\\VECTORS1.TXT")
         if self.image:
             lines.append("A:")
+        elif self.drive_d:
+            lines.append("D:")
         lines += [command,
                   "if errorlevel 2 goto two",
                   "if errorlevel 1 goto one",
@@ -181,6 +200,8 @@ class DosRun:
         mounts = [f'mount c "{self.drive_c}"']
         if self.image:
             mounts.append(f'imgmount a "{self.image}" -t floppy')
+        if self.drive_d:
+            mounts.append(f'mount d "{self.drive_d}" -t cdrom')
         conf = os.path.join(self.work, "dosbox.conf")
         with open(conf, "w") as f:
             f.write("[sdl]\nfullscreen=false\noutput=surface\nautolock=false\n"

@@ -143,8 +143,7 @@ void printNumber(int16_t value) {
 
 bool biosHasKey() {
     int16_t number = 0x16;
-    RegisterSet registers = {};
-    registers.ax = 0x0100;
+    RegisterSet registers{.ax = 0x0100};
     callInterrupt(number, registers, registers);
     return (registers.flags & 0x0040) == 0; // ZF clear: a key is waiting
 }
@@ -247,15 +246,13 @@ void setVector(uint8_t number, uint16_t offset, uint16_t segment) {
     char line[] = "AL 0 0 0\r\n";
     for (uint8_t i = 0; i < sizeof kAllowed; ++i) {
         int16_t number = 0x24;
-        RegisterSet registers = {};
-        registers.ax = static_cast<uint16_t>(kAllowed[i] << 8);
-        registers.di = 0x02; // drive not ready
+        // DI 02h: drive not ready.
+        RegisterSet registers{.ax = static_cast<uint16_t>(kAllowed[i] << 8), .di = 0x02};
         callInterrupt(number, registers, registers);
         line[3 + 2 * i] = static_cast<char>('0' + (registers.ax & 0xFF));
     }
     machineWriteStandardOutput(reinterpret_cast<const uint8_t*>(line), sizeof line - 1);
-    RegisterSet end = {};
-    end.ax = 0x4C00;
+    RegisterSet end{.ax = 0x4C00};
     dosCall(end);
     for (;;) {
     }
@@ -280,8 +277,7 @@ void setVector(uint8_t number, uint16_t offset, uint16_t segment) {
     line[n++] = '\n';
     machineWriteStandardOutput(reinterpret_cast<const uint8_t*>(line), n);
     // Straight to DOS: nothing was hooked, and the trace is left to the program under test.
-    RegisterSet end = {};
-    end.ax = 0x4C00;
+    RegisterSet end{.ax = 0x4C00};
     dosCall(end);
     for (;;) {
     }
