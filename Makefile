@@ -102,10 +102,13 @@ bench: deps
 	@python3 bench/make_table.py $(BENCH_BUILD) --runs $(BENCH_RUNS) --long-runs $(BENCH_LONG_RUNS) \
 		--markdown $(BENCH_BUILD)/performance-table.md
 
-# The intro for DOS: build-dos/DAXOINTR.COM (and the test programs DAXOTEST.COM, TOOLTEST.COM).
+# The intro for DOS: build-dos/DAXOINTR.COM (and the test programs DAXOTEST.COM, TOOLTEST.COM);
+# the toolkit demo, built with the DOS kit: build/tools/SCRDEMO.COM.
 .PHONY: dos
-dos: deps
+dos: deps configure-run
 	@$(MAKE) -s -f platform/dos/dos.mk ROOT=. OUT=build-dos -j $(JOBS)
+	@cmake --build $(BUILD) -j $(JOBS) --target SCRDEMO
+
 
 # The README's pictures (docs/pictures/*.png), drawn again by pcsim.
 .PHONY: pictures

@@ -51,3 +51,8 @@ ASSERT(SIZEOF(.got) == 0 && SIZEOF(.iplt) == 0 && SIZEOF(.rel.dyn) == 0,
 /* dosSizeLimit comes from the command line: 16 KiB for the product. */
 ASSERT(__com_end - 0x100 <= dosSizeLimit, "the .COM exceeds its size limit")
 ASSERT(__bss_end + dosStackReserve <= 0xFFF0, "no room left for the stack")
+/* dosHeapMinimum comes from the command line too: the heap a program needs at the least (0 for
+   none). The heap runs from the end of .bss to dosStackReserve below the top of the segment
+   (0FFFCh at most). */
+ASSERT(__bss_end + dosStackReserve + dosHeapMinimum <= 0xFFFC,
+       "the heap is smaller than the program's minimum")

@@ -71,9 +71,9 @@ fail:
     int $0x21
 
 no386Message:
-    .ascii "DAXOINTR needs an 80386 or later processor.\r\n$"
+    .ascii "This program needs an 80386 or later processor.\r\n$"
 oldDosMessage:
-    .ascii "DAXOINTR needs DOS 3.1 or later.\r\n$"
+    .ascii "This program needs DOS 3.1 or later.\r\n$"
 noMemoryMessage:
     .ascii "Out of memory\r\n$"
 

@@ -1,7 +1,9 @@
 """The DOS build in DOSBox: the intro (DAXOTEST.COM, the product with its trace) on each machine
 type, through the colour setup dialogue and its errors, the break key, failing file writes and
-redirection, and the toolkit probe (TOOLTEST.COM). Run one case: dos_cases.py CASE (--list
-names them), with DAXO_DOS_BUILD_DIR naming the directory of the built programs.
+redirection, the toolkit probe (TOOLTEST.COM), and the toolkit demo built with the kit
+(SCRDEMO.COM, and SCRDTEST.COM, the same with the trace). Run one case: dos_cases.py CASE
+(--list names them), with DAXO_DOS_BUILD_DIR naming the directory of the built programs and
+DAXO_DOS_KIT_PROGRAMS that of the demo's.
 """
 
 import os
@@ -511,6 +513,92 @@ def slots(run):
           f"OUT.TXT holds {out!r}")
 
 
+# The toolkit demo built with the kit (SCRDTEST.COM: SCRDEMO.COM with the trace).
+DEMO_CARDS = {"cga": "CGA", "vgaonly": "ColorVGA", "hercules": "MDPA"}
+DEMO_POPUP = "This pop-up covers a saved region."
+
+
+def demo_case(machine):
+    def body(run):
+        run.start()
+        drawn = run.screen(run.wait_event("K", screen_has="Alt+key decoder"))
+        check(drawn.row(1) == " screentools demo        video card: " + DEMO_CARDS[machine],
+              "title", drawn)
+        check(all(drawn.attr(r, c) == 0x70 for r in (1, 24) for c in range(1, 81)),
+              "both bars black on white", drawn)
+        check(drawn.char(2, 1) == 0xB0 and drawn.attr(2, 1) == 0x19, "the shaded desktop", drawn)
+        # The shift state window: single line, black on white, its shadow two columns wide to
+        # the right and a row below, grey on black over the desktop's shading.
+        check(drawn.char(3, 3) == 0xDA and drawn.char(12, 36) == 0xD9 and drawn.attr(3, 3) == 0x70,
+              "single-line window", drawn)
+        shadow = [(r, c) for r in range(4, 14) for c in range(5, 39) if r == 13 or c > 36]
+        check(all(drawn.attr(r, c) == 0x08 and drawn.char(r, c) == 0xB0 for r, c in shadow),
+              "shadow of the shift state window", drawn)
+        check(drawn.attr(14, 5) == 0x19 and drawn.attr(3, 37) == 0x19, "beyond the shadow", drawn)
+        # The Alt+key window: double line, bright white on cyan.
+        check(drawn.char(3, 41) == 0xC9 and drawn.char(12, 76) == 0xBC and drawn.attr(3, 41) == 0x3F,
+              "double-line window", drawn)
+        check(drawn.text(7, 4, 35).rstrip() == " 3  Alt          -", "Alt not held", drawn)
+
+        run.key("alt+x")
+        decoded = run.screen(run.wait_event("K", screen_has='AltKeyChar   "X"'))
+        check(decoded.text(5, 43, 60).rstrip() == "Key string   00 2D", "Alt+X's key string",
+              decoded)
+        check(decoded.text(7, 4, 35).rstrip() == " 3  Alt          held" and
+              all(decoded.attr(7, c) == 0x4F for c in range(4, 36)),
+              "Alt held, highlighted", decoded)
+        check(decoded.text(20, 5, 37) == 'key string 00 2D   AltKeyChar "X"', "the key log",
+              decoded)
+
+        run.key("F2")
+        popup = run.screen(run.wait_event("K", screen_has=DEMO_POPUP))
+        check(popup.char(7, 20) == ord("*") and popup.char(14, 60) == ord("*") and
+              popup.attr(7, 20) == 0x4F, "the pop-up's outline", popup)
+        check(popup.text(9, 23, 56) == DEMO_POPUP, "the pop-up's text", popup)
+        popup_shadow = [(r, c) for r in range(8, 16) for c in range(22, 63) if r == 15 or c > 60]
+        check(all(popup.attr(r, c) == 0x08 for r, c in popup_shadow), "the pop-up's shadow", popup)
+
+        run.key("F2")
+        restored = run.screen(run.wait_event("K", screen_has=lambda s: not s.contains(DEMO_POPUP)))
+        check(restored.data[:4000] == decoded.data[:4000], "the screen given back as it was",
+              restored)
+
+        run.key("Escape")
+        end = run.wait_event("E")
+        check(end.value == 0, f"end {end}")
+        check(run.screen(end).rows() == [""] * 25, "the screen cleared at the end", run.screen(end))
+        check(run.finish() == 0, "exit status")
+    return body
+
+
+def demo_product(run):
+    """SCRDEMO.COM itself, without the trace: Esc, typed until it ends, ends it with status 0."""
+    run.start()
+    deadline = time.monotonic() + 30
+    while not os.path.exists(run.path("STATUS.TXT")) and time.monotonic() < deadline:
+        run.key("Escape")
+        time.sleep(0.5)
+    check(run.finish() == 0, "exit status")
+
+
+# A program built with the kit (ARGSTEST.COM) and its command line.
+def kit_arguments(run):
+    run.start()
+    end = run.wait_event("E")
+    check(end.value == 0, f"end {end}")
+    screen = run.screen(end)
+    check(screen.rows()[:6] == ["ARGC 4", "[C:\\ARGSTEST.COM]", "[one]", "[two]", "[/3]", "[(null)]"],
+          "the arguments", screen)
+    check(run.finish() == 0, "exit status")
+
+
+def kit_main_returns(run):
+    """main's value is the exit status of a program that ends without the console."""
+    run.start()
+    check(run.wait_event("E").value == 2, "end")
+    check(run.finish() == 2, "exit status")
+
+
 CASES = {f"machine_{m}": ("DAXOTEST", m, machine_case(m), {"vectors": True}) for m in ADAPTERS}
 CASES.update({
     "product_hercules": ("DAXOINTR", "hercules", product, {}),
@@ -537,7 +625,19 @@ CASES.update({
     "key_reader": ("TOOLTEST", "vgaonly", key_reader, {"keys": True, "arguments": "READ"}),
     "toolkit_slots": ("TOOLTEST", "vgaonly", slots,
                       {"arguments": "SLOTS", "redirect": True, "vectors": True}),
+    "demo_product": ("SCRDEMO", "vgaonly", demo_product,
+                     {"keys": True, "programs": "DAXO_DOS_KIT_PROGRAMS"}),
 })
+CASES.update({
+    "kit_arguments": ("ARGSTEST", "vgaonly", kit_arguments,
+                      {"arguments": "one   two /3", "programs": "DAXO_DOS_KIT_TESTS"}),
+    "kit_main_returns": ("ARGSTEST", "vgaonly", kit_main_returns,
+                         {"arguments": "RETURN", "programs": "DAXO_DOS_KIT_TESTS"}),
+})
+CASES.update({f"demo_{m}": ("SCRDTEST", m, demo_case(m),
+                            {"keys": True, "programs": "DAXO_DOS_KIT_PROGRAMS",
+                             "vectors": m == "cga"})
+              for m in DEMO_CARDS})
 
 
 def main():

@@ -80,7 +80,7 @@ class Screen:
 
 class DosRun:
     def __init__(self, name, program, machine, keys=False, arguments="", redirect=False,
-                 floppy=False, vectors=False, read_only_drive=False):
+                 floppy=False, vectors=False, read_only_drive=False, programs=None):
         build = os.environ.get("DAXO_DOS_BUILD_DIR")
         if not build:
             raise RunFailed("DAXO_DOS_BUILD_DIR is not set")
@@ -95,7 +95,11 @@ class DosRun:
         self.work = tempfile.mkdtemp(prefix=name + "-", dir=runs)
         self.drive_c = os.path.join(self.work, "c")
         os.mkdir(self.drive_c)
-        shutil.copy(os.path.join(build, program + ".COM"), self.drive_c)
+        # The program's own folder, when it is not one of the DOS build's (a kit program).
+        source = os.environ.get(programs) if programs else build
+        if not source:
+            raise RunFailed(f"{programs} is not set")
+        shutil.copy(os.path.join(source, program + ".COM"), self.drive_c)
         # The interrupt vectors before and after the program, written by the toolkit probe.
         self.vectors = vectors
         if vectors:

@@ -1,8 +1,5 @@
 #include "screen_demo.h"
 
-#include <cstdio>
-#include <string>
-
 #include <screentools/screentools.h>
 #include <screentools/terminal_program.h>
 #include <screentools/textconsole.h>
@@ -40,36 +37,57 @@ const uint8_t kScanF2 = 0x3C;
 const char* const kShiftNames[8] = {"Right Shift", "Left Shift", "Ctrl",      "Alt",
                                     "Scroll Lock", "Num Lock",   "Caps Lock", "Insert"};
 
-// Prints text at row, column in the given colours, padded with spaces to width, with no line
-// end (so nothing scrolls).
-void printAt(int16_t row, int16_t column, const std::string& text, int16_t width,
-             int16_t foreground, int16_t background) {
-    std::string line = text.substr(0, static_cast<size_t>(width));
-    line.resize(static_cast<size_t>(width), ' ');
+// Prints text at row, column in the given colours, cut or padded with spaces to width, with no
+// line end (so nothing scrolls).
+void printAt(int16_t row, int16_t column, const ByteString& text, int16_t width, int16_t foreground,
+             int16_t background) {
+    ByteString line = {};
+    for (uint8_t i = 0; i < text.length && line.length < width; ++i) {
+        byteStringAppendByte(line, text.bytes[i]);
+    }
+    while (line.length < width) {
+        byteStringAppendByte(line, static_cast<uint8_t>(' '));
+    }
     setColour(foreground, background);
     locate(row, column);
-    printText(byteStringOf(line.c_str()), false);
+    printText(line, false);
 }
 
-std::string hexByte(uint8_t byte) {
-    char text[4];
-    std::snprintf(text, sizeof text, "%02X", byte);
-    return text;
+void printAt(int16_t row, int16_t column, const char* text, int16_t width, int16_t foreground,
+             int16_t background) {
+    printAt(row, column, byteStringOf(text), width, foreground, background);
 }
 
-std::string toText(const ByteString& bytes) {
-    return std::string(reinterpret_cast<const char*>(bytes.bytes), bytes.length);
+void append(ByteString& target, const char* text) {
+    byteStringAppend(target, byteStringOf(text));
 }
 
-std::string describeKeyString(const ByteString& key) {
-    std::string text;
+void appendHexByte(ByteString& target, uint8_t byte) {
+    const char* const digits = "0123456789ABCDEF";
+    byteStringAppendByte(target, static_cast<uint8_t>(digits[byte >> 4]));
+    byteStringAppendByte(target, static_cast<uint8_t>(digits[byte & 0x0F]));
+}
+
+// The key string's bytes in hexadecimal, and a printable character itself in quotes.
+void appendKeyString(ByteString& target, const ByteString& key) {
     for (uint8_t i = 0; i < key.length; ++i) {
-        text += (i == 0 ? "" : " ") + hexByte(key.bytes[i]);
+        if (i != 0) {
+            append(target, " ");
+        }
+        appendHexByte(target, key.bytes[i]);
     }
     if (key.length == 1 && key.bytes[0] >= 32 && key.bytes[0] < 127) {
-        text += std::string(" '") + static_cast<char>(key.bytes[0]) + "'";
+        append(target, " '");
+        byteStringAppendByte(target, key.bytes[0]);
+        append(target, "'");
     }
-    return text;
+}
+
+// AltKeyChar's answer in quotes.
+void appendDecoded(ByteString& target, const ByteString& key) {
+    append(target, "\"");
+    byteStringAppend(target, AltKeyChar(key));
+    append(target, "\"");
 }
 
 void drawDesktop() {
@@ -77,8 +95,9 @@ void drawDesktop() {
     clearScreen();
     FillRegion(1, 80, 2, 23, byteStringOf("\xB0"));
 
-    const ByteString card = VideoCardName();
-    printAt(1, 1, " screentools demo        video card: " + toText(card), 80, kBrightWhite, kBlue);
+    ByteString title = byteStringOf(" screentools demo        video card: ");
+    byteStringAppend(title, VideoCardName());
+    printAt(1, 1, title, 80, kBrightWhite, kBlue);
     printAt(24, 1, " Press keys, try Alt+letters and Alt+digits.   F2 pop-up   Esc quit", 80,
             kBrightWhite, kBlue);
     // Both bars get black on white in video RAM, over what was printed.
@@ -114,9 +133,15 @@ void showShiftState() {
         const bool on = ShiftKeyDown(bit) != 0;
         const bool lock = bit >= 4;
         const int16_t row = static_cast<int16_t>(kStateTop + 1 + bit);
-        char line[40];
-        std::snprintf(line, sizeof line, " %d  %-12s %s", bit, kShiftNames[bit],
-                      on ? (lock ? "on" : "held") : "-");
+        // " n  name         state", the name in 12 columns.
+        ByteString line = byteStringOf(" ");
+        byteStringAppendByte(line, static_cast<uint8_t>('0' + bit));
+        append(line, "  ");
+        const ByteString name = byteStringOf(kShiftNames[bit]);
+        byteStringAppend(line, name);
+        byteStringAppend(line, byteStringRepeat(static_cast<uint8_t>(' '),
+                                                static_cast<uint8_t>(13 - name.length)));
+        append(line, on ? (lock ? "on" : "held") : "-");
         printAt(row, left, line, right - left + 1, kBlack, kWhite);
         if (on) {
             RecolourRegion(left, right, row, row, kBrightWhite, kRed);
@@ -125,17 +150,22 @@ void showShiftState() {
 }
 
 void showKey(const ByteString& key) {
-    const std::string decoded = "\"" + toText(AltKeyChar(key)) + "\"";
-    printAt(kAltTop + 2, kAltLeft + 2, "Key string   " + describeKeyString(key), 32, kBrightWhite,
-            kCyan);
-    printAt(kAltTop + 4, kAltLeft + 2, "AltKeyChar   " + decoded, 32, kYellow, kCyan);
+    ByteString shown = byteStringOf("Key string   ");
+    appendKeyString(shown, key);
+    printAt(kAltTop + 2, kAltLeft + 2, shown, 32, kBrightWhite, kCyan);
+    shown = byteStringOf("AltKeyChar   ");
+    appendDecoded(shown, key);
+    printAt(kAltTop + 4, kAltLeft + 2, shown, 32, kYellow, kCyan);
 
     // One line more in the log: the old lines move up and the freed bottom line is blank.
     const int16_t up = 1;
     ScrollRegion(kLogTextLeft, kLogTextRight, kLogTextTop, kLogTextBottom, up, kBlack);
-    printAt(kLogTextBottom, kLogTextLeft,
-            "key string " + describeKeyString(key) + "   AltKeyChar " + decoded,
-            kLogTextRight - kLogTextLeft + 1, kBrightWhite, kBlack);
+    ByteString line = byteStringOf("key string ");
+    appendKeyString(line, key);
+    append(line, "   AltKeyChar ");
+    appendDecoded(line, key);
+    printAt(kLogTextBottom, kLogTextLeft, line, kLogTextRight - kLogTextLeft + 1, kBrightWhite,
+            kBlack);
 }
 
 // Saves what lies under the pop-up and its shadow, then opens the pop-up over it.

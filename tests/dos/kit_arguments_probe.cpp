@@ -1,0 +1,36 @@
+// ARGSTEST.COM: a program built with the DOS kit (with the trace) that shows its command line:
+// "ARGC n", then each argument in brackets on a line of its own. With RETURN as its first
+// argument it returns 2 from main at once, without the console.
+#include <screentools/terminal_program.h>
+#include <screentools/textconsole.h>
+
+namespace {
+
+bool same(const char* a, const char* b) {
+    while (*a != '\0' && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace screentools;
+    if (argc > 1 && same(argv[1], "RETURN")) {
+        return 2;
+    }
+    return runInTerminal("ARGSTEST", [argc, argv] {
+        clearScreen();
+        ByteString line = byteStringOf("ARGC ");
+        byteStringAppendByte(line, static_cast<uint8_t>('0' + argc));
+        printText(line, true);
+        for (int i = 0; i <= argc; ++i) {
+            line = byteStringOf("[");
+            byteStringAppend(line, byteStringOf(argv[i] != nullptr ? argv[i] : "(null)"));
+            byteStringAppend(line, byteStringOf("]"));
+            printText(line, true);
+        }
+    });
+}
