@@ -89,7 +89,8 @@ fuzz: deps
 
 # A Release build of its own (at most 4 build jobs), then every benchmark and one table (also
 # written as Markdown to build-bench/performance-table.md).
-# -O2: gcc's -O3 raises a false maybe-uninitialized warning that -Werror turns into a failure.
+# -O2: gcc's -O3 raises a false maybe-uninitialized warning that warnings-as-errors turns into a
+# failure.
 BENCH_RUNS ?= 15
 BENCH_LONG_RUNS ?= 7
 bench: deps

@@ -6,6 +6,7 @@
 #include "drawing.h"
 #include "emulated_pc.h"
 #include "front_end.h"
+#include "pc_screen.h"
 #include "save_slots.h"
 #include "scripted_front_end.h"
 #include "textconsole.h"
@@ -15,14 +16,13 @@ using namespace screentools;
 namespace {
 
 constexpr int16_t kLeft = 1;
-constexpr int16_t kRight = 80;
+constexpr int16_t kRight = kScreenColumns;
 constexpr int16_t kTop = 1;
-constexpr int16_t kBottom = 25;
-constexpr int64_t kScreenCells = 80 * 25;
+constexpr int16_t kBottom = kScreenRows;
 // Routines that print keep to rows 1-23 (a line end on row 24 or 25 scrolls the screen), so
 // the largest outline DrawBox can draw is 80 by 23: two rows of 80 and two columns of 21.
-constexpr int16_t kLastPrintableRow = 23;
-constexpr int64_t kOutlineCells = 2 * 80 + 2 * (23 - 2);
+constexpr int16_t kLastPrintableRow = kScreenRows - 2;
+constexpr int64_t kOutlineCells = 2 * kScreenColumns + 2 * (kLastPrintableRow - 2);
 constexpr int16_t kSlot = 1;
 
 // An emulated PC attached and its console started, as the program would have it.

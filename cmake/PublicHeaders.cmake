@@ -15,6 +15,8 @@ set(screentools_platform_headers
     platform/integer_arguments.h
     platform/key_event.h
     platform/machine_note.h
+    platform/pc_keys.h
+    platform/pc_screen.h
     platform/console/textconsole.h
     platform/pcbios.h
     platform/host/terminal/terminal_program.h

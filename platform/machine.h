@@ -12,12 +12,6 @@
 
 namespace screentools {
 
-// Scan codes the console itself cares about.
-const uint8_t kScanF1 = 0x3B;
-const uint8_t kScanShiftF1 = 0x54;
-const uint8_t kScanCtrlF1 = 0x5E;
-const uint8_t kScanAltF1 = 0x68;
-
 // The software interrupt itself, with a number already known to be 0-255.
 void machineInterrupt(uint8_t number, RegisterSet& registers);
 

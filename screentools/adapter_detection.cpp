@@ -36,29 +36,26 @@ const char* nameForDisplayCode(uint16_t code) {
 } // namespace
 
 ByteString VideoCardName() {
-    RegisterSet in = {};
     RegisterSet out = {};
 
     // Probe 1: the display combination code.
-    in.ax = 0x1A00;
     int16_t videoBios = 0x10;
-    callInterrupt(videoBios, in, out);
+    callInterrupt(videoBios, RegisterSet{.ax = 0x1A00}, out);
     if ((out.ax & 0x00FF) == 0x1A) {
         return byteStringOf(nameForDisplayCode(out.bx & 0x00FF));
     }
 
     // Probe 2: the EGA information call leaves bx at 0010h when no EGA BIOS answers.
-    in.ax = 0x1200;
-    in.bx = 0x0010;
+    const RegisterSet egaInformation{.ax = 0x1200, .bx = 0x0010};
     videoBios = 0x10;
-    callInterrupt(videoBios, in, out);
+    callInterrupt(videoBios, egaInformation, out);
     if (out.bx != 0x0010) {
         return byteStringOf((out.bx & 0xFF00) == 0 ? "ColorEGA" : "MonoEGA");
     }
 
-    // Probe 3: the initial video mode bits of the equipment list.
+    // Probe 3: the initial video mode bits of the equipment list, asked with the same input set.
     int16_t equipmentList = 0x11;
-    callInterrupt(equipmentList, in, out);
+    callInterrupt(equipmentList, egaInformation, out);
     switch (out.ax & 0x0030) {
     case 0x0010:
     case 0x0020:

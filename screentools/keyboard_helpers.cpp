@@ -27,8 +27,7 @@ int16_t ShiftKeyDown(const int16_t& bit) {
     if (bit < 0 || bit > 7) {
         return 0;
     }
-    RegisterSet registers = {};
-    registers.ax = kReadShiftState;
+    RegisterSet registers{.ax = kReadShiftState};
     int16_t keyboardBios = 0x16;
     callInterrupt(keyboardBios, registers, registers);
     // The mask is at most 80h, so only AL, the shift-state byte, is tested.

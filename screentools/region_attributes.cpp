@@ -1,13 +1,14 @@
 // Recolouring: attribute bytes written straight into the text page of video RAM.
 #include "drawing.h"
 #include "drawing_internal.h"
+#include "pc_screen.h"
 #include "pcbios.h"
 
 namespace screentools {
 
 namespace {
 
-const uint32_t kPageRows = 25;
+const uint32_t kPageRows = kScreenRows;
 // A page never reaches beyond its 64 KiB segment.
 const uint32_t kMaxPageCells = 0x8000;
 
@@ -54,7 +55,8 @@ void setRegionAttributes(int16_t left, int16_t right, int16_t top, int16_t botto
             if (cell >= pageCells) {
                 break;
             }
-            pokeByte(videoSegment, static_cast<uint16_t>(kPageOffset + cell * 2 + 1), attribute);
+            pokeByte(videoSegment, static_cast<uint16_t>(kPageOffset + cell * kBytesPerCell + 1),
+                     attribute);
         }
     }
 }

@@ -1,4 +1,5 @@
 // Cell copies between video RAM and a buffer, snow-free on a colour CGA.
+#include "pc_screen.h"
 #include "pcbios.h"
 #include "save_slots.h"
 
@@ -6,7 +7,6 @@ namespace screentools {
 
 namespace {
 
-const uint16_t kRowBytes = 160;
 const uint8_t kRetraceBit = 0x01;
 
 uint16_t currentTextSegment() {
@@ -33,7 +33,7 @@ void copyRegion(int16_t top, int16_t left, int16_t bottom, int16_t right, int16_
     }
     const bool snowFree = waitForRetrace == 1;
     const uint16_t segment = currentTextSegment();
-    uint16_t rowStart = static_cast<uint16_t>((top - 1) * kRowBytes + (left - 1) * 2);
+    uint16_t rowStart = cellOffset(top, left);
     uint32_t next = 0;
     for (int16_t r = 0; r < rows; ++r) {
         uint16_t offset = rowStart;
@@ -50,9 +50,9 @@ void copyRegion(int16_t top, int16_t left, int16_t bottom, int16_t right, int16_
                 enableInterrupts();
             }
             ++next;
-            offset = static_cast<uint16_t>(offset + 2);
+            offset = static_cast<uint16_t>(offset + kBytesPerCell);
         }
-        rowStart = static_cast<uint16_t>(rowStart + kRowBytes);
+        rowStart = static_cast<uint16_t>(rowStart + kBytesPerRow);
     }
 }
 

@@ -29,13 +29,13 @@ void ScrollRegion(const int16_t& left, const int16_t& right, const int16_t& top,
         count = kLargestCount;
     }
 
-    RegisterSet registers = {};
-    registers.ax = static_cast<uint16_t>((lines > 0 ? kScrollUp : kScrollDown) + count);
     // BH is the attribute of the freed lines: background colour MOD 8, with the remainder
     // taking the sign of colour, so -1 gives F0h. BL stays 0.
-    registers.bx = static_cast<uint16_t>((static_cast<int32_t>(colour) % 8) * 4096);
-    registers.cx = static_cast<uint16_t>(static_cast<int32_t>(top) * 256 + left - 257);
-    registers.dx = static_cast<uint16_t>(static_cast<int32_t>(bottom) * 256 + right - 257);
+    RegisterSet registers{
+        .ax = static_cast<uint16_t>((lines > 0 ? kScrollUp : kScrollDown) + count),
+        .bx = static_cast<uint16_t>((static_cast<int32_t>(colour) % 8) * 4096),
+        .cx = static_cast<uint16_t>(static_cast<int32_t>(top) * 256 + left - 257),
+        .dx = static_cast<uint16_t>(static_cast<int32_t>(bottom) * 256 + right - 257)};
 
     int16_t videoBios = 0x10;
     callInterrupt(videoBios, registers, registers);

@@ -138,22 +138,15 @@ TEST(ColourSetupScreen, PromptsReachingRowTwentyFourScrollTheScreen) {
     ASSERT_TRUE(runDialogue(console).ended);
     EXPECT_EQ(console.frontEnd.beeps(), 15);
 
-    const auto rowOf = [](const std::array<uint8_t, 4000>& page, int row) {
-        std::string text;
-        for (int c = 0; c < 80; ++c) {
-            text += static_cast<char>(page[((row - 1) * 80 + c) * 2]);
-        }
-        return text.erase(text.find_last_not_of(' ') + 1);
-    };
     const auto& atTwelfth = console.frontEnd.snapshots().at(0).second;
-    EXPECT_EQ(rowOf(atTwelfth, 1), "                              DAXO  Setup  Colours");
-    EXPECT_EQ(rowOf(atTwelfth, 23), kForegroundPrompt + " 16");
-    EXPECT_EQ(rowOf(atTwelfth, 24), kForegroundPrompt);
+    EXPECT_EQ(snapshotRow(atTwelfth, 1), "                              DAXO  Setup  Colours");
+    EXPECT_EQ(snapshotRow(atTwelfth, 23), kForegroundPrompt + " 16");
+    EXPECT_EQ(snapshotRow(atTwelfth, 24), kForegroundPrompt);
     const auto& atFifteenth = console.frontEnd.snapshots().at(1).second;
     // Two line ends on row 24 so far: the title and the empty row below it are gone.
-    EXPECT_EQ(rowOf(atFifteenth, 1), kColourTable[0]);
-    EXPECT_EQ(rowOf(atFifteenth, 24), kForegroundPrompt);
-    EXPECT_EQ(rowOf(atFifteenth, 25), "");
+    EXPECT_EQ(snapshotRow(atFifteenth, 1), kColourTable[0]);
+    EXPECT_EQ(snapshotRow(atFifteenth, 24), kForegroundPrompt);
+    EXPECT_EQ(snapshotRow(atFifteenth, 25), "");
 
     // In the end: 29 line ends in all, so rows 1-23 hold lines 7 to 29 and row 24 is blank.
     EXPECT_EQ(console.row(1), "");

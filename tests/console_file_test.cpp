@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/console_fixture.h"
+#include "support/scratch_directory.h"
 #include "textconsole.h"
 
 using namespace screentools;
@@ -20,17 +21,6 @@ namespace fs = std::filesystem;
 // Runs each test in a fresh directory of its own.
 class OutputFile : public testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/daxo-file-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path("/");
-        fs::permissions(dir_, fs::perms::all);
-        fs::remove_all(dir_);
-    }
     std::string read(const std::string& name) {
         std::ifstream in(dir_ / name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -41,7 +31,8 @@ class OutputFile : public testing::Test {
     size_t entries() {
         return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), {}));
     }
-    fs::path dir_;
+    ScratchDirectory scratch_;
+    fs::path dir_ = scratch_.path();
 };
 
 void writeValues(const char* name, const std::vector<int16_t>& values) {

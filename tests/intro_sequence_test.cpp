@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "intro.h"
+#include "pc_keys.h"
 #include "support/console_fixture.h"
 #include "support/scratch_directory.h"
 #include "textconsole.h"
@@ -39,6 +40,27 @@ int traceCount(const ScriptedFrontEnd& frontEnd, const std::string& suffix) {
     }
     return count;
 }
+
+// One run of the intro, in a scratch directory of its own (entered before the console starts,
+// left after it is gone), on an adapter preset or configuration with a key script.
+struct IntroRun {
+    explicit IntroRun(const std::string& adapter, const std::string& script = "")
+        : console(preset(adapter), script) {}
+    explicit IntroRun(const AdapterConfig& config) : console(config) {}
+
+    // Runs the intro; a run that does not come to its end fails the test.
+    const RunResult& run() {
+        result = console.run(daxoIntro);
+        EXPECT_TRUE(result.ended) << "the intro did not end";
+        return result;
+    }
+    ScriptedFrontEnd& frontEnd() { return console.frontEnd; }
+    EmulatedPc& pc() { return console.pc; }
+
+    ScratchDirectory scratch;
+    EmulatedConsole console;
+    RunResult result;
+};
 
 std::string traceText(const ScriptedFrontEnd& frontEnd) {
     std::string text;
@@ -84,39 +106,27 @@ TEST(IntroAdapters, EachAdapterIsNamedOnRowOneAndTakesItsBranch) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.preset);
-        ScratchDirectory scratch;
-        EmulatedConsole console(preset(c.preset));
+        IntroRun intro(c.preset);
         // Row 2 shows which branch was taken; look just before the wait ends.
-        console.frontEnd.setSnapshotTicks({1});
-        const RunResult result = console.run(daxoIntro);
-        ASSERT_TRUE(result.ended);
-        EXPECT_EQ(result.status, 0);
-        ASSERT_EQ(console.frontEnd.snapshots().size(), 1u);
-        EmulatedPc shown(console.pc.config());
-        for (int i = 0; i < 4000; ++i) {
-            shown.poke(shown.textSegment(), static_cast<uint16_t>(i),
-                       console.frontEnd.snapshots()[0].second[i]);
-        }
-        std::string row1 = shown.rowBytes(1);
-        row1.erase(row1.find_last_not_of(' ') + 1);
-        EXPECT_EQ(row1, std::string(18, ' ') + c.name + " video card detected");
-        std::string row2 = shown.rowBytes(2), row3 = shown.rowBytes(3);
-        row2.erase(row2.find_last_not_of(' ') + 1);
-        row3.erase(row3.find_last_not_of(' ') + 1);
+        intro.frontEnd().setSnapshotTicks({1});
+        EXPECT_EQ(intro.run().status, 0);
+        ASSERT_EQ(intro.frontEnd().snapshots().size(), 1u);
+        const auto& page = intro.frontEnd().snapshots()[0].second;
+        EXPECT_EQ(snapshotRow(page, 1), std::string(18, ' ') + c.name + " video card detected");
         if (c.monochrome) {
-            EXPECT_EQ(row2, "");
-            EXPECT_EQ(row3, kMonochromeLine);
+            EXPECT_EQ(snapshotRow(page, 2), "");
+            EXPECT_EQ(snapshotRow(page, 3), kMonochromeLine);
             EXPECT_EQ(fileContents("CFGDAXO.DAT"), "7,0,0\r\n");
-            EXPECT_TRUE(traceHas(console.frontEnd, "0 wait 55 ticks"));
-            EXPECT_TRUE(traceHas(console.frontEnd, "55 wait timed out after 55 ticks"));
+            EXPECT_TRUE(traceHas(intro.frontEnd(), "0 wait 55 ticks"));
+            EXPECT_TRUE(traceHas(intro.frontEnd(), "55 wait timed out after 55 ticks"));
         } else {
-            EXPECT_EQ(row2, kOfferLine);
-            EXPECT_EQ(row3, "");
-            EXPECT_EQ(scratch.entries(), std::set<std::string>{});
-            EXPECT_TRUE(traceHas(console.frontEnd, "0 wait 73 ticks"));
-            EXPECT_TRUE(traceHas(console.frontEnd, "73 wait timed out after 73 ticks"));
+            EXPECT_EQ(snapshotRow(page, 2), kOfferLine);
+            EXPECT_EQ(snapshotRow(page, 3), "");
+            EXPECT_EQ(intro.scratch.entries(), std::set<std::string>{});
+            EXPECT_TRUE(traceHas(intro.frontEnd(), "0 wait 73 ticks"));
+            EXPECT_TRUE(traceHas(intro.frontEnd(), "73 wait timed out after 73 ticks"));
         }
-        expectBannerScreen(console);
+        expectBannerScreen(intro.console);
     }
 }
 
@@ -137,10 +147,8 @@ TEST(IntroAdapters, RawBiosAnswersDecideTheBranchByNameAlone) {
     for (const Case& c :
          {Case{dccMono, "MDPA"}, Case{equipmentMono, "MDPA"}, Case{oddCode, "CGA"}}) {
         SCOPED_TRACE(c.name);
-        ScratchDirectory scratch;
-        EmulatedConsole console(c.config);
-        const RunResult result = console.run(daxoIntro);
-        ASSERT_TRUE(result.ended);
+        IntroRun intro(c.config);
+        ASSERT_TRUE(intro.run().ended);
         EXPECT_EQ(byteStringEqualsText(cardName, c.name), true);
         const bool monochrome = std::string(c.name) == "MDPA";
         EXPECT_EQ(fileContents("CFGDAXO.DAT"), monochrome ? "7,0,0\r\n" : "<missing>");
@@ -148,55 +156,43 @@ TEST(IntroAdapters, RawBiosAnswersDecideTheBranchByNameAlone) {
 }
 
 TEST(IntroColourBranch, WithoutKeysTheOfferLastsSeventyThreeTicksAndNoFileIsWritten) {
-    ScratchDirectory scratch;
+    IntroRun intro("cga");
     writeFileContents("CFGDAXO.DAT", "15,1,0\r\n");
-    EmulatedConsole console(preset("cga"));
-    const RunResult result = console.run(daxoIntro);
-    ASSERT_TRUE(result.ended);
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(traceText(console.frontEnd),
+    ASSERT_TRUE(intro.run().ended);
+    EXPECT_EQ(intro.result.status, 0);
+    EXPECT_EQ(traceText(intro.frontEnd()),
               "0 wait 73 ticks\n73 wait timed out after 73 ticks\n73 end, status 0\n");
-    expectBannerScreen(console);
+    expectBannerScreen(intro.console);
     EXPECT_EQ(fileContents("CFGDAXO.DAT"), "15,1,0\r\n");
     // A CGA can show a border colour: the blinking part of the banner sets it yellow.
-    EXPECT_EQ(console.pc.borderColour(), 14);
+    EXPECT_EQ(intro.pc().borderColour(), 14);
 }
 
 TEST(IntroColourBranch, BorderStaysOnAVga) {
-    ScratchDirectory scratch;
-    EmulatedConsole console(preset("vga"));
-    ASSERT_TRUE(console.run(daxoIntro).ended);
-    EXPECT_EQ(console.pc.borderColour(), 0);
+    IntroRun intro("vga");
+    ASSERT_TRUE(intro.run().ended);
+    EXPECT_EQ(intro.pc().borderColour(), 0);
 }
 
 TEST(IntroColourBranch, FOneDuringTheOfferOpensTheDialogueAndStoresItsAnswers) {
-    ScratchDirectory scratch;
-    EmulatedConsole console(preset("vga"), "@20 F1 +5 \"7\" Enter +3 \"1\" Enter");
-    console.frontEnd.setSnapshotTicks({28});
-    const RunResult result = console.run(daxoIntro);
-    ASSERT_TRUE(result.ended);
-    EXPECT_EQ(result.status, 0);
+    IntroRun intro("vga", "@20 F1 +5 \"7\" Enter +3 \"1\" Enter");
+    intro.frontEnd().setSnapshotTicks({28});
+    ASSERT_TRUE(intro.run().ended);
+    EXPECT_EQ(intro.result.status, 0);
     EXPECT_EQ(fileContents("CFGDAXO.DAT"), std::string("\x37\x2C\x31\x2C\x30\x0D\x0A"));
-    EXPECT_EQ(traceText(console.frontEnd), "0 wait 73 ticks\n"
+    EXPECT_EQ(traceText(intro.frontEnd()), "0 wait 73 ticks\n"
                                            "20 wait ended by F1 after 20 ticks\n"
                                            "20 F1 routine starts\n"
                                            "28 file written: 37 2C 31 2C 30 0D 0A\n"
                                            "28 F1 routine returns\n"
                                            "28 end, status 0\n");
     // At tick 28 the dialogue waits for the background colour.
-    const auto& page = console.frontEnd.snapshots().at(0).second;
-    auto rowOf = [&](int row) {
-        std::string text;
-        for (int c = 0; c < 80; ++c) {
-            text += static_cast<char>(page[((row - 1) * 80 + c) * 2]);
-        }
-        return text.erase(text.find_last_not_of(' ') + 1);
-    };
-    EXPECT_EQ(rowOf(1), "                              DAXO  Setup  Colours");
-    EXPECT_EQ(rowOf(12), "    Please select Foreground (text) colour (0-15): 7");
-    EXPECT_EQ(rowOf(13), "    Please select Background colour (0-7):");
-    expectBannerScreen(console);
-    EXPECT_TRUE(console.pc.keyBuffer().empty());
+    const auto& page = intro.frontEnd().snapshots().at(0).second;
+    EXPECT_EQ(snapshotRow(page, 1), "                              DAXO  Setup  Colours");
+    EXPECT_EQ(snapshotRow(page, 12), "    Please select Foreground (text) colour (0-15): 7");
+    EXPECT_EQ(snapshotRow(page, 13), "    Please select Background colour (0-7):");
+    expectBannerScreen(intro.console);
+    EXPECT_TRUE(intro.pc().keyBuffer().empty());
 }
 
 TEST(IntroColourBranch, FOnePressedAgainOrHeldInsideTheDialogueRunsItTwice) {
@@ -212,56 +208,47 @@ TEST(IntroColourBranch, FOnePressedAgainOrHeldInsideTheDialogueRunsItTwice) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        ScratchDirectory scratch;
-        EmulatedConsole console(preset("vga"),
-                                "@20 \"7\" Enter \"1\" Enter @30 \"15\" Enter \"2\" Enter");
-        console.frontEnd.addKeys(c.f1Events);
-        const RunResult result = console.run(daxoIntro);
-        ASSERT_TRUE(result.ended);
-        EXPECT_EQ(traceCount(console.frontEnd, " F1 routine starts"), 2);
-        EXPECT_TRUE(traceHas(console.frontEnd, "20 file written: 37 2C 31 2C 30 0D 0A"));
-        EXPECT_TRUE(traceHas(console.frontEnd, "30 file written: 31 35 2C 32 2C 30 0D 0A"));
+        IntroRun intro("vga", "@20 \"7\" Enter \"1\" Enter @30 \"15\" Enter \"2\" Enter");
+        intro.frontEnd().addKeys(c.f1Events);
+        ASSERT_TRUE(intro.run().ended);
+        EXPECT_EQ(traceCount(intro.frontEnd(), " F1 routine starts"), 2);
+        EXPECT_TRUE(traceHas(intro.frontEnd(), "20 file written: 37 2C 31 2C 30 0D 0A"));
+        EXPECT_TRUE(traceHas(intro.frontEnd(), "30 file written: 31 35 2C 32 2C 30 0D 0A"));
         EXPECT_EQ(fileContents("CFGDAXO.DAT"), "15,2,0\r\n");
-        expectBannerScreen(console);
+        expectBannerScreen(intro.console);
     }
 }
 
 TEST(IntroColourBranch, CharacterKeyEndsTheOfferAndStaysInTheKeyboardBuffer) {
-    ScratchDirectory scratch;
-    EmulatedConsole console(preset("vga"), "@30 \"x\"");
-    const RunResult result = console.run(daxoIntro);
-    ASSERT_TRUE(result.ended);
-    EXPECT_TRUE(traceHas(console.frontEnd, "30 wait ended by key after 30 ticks"));
-    EXPECT_EQ(traceCount(console.frontEnd, " F1 routine starts"), 0);
-    ASSERT_EQ(console.pc.keyBuffer().size(), 1u);
-    EXPECT_EQ(console.pc.keyBuffer().front(), 0x2D78);
-    expectBannerScreen(console);
-    EXPECT_EQ(scratch.entries(), std::set<std::string>{});
+    IntroRun intro("vga", "@30 \"x\"");
+    ASSERT_TRUE(intro.run().ended);
+    EXPECT_TRUE(traceHas(intro.frontEnd(), "30 wait ended by key after 30 ticks"));
+    EXPECT_EQ(traceCount(intro.frontEnd(), " F1 routine starts"), 0);
+    ASSERT_EQ(intro.pc().keyBuffer().size(), 1u);
+    EXPECT_EQ(intro.pc().keyBuffer().front(), 0x2D78);
+    expectBannerScreen(intro.console);
+    EXPECT_EQ(intro.scratch.entries(), std::set<std::string>{});
 }
 
 TEST(IntroColourBranch, FOneBeforeTheOfferIsAnOrdinaryKey) {
-    ScratchDirectory scratch;
-    EmulatedConsole console(preset("vga"), "@0 F1");
-    const RunResult result = console.run(daxoIntro);
-    ASSERT_TRUE(result.ended);
+    IntroRun intro("vga", "@0 F1");
+    ASSERT_TRUE(intro.run().ended);
     // It neither ends the later wait nor opens the dialogue, and it stays buffered.
-    EXPECT_TRUE(traceHas(console.frontEnd, "73 wait timed out after 73 ticks"));
-    EXPECT_EQ(traceCount(console.frontEnd, " F1 routine starts"), 0);
-    ASSERT_EQ(console.pc.keyBuffer().size(), 1u);
-    EXPECT_EQ(console.pc.keyBuffer().front(), 0x3B00);
-    EXPECT_EQ(scratch.entries(), std::set<std::string>{});
+    EXPECT_TRUE(traceHas(intro.frontEnd(), "73 wait timed out after 73 ticks"));
+    EXPECT_EQ(traceCount(intro.frontEnd(), " F1 routine starts"), 0);
+    ASSERT_EQ(intro.pc().keyBuffer().size(), 1u);
+    EXPECT_EQ(intro.pc().keyBuffer().front(), 0x3B00);
+    EXPECT_EQ(intro.scratch.entries(), std::set<std::string>{});
 }
 
 TEST(IntroColourBranch, KeysTypedAheadGoToTheFirstPromptButNotTheEarlyFOne) {
-    ScratchDirectory scratch;
     // "7" Enter and an ordinary F1 typed before the offer, then F1 during it.
-    EmulatedConsole console(preset("vga"), "@0 F1 \"7\" Enter @10 F1 @15 \"1\" Enter");
-    const RunResult result = console.run(daxoIntro);
-    ASSERT_TRUE(result.ended);
-    EXPECT_TRUE(traceHas(console.frontEnd, "10 wait ended by F1 after 10 ticks"));
+    IntroRun intro("vga", "@0 F1 \"7\" Enter @10 F1 @15 \"1\" Enter");
+    ASSERT_TRUE(intro.run().ended);
+    EXPECT_TRUE(traceHas(intro.frontEnd(), "10 wait ended by F1 after 10 ticks"));
     EXPECT_EQ(fileContents("CFGDAXO.DAT"), "7,1,0\r\n");
-    EXPECT_EQ(console.frontEnd.beeps(), 0);
-    EXPECT_TRUE(console.pc.keyBuffer().empty());
+    EXPECT_EQ(intro.frontEnd().beeps(), 0);
+    EXPECT_TRUE(intro.pc().keyBuffer().empty());
 }
 
 // A scripted front end that presses F1 once, the first time the console looks for keys while
@@ -286,14 +273,12 @@ class PressWhen : public ScriptedFrontEnd {
 };
 
 TEST(IntroColourBranch, FOneAfterTrapOnButBeforeTheWaitDoesNotShortenIt) {
-    ScratchDirectory scratch;
-    EmulatedConsole console(preset("vga"));
+    IntroRun intro("vga");
     PressWhen frontEnd(
         [](EmulatedPc& pc) { return pc.rowBytes(2).find("Press <F1>") != std::string::npos; },
         "@90 \"7\" Enter \"1\" Enter");
-    hostMachineAttach(&console.pc, &frontEnd);
-    const RunResult result = console.run(daxoIntro);
-    ASSERT_TRUE(result.ended);
+    hostMachineAttach(&intro.pc(), &frontEnd);
+    ASSERT_TRUE(intro.run().ended);
     ASSERT_TRUE(frontEnd.pressed());
     EXPECT_TRUE(traceHas(frontEnd, "73 wait timed out after 73 ticks"));
     EXPECT_TRUE(traceHas(frontEnd, "73 F1 routine starts"));
@@ -301,60 +286,54 @@ TEST(IntroColourBranch, FOneAfterTrapOnButBeforeTheWaitDoesNotShortenIt) {
 }
 
 TEST(IntroBanner, FOneWhileTheBannerIsDrawnRunsTheDialogueUnderTheRestOfIt) {
-    ScratchDirectory scratch;
-    EmulatedConsole console(preset("vga"));
+    IntroRun intro("vga");
     // After the locate of "Please wait" and before its print.
     PressWhen frontEnd([](EmulatedPc&) { return consoleRow() == 12 && consoleColumn() == 32; },
                        "@80 \"7\" Enter \"1\" Enter");
-    hostMachineAttach(&console.pc, &frontEnd);
-    const RunResult result = console.run(daxoIntro);
-    ASSERT_TRUE(result.ended);
+    hostMachineAttach(&intro.pc(), &frontEnd);
+    ASSERT_TRUE(intro.run().ended);
     ASSERT_TRUE(frontEnd.pressed());
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(intro.result.status, 0);
     EXPECT_EQ(fileContents("CFGDAXO.DAT"), "7,1,0\r\n");
     // The dialogue cleared the screen in blinking black on white; the print moved to where the
     // dialogue left the cursor, the last banner row went to its place over the prompt.
-    EXPECT_EQ(console.row(1), "                              DAXO  Setup  Colours");
-    EXPECT_EQ(console.row(12), "    Please select Foreground (text) colour (0-15): 7");
-    EXPECT_EQ(console.row(13), "    Please select Background co");
-    EXPECT_EQ(console.row(15), "    Please wait");
-    EXPECT_EQ(console.row(10), "");
-    EXPECT_EQ(console.row(11), "");
+    EXPECT_EQ(intro.console.row(1), "                              DAXO  Setup  Colours");
+    EXPECT_EQ(intro.console.row(12), "    Please select Foreground (text) colour (0-15): 7");
+    EXPECT_EQ(intro.console.row(13), "    Please select Background co");
+    EXPECT_EQ(intro.console.row(15), "    Please wait");
+    EXPECT_EQ(intro.console.row(10), "");
+    EXPECT_EQ(intro.console.row(11), "");
     for (int row = 1; row <= 25; ++row) {
         for (int column = 1; column <= 80; ++column) {
-            ASSERT_EQ(console.pc.attrAt(row, column), 0xF0) << row << "," << column;
+            ASSERT_EQ(intro.pc().attrAt(row, column), 0xF0) << row << "," << column;
         }
     }
-    EXPECT_EQ(console.pc.cursorRow(), 13);
-    EXPECT_EQ(console.pc.cursorColumn(), 0);
+    EXPECT_EQ(intro.pc().cursorRow(), 13);
+    EXPECT_EQ(intro.pc().cursorColumn(), 0);
 }
 
 TEST(IntroMonochrome, WritesWhiteOnBlackAndWaitsFiftyFiveTicks) {
-    ScratchDirectory scratch;
+    IntroRun intro("mda");
     writeFileContents("CFGDAXO.DAT", "15,1,0\r\n");
-    EmulatedConsole console(preset("mda"));
-    const RunResult result = console.run(daxoIntro);
-    ASSERT_TRUE(result.ended);
-    EXPECT_EQ(result.status, 0);
+    ASSERT_TRUE(intro.run().ended);
+    EXPECT_EQ(intro.result.status, 0);
     EXPECT_EQ(fileContents("CFGDAXO.DAT"), std::string("\x37\x2C\x30\x2C\x30\x0D\x0A"));
-    EXPECT_EQ(traceText(console.frontEnd), "0 file written: 37 2C 30 2C 30 0D 0A\n"
+    EXPECT_EQ(traceText(intro.frontEnd()), "0 file written: 37 2C 30 2C 30 0D 0A\n"
                                            "0 wait 55 ticks\n"
                                            "55 wait timed out after 55 ticks\n"
                                            "55 end, status 0\n");
-    EXPECT_EQ(console.pc.textSegment(), kMonoTextSegment);
-    expectBannerScreen(console);
+    EXPECT_EQ(intro.pc().textSegment(), kMonoTextSegment);
+    expectBannerScreen(intro.console);
 }
 
 TEST(IntroMonochrome, FOneEndsTheWaitAndOpensNothing) {
-    ScratchDirectory scratch;
-    EmulatedConsole console(preset("mda"), "@10 F1 @20 \"7\" Enter \"1\" Enter");
-    const RunResult result = console.run(daxoIntro);
-    ASSERT_TRUE(result.ended);
-    EXPECT_TRUE(traceHas(console.frontEnd, "10 wait ended by key after 10 ticks"));
-    EXPECT_EQ(traceCount(console.frontEnd, " F1 routine starts"), 0);
+    IntroRun intro("mda", "@10 F1 @20 \"7\" Enter \"1\" Enter");
+    ASSERT_TRUE(intro.run().ended);
+    EXPECT_TRUE(traceHas(intro.frontEnd(), "10 wait ended by key after 10 ticks"));
+    EXPECT_EQ(traceCount(intro.frontEnd(), " F1 routine starts"), 0);
     EXPECT_EQ(fileContents("CFGDAXO.DAT"), "7,0,0\r\n");
-    ASSERT_FALSE(console.pc.keyBuffer().empty());
-    EXPECT_EQ(console.pc.keyBuffer().front(), 0x3B00);
+    ASSERT_FALSE(intro.pc().keyBuffer().empty());
+    EXPECT_EQ(intro.pc().keyBuffer().front(), 0x3B00);
 }
 
 } // namespace

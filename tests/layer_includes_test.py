@@ -3,7 +3,7 @@
 from the build (compile_commands.json) and the DOS build's flags, finds the headers of its own
 layer and the layers below, and fails to build when it includes a header of a layer above it, of
 the host or of the DOS machine. The demo, written as another project's program, finds only the
-public headers as <screentools/...>.
+public headers as <screentools/...>. And in those builds a warning is an error.
 
 Use: layer_includes_test.py BUILD_DIR SOURCE_DIR"""
 import json
@@ -54,6 +54,14 @@ def check_layer(name, command, found, refused):
             failures.append(f"{name}: {include} should not be found:\n{output}")
 
 
+def check_warnings_are_errors(name, command):
+    probe_source = "bool mixedSigns(int a, unsigned b) { return a < b; }\n"
+    result = subprocess.run(command + ["-fsyntax-only", "-x", "c++", "-"],
+                            input=probe_source, capture_output=True, text=True)
+    if result.returncode == 0 or "error: comparison of integer expressions" not in result.stderr:
+        failures.append(f"{name}: a warning does not fail the build:\n{result.stderr}")
+
+
 def compile_command(build_dir, source_dir, source):
     """The build's command for `source`, without its input and output."""
     path = os.path.join(source_dir, source)
@@ -82,6 +90,7 @@ def main():
             failures.append(f"no compile command for {source}")
             continue
         check_layer(source, command, found, refused)
+        check_warnings_are_errors(source, command)
     flags = subprocess.run(["make", "-s", "-f", os.path.join(source_dir, "platform/dos/dos.mk"),
                             f"ROOT={source_dir}", "print-cxxflags"],
                            capture_output=True, text=True, check=True).stdout.split()

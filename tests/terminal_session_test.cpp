@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <utmp.h>
 
+#include "support/scratch_directory.h"
 #include "temporary_files.h"
 #include "terminal/screen_renderer.h"
 #include "terminal/terminal_program.h"
@@ -125,31 +126,13 @@ bool endsWith(const std::string& text, const std::string& end) {
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-std::vector<std::string> filesIn(const std::string& directory) {
-    std::vector<std::string> names;
-    DIR* dir = opendir(directory.c_str());
-    while (dirent* entry = readdir(dir)) {
-        if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..") {
-            names.push_back(entry->d_name);
-        }
-    }
-    closedir(dir);
-    return names;
-}
-
+// The children work in a scratch directory of the test's own; the test itself stays where it is.
 class TerminalSession : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/daxo-session-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        workDirectory = pattern;
-    }
-    void TearDown() override {
-        for (const std::string& name : filesIn(workDirectory)) {
-            unlink((workDirectory + "/" + name).c_str());
-        }
-        rmdir(workDirectory.c_str());
-    }
+    TerminalSession() { workDirectory = scratch_.path(); }
+
+  private:
+    ScratchDirectory scratch_{ScratchDirectory::kStayOutside};
 };
 
 // Every signal whose default action ends the process and that a program may catch.
@@ -179,7 +162,8 @@ TEST_F(TerminalSession, RawModeWhileRunningAndTheTerminalGivenBackOnEachEndingSi
         EXPECT_EQ(raw.c_lflag & (ECHO | ICANON), 0u);
         EXPECT_EQ(raw.c_iflag & (ICRNL | IXON), 0u);
         EXPECT_EQ(raw.c_cc[VINTR], _POSIX_VDISABLE) << "Ctrl+C is a key, not a signal";
-        EXPECT_EQ(filesIn(workDirectory).size(), 1u) << "the output file's temporary file";
+        EXPECT_EQ(ScratchDirectory::entriesOf(workDirectory).size(), 1u)
+            << "the output file's temporary file";
 
         ASSERT_EQ(::kill(child.pid, signal), 0);
         int status = 0;
@@ -191,7 +175,8 @@ TEST_F(TerminalSession, RawModeWhileRunningAndTheTerminalGivenBackOnEachEndingSi
         EXPECT_TRUE(sameModes(child.modes(), child.original));
         // Attributes off, autowrap on, cursor shown, at the print position (row 2 after "ready").
         EXPECT_TRUE(endsWith(child.output, terminalRestoreBytes(2, 1)));
-        EXPECT_TRUE(filesIn(workDirectory).empty()) << "temporary file left behind";
+        EXPECT_TRUE(ScratchDirectory::entriesOf(workDirectory).empty())
+            << "temporary file left behind";
     }
 }
 
@@ -215,7 +200,7 @@ TEST_F(TerminalSession, EachEndingSignalRemovesTheTemporaryFileWithoutATerminal)
         }
         bool opened = false;
         for (int attempt = 0; attempt < 400 && !opened; ++attempt) {
-            opened = filesIn(workDirectory).size() == 1;
+            opened = ScratchDirectory::entriesOf(workDirectory).size() == 1;
             if (!opened) {
                 ::usleep(5000);
             }
@@ -226,7 +211,8 @@ TEST_F(TerminalSession, EachEndingSignalRemovesTheTemporaryFileWithoutATerminal)
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status));
         EXPECT_EQ(WTERMSIG(status), signal);
-        EXPECT_TRUE(filesIn(workDirectory).empty()) << "temporary file left behind";
+        EXPECT_TRUE(ScratchDirectory::entriesOf(workDirectory).empty())
+            << "temporary file left behind";
     }
 }
 

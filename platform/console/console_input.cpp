@@ -4,39 +4,24 @@
 #include "console_internal.h"
 #include "machine.h"
 #include "number_conversion.h"
+#include "pc_keys.h"
+#include "pc_screen.h"
 #include "textconsole.h"
 
 namespace screentools {
 
 namespace {
 
-const int16_t kColumns = 80;
-const int16_t kScrollBottom = 24;
-const int16_t kBottomRow = 25;
+// Printing scrolls rows 1-24; the bottom row never scrolls.
+const int16_t kScrollBottom = kScreenRows - 1;
+const int16_t kBottomRow = kScreenRows;
 const uint8_t kLongestEntry = 255;
 const uint8_t kTabWidth = 8;
 
-// Key words: scan code in the high byte, character in the low byte.
-const uint16_t kKeyCtrlBreak = 0x0000;
-const uint8_t kCharCtrlC = 3;
-const uint8_t kCharBackspace = 8;
-const uint8_t kCharTab = 9;
-const uint8_t kCharEnter = 13;
 const uint8_t kCharCtrlU = 21;
-const uint8_t kCharEsc = 27;
 const uint8_t kCharDelete = 127;
 // Enhanced keyboards give their separate cursor keys this character instead of 0.
 const uint8_t kCharGreyKey = 0xE0;
-
-const uint8_t kScanHome = 0x47;
-const uint8_t kScanLeft = 0x4B;
-const uint8_t kScanRight = 0x4D;
-const uint8_t kScanEnd = 0x4F;
-const uint8_t kScanInsert = 0x52;
-const uint8_t kScanDelete = 0x53;
-const uint8_t kScanCtrlLeft = 0x73;
-const uint8_t kScanCtrlRight = 0x74;
-const uint8_t kScanCtrlEnd = 0x75;
 
 // The entry being edited (the prompt's own, held by inputInteger).
 ByteString* entry = 0;
@@ -49,17 +34,17 @@ int16_t startColumn = 1;
 uint8_t capacity = kLongestEntry;
 
 int16_t rowOf(uint16_t index) {
-    return static_cast<int16_t>(startRow + (startColumn - 1 + index) / kColumns);
+    return static_cast<int16_t>(startRow + (startColumn - 1 + index) / kScreenColumns);
 }
 
 int16_t columnOf(uint16_t index) {
-    return static_cast<int16_t>((startColumn - 1 + index) % kColumns + 1);
+    return static_cast<int16_t>((startColumn - 1 + index) % kScreenColumns + 1);
 }
 
 bool isFunctionKey(uint8_t scanCode) {
-    return (scanCode >= 0x3B && scanCode <= 0x44) || // F1-F10
-           (scanCode >= 0x54 && scanCode <= 0x71) || // with Shift, Ctrl, Alt
-           (scanCode >= 0x85 && scanCode <= 0x8C);   // F11, F12 and theirs
+    return (scanCode >= kScanF1 && scanCode <= kScanF10) ||         // F1-F10
+           (scanCode >= kScanShiftF1 && scanCode <= kScanAltF10) || // with Shift, Ctrl, Alt
+           (scanCode >= kScanF11 && scanCode <= kScanAltF12);       // F11, F12 and theirs
 }
 
 // Scrolls rows 1-24 up until the cell of this index lies on them, as printing there would.
@@ -101,7 +86,7 @@ void placeAtCursor() {
     int16_t c = columnOf(cursor);
     if (r > kBottomRow) {
         r = kBottomRow;
-        c = kColumns + 1;
+        c = kScreenColumns + 1;
     }
     consoleSetPosition(r, c);
 }
@@ -177,7 +162,7 @@ void backspace() {
 
 void tab() {
     const uint8_t spaces =
-        static_cast<uint8_t>(kTabWidth - (startColumn - 1 + cursor) % kColumns % kTabWidth);
+        static_cast<uint8_t>(kTabWidth - (startColumn - 1 + cursor) % kScreenColumns % kTabWidth);
     if (!roomFor(spaces)) {
         beep();
         return;
@@ -209,10 +194,10 @@ void wordRight() {
 
 void extendedKey(uint8_t scanCode) {
     switch (scanCode) {
-    case kScanInsert:
+    case kScanIns:
         inserting = !inserting;
         return;
-    case kScanDelete:
+    case kScanDel:
         if (cursor < entry->length) {
             deleteAt(cursor);
         }
@@ -320,7 +305,8 @@ void editEntry(ByteString& text) {
     startColumn = consoleColumn();
     capacity = kLongestEntry;
     if (startRow > kScrollBottom) {
-        capacity = startColumn < kColumns ? static_cast<uint8_t>(kColumns - startColumn) : 0;
+        capacity =
+            startColumn < kScreenColumns ? static_cast<uint8_t>(kScreenColumns - startColumn) : 0;
     }
     for (;;) {
         placeAtCursor();

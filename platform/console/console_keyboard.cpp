@@ -2,6 +2,7 @@
 // keys without busy-waiting.
 #include "console_internal.h"
 #include "machine.h"
+#include "pc_keys.h"
 #include "textconsole.h"
 
 namespace screentools {

@@ -2,6 +2,7 @@
 // 1-24, straight into the text page of video RAM.
 #include "console_internal.h"
 #include "machine.h"
+#include "pc_screen.h"
 #include "pcbios.h"
 #include "textconsole.h"
 
@@ -9,9 +10,8 @@ namespace screentools {
 
 namespace {
 
-const int16_t kRows = 25;
-const int16_t kColumns = 80;
-const int16_t kScrollBottom = 24;
+// Printing scrolls rows 1-24; the bottom row never scrolls.
+const int16_t kScrollBottom = kScreenRows - 1;
 
 uint16_t textSegment = kColourTextSegment;
 bool monochromeMode = false;
@@ -24,18 +24,13 @@ uint16_t startCursorShape = 0x0607;
 enum AdapterClass : uint8_t { kClassUnknown, kClassBorderSettable, kClassEga, kClassNoBorder };
 AdapterClass adapterClass = kClassUnknown;
 
-uint16_t cellOffset(int16_t r, int16_t c) {
-    return static_cast<uint16_t>(((r - 1) * kColumns + (c - 1)) * 2);
-}
-
 void videoInterrupt(RegisterSet& registers) {
     int16_t number = 0x10;
     callInterrupt(number, registers, registers);
 }
 
 AdapterClass probeAdapterClass() {
-    RegisterSet r = {};
-    r.ax = 0x1A00;
+    RegisterSet r{.ax = 0x1A00};
     videoInterrupt(r);
     if ((r.ax & 0xFF) == 0x1A) {
         switch (r.bx & 0xFF) {
@@ -52,9 +47,7 @@ AdapterClass probeAdapterClass() {
             return kClassBorderSettable;
         }
     }
-    RegisterSet e = {};
-    e.ax = 0x1200;
-    e.bx = 0x0010;
+    RegisterSet e{.ax = 0x1200, .bx = 0x0010};
     videoInterrupt(e);
     return e.bx != 0x0010 ? kClassEga : kClassBorderSettable;
 }
@@ -68,18 +61,18 @@ AdapterClass currentAdapterClass() {
 
 void scrollUp() {
     for (int16_t r = 1; r < kScrollBottom; ++r) {
-        for (int16_t c = 1; c <= kColumns; ++c) {
+        for (int16_t c = 1; c <= kScreenColumns; ++c) {
             pokeWord(textSegment, cellOffset(r, c), peekWord(textSegment, cellOffset(r + 1, c)));
         }
     }
-    for (int16_t c = 1; c <= kColumns; ++c) {
+    for (int16_t c = 1; c <= kScreenColumns; ++c) {
         consoleWriteCell(kScrollBottom, c, ' ', attribute);
     }
 }
 
 void clearRows(int16_t lastRow) {
     for (int16_t r = 1; r <= lastRow; ++r) {
-        for (int16_t c = 1; c <= kColumns; ++c) {
+        for (int16_t c = 1; c <= kScreenColumns; ++c) {
             consoleWriteCell(r, c, ' ', attribute);
         }
     }
@@ -92,17 +85,16 @@ void clearRows(int16_t lastRow) {
 void consoleScreenStart() {
     monochromeMode = peekByte(kBiosDataSegment, kBiosVideoMode) == 7;
     textSegment = monochromeMode ? kMonoTextSegment : kColourTextSegment;
-    RegisterSet r = {};
-    r.ax = 0x0300;
+    RegisterSet r{.ax = 0x0300};
     videoInterrupt(r);
     startCursorShape = r.cx;
     row = static_cast<int16_t>((r.dx >> 8) + 1);
     column = static_cast<int16_t>((r.dx & 0xFF) + 1);
-    if (row > kRows) {
-        row = kRows;
+    if (row > kScreenRows) {
+        row = kScreenRows;
     }
-    if (column > kColumns) {
-        column = kColumns;
+    if (column > kScreenColumns) {
+        column = kScreenColumns;
     }
     attribute = 0x07;
     adapterClass = kClassUnknown;
@@ -130,41 +122,31 @@ uint8_t consoleAttribute() {
 }
 
 void consoleSyncCursor() {
-    RegisterSet r = {};
-    r.ax = 0x0200;
-    const int16_t shownColumn = column > kColumns ? kColumns : column;
-    r.dx = static_cast<uint16_t>(((row - 1) << 8) | (shownColumn - 1));
+    const int16_t shownColumn = column > kScreenColumns ? kScreenColumns : column;
+    RegisterSet r{.ax = 0x0200, .dx = static_cast<uint16_t>(((row - 1) << 8) | (shownColumn - 1))};
     videoInterrupt(r);
 }
 
 void consoleShowCursor(bool insertShape) {
-    RegisterSet r = {};
-    r.ax = 0x0100;
-    if (monochromeMode) {
-        r.cx = insertShape ? 0x060C : 0x0B0C;
-    } else {
-        r.cx = insertShape ? 0x0307 : 0x0607;
-    }
+    const uint16_t shape =
+        monochromeMode ? (insertShape ? 0x060C : 0x0B0C) : (insertShape ? 0x0307 : 0x0607);
+    RegisterSet r{.ax = 0x0100, .cx = shape};
     videoInterrupt(r);
     consoleSyncCursor();
 }
 
 void consoleHideCursor() {
-    RegisterSet r = {};
-    r.ax = 0x0100;
-    r.cx = 0x2000;
+    RegisterSet r{.ax = 0x0100, .cx = 0x2000};
     videoInterrupt(r);
 }
 
 void consoleRestoreCursorShape() {
-    RegisterSet r = {};
-    r.ax = 0x0100;
-    r.cx = startCursorShape;
+    RegisterSet r{.ax = 0x0100, .cx = startCursorShape};
     videoInterrupt(r);
 }
 
 void clearScreen() {
-    clearRows(kRows);
+    clearRows(kScreenRows);
 }
 
 void setColour(int16_t foreground, int16_t background, int16_t border) {
@@ -180,15 +162,14 @@ void setColour(int16_t foreground, int16_t background, int16_t border) {
     attribute = static_cast<uint8_t>((foreground & 15) + (shownBackground & 7) * 16 +
                                      (foreground >= 16 ? 128 : 0));
     if (border >= 0 && currentAdapterClass() == kClassBorderSettable) {
-        RegisterSet r = {};
-        r.ax = 0x0B00;
-        r.bx = static_cast<uint16_t>(border + (background >= 8 ? 16 : 0));
+        RegisterSet r{.ax = 0x0B00,
+                      .bx = static_cast<uint16_t>(border + (background >= 8 ? 16 : 0))};
         videoInterrupt(r);
     }
 }
 
 void locate(int16_t newRow, int16_t newColumn) {
-    if (newRow < 1 || newRow > kRows || newColumn < 1 || newColumn > kColumns) {
+    if (newRow < 1 || newRow > kScreenRows || newColumn < 1 || newColumn > kScreenColumns) {
         fatalError(kErrorIllegalFunctionCall, kLocationScreen, kStepLocate);
     }
     row = newRow;
@@ -216,11 +197,11 @@ void consolePutByte(uint8_t character) {
         }
         return;
     case 9: {
-        if (column > kColumns) {
+        if (column > kScreenColumns) {
             consoleLineEnd();
         }
         const int16_t stop = static_cast<int16_t>(((column - 1) / 8 + 1) * 8 + 1);
-        column = stop > kColumns + 1 ? kColumns + 1 : stop;
+        column = stop > kScreenColumns + 1 ? kScreenColumns + 1 : stop;
         return;
     }
     case 10:
@@ -235,7 +216,7 @@ void consolePutByte(uint8_t character) {
         clearRows(kScrollBottom);
         return;
     case 28:
-        if (column < kColumns) {
+        if (column < kScreenColumns) {
             ++column;
         }
         return;
@@ -257,7 +238,7 @@ void consolePutByte(uint8_t character) {
     default:
         break;
     }
-    if (column > kColumns) {
+    if (column > kScreenColumns) {
         consoleLineEnd();
     }
     consoleWriteCell(row, column, character, attribute);
@@ -265,7 +246,7 @@ void consolePutByte(uint8_t character) {
 }
 
 void printText(const ByteString& text, bool lineEnd) {
-    if (column != 1 && text.length > kColumns + 1 - column) {
+    if (column != 1 && text.length > kScreenColumns + 1 - column) {
         consoleLineEnd();
     }
     for (uint8_t i = 0; i < text.length; ++i) {
@@ -281,7 +262,7 @@ void printLine(const char* text) {
 }
 
 void printRepeated(uint8_t character, uint16_t count, bool lineEnd) {
-    if (column != 1 && count > kColumns + 1 - column) {
+    if (column != 1 && count > kScreenColumns + 1 - column) {
         consoleLineEnd();
     }
     for (uint16_t i = 0; i < count; ++i) {

@@ -1,6 +1,6 @@
-// The text console: an 80x25 screen with colours and a print position, a keyboard with an F1 trap
-// and a number line editor, timed waits, the bell, one sequential output file, the fatal-error
-// path and the program end.
+// The text console: an 80x25 screen with colours and a print position, a keyboard with a key
+// reader, an F1 trap and a number line editor, timed waits, the bell, one sequential output file,
+// the fatal-error path and the program end (with a status of the program's choice).
 #pragma once
 
 #include <stdint.h>
@@ -8,6 +8,8 @@
 #include "bytestring.h"
 #include "console_errors.h"
 #include "integer_arguments.h"
+#include "pc_keys.h"
+#include "pc_screen.h"
 
 namespace screentools {
 
@@ -50,9 +52,9 @@ uint8_t consoleServiceKeyboard();
 
 // Key reader. A key is given as its key string, the form AltKeyChar takes: an ordinary key is
 // its one character, an extended key a zero byte followed by its scan code (Alt+X is 00h 2Dh,
-// F2 00h 3Ch). While the F1 trap is on, F1 is never given: it sets the trap's pending mark.
-// readKey returns the next key waiting, or an empty string when there is none; waitKey waits
-// for one (idle, never spinning) and returns it.
+// F2 00h 3Ch; pc_keys.h names the codes). While the F1 trap is on, F1 is never given: it sets the
+// trap's pending mark. readKey returns the next key waiting, or an empty string when there is none;
+// waitKey waits for one (idle, never spinning) and returns it.
 ByteString readKey();
 ByteString waitKey();
 

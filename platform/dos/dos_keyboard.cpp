@@ -4,6 +4,7 @@
 // (INT 1Bh) and Ctrl+C (INT 23h) are only noted, and reach the console as the break key.
 #include "dos_machine.h"
 #include "machine.h"
+#include "pc_keys.h"
 #include "pcbios.h"
 
 namespace screentools {
@@ -26,16 +27,11 @@ const uint8_t kHookedCount = sizeof kHookedVectors / sizeof kHookedVectors[0];
 uint16_t savedVectors[kHookedCount][2];
 bool hooked = false;
 
-// The BIOS keyboard's break key word, as the console's line editor knows it.
-const uint16_t kBreakKey = 0x0000;
 // Raw codes that are no key of their own: the extended-key prefixes and controller replies.
 const uint8_t kPrefixE0 = 0xE0;
 const uint8_t kPrefixE1 = 0xE1;
 const uint8_t kReplyAck = 0xFA;
 const uint8_t kReplyResend = 0xFE;
-// Make codes up to 53h are keys of the original keyboard; above that lie codes that the
-// console would mistake for shifted F1 (54h SysRq, for one), reported as 0.
-const uint8_t kLastPlainScanCode = 0x53;
 
 uint16_t codeSegment() {
     uint16_t segment;
@@ -115,7 +111,9 @@ bool machineTakeKeyEvent(KeyEvent& event) {
         }
         const uint8_t code = raw & 0x7F;
         event.pressed = (raw & 0x80) == 0 ? 1 : 0;
-        event.scanCode = code <= kLastPlainScanCode ? code : 0;
+        // Make codes up to Del's are keys of the original keyboard; above that lie codes that
+        // the console would mistake for shifted F1 (54h SysRq, for one), reported as 0.
+        event.scanCode = code <= kScanLastPlainKey ? code : 0;
         event.character = 0;
         if (event.pressed) {
             dosKeyWaitNoted = false;
@@ -132,7 +130,7 @@ void machineBiosKeyboard(const KeyEvent&) {
 bool machineReadKey(uint16_t& key) {
     if (dosBreakSeen) {
         dosBreakSeen = 0;
-        key = kBreakKey;
+        key = kKeyCtrlBreak;
         return true;
     }
     RegisterSet r{.ax = 0x0100};

@@ -9,6 +9,7 @@
 // Without DAXO_DOS_TRACE (the product) nothing is written.
 #include "dos_machine.h"
 #include "machine.h"
+#include "pc_screen.h"
 #include "pcbios.h"
 
 namespace screentools {
@@ -17,7 +18,6 @@ namespace screentools {
 
 namespace {
 
-const uint16_t kPageBytes = 4000;
 uint8_t page[kPageBytes + 2];
 uint16_t dumpCount = 0;
 uint16_t waitStartRounds = 0;

@@ -1,4 +1,6 @@
 #include "emulated_pc.h"
+#include "pc_keys.h"
+#include "pc_screen.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -25,10 +27,10 @@ struct ShiftKey {
     bool toggles;
 };
 const ShiftKey kShiftKeys[] = {
-    {0x36, 0x01, false}, {0x2A, 0x02, false}, {0x1D, 0x04, false}, {0x38, 0x08, false},
-    {0x46, 0x10, true},  {0x45, 0x20, true},  {0x3A, 0x40, true},
+    {kScanRightShift, 0x01, false}, {kScanLeftShift, 0x02, false}, {kScanCtrl, 0x04, false},
+    {kScanAlt, 0x08, false},        {kScanScrollLock, 0x10, true}, {kScanNumLock, 0x20, true},
+    {kScanCapsLock, 0x40, true},
 };
-const uint8_t kScanInsert = 0x52;
 
 } // namespace
 
@@ -38,7 +40,7 @@ EmulatedPc::EmulatedPc(const AdapterConfig& config)
         throw std::bad_alloc();
     }
     poke(kBiosDataSegment, kBiosVideoMode, config.videoMode);
-    pokeWord(kBiosDataSegment, kBiosColumns, config.videoMode <= 1 ? 40 : 80);
+    pokeWord(kBiosDataSegment, kBiosColumns, config.videoMode <= 1 ? 40 : kScreenColumns);
     pokeWord(kBiosDataSegment, 0x0010, config.equipment);
     pokeWord(kBiosDataSegment, kBiosCursorShape, monochrome() ? 0x0B0C : 0x0607);
     // Both text segments (B000h and B800h) hold blanks, written as one run of bytes.
@@ -54,30 +56,32 @@ uint16_t EmulatedPc::textSegment() const {
 }
 
 uint8_t EmulatedPc::charAt(int row, int column) const {
-    return peek(textSegment(), static_cast<uint16_t>(((row - 1) * 80 + (column - 1)) * 2));
+    return peek(textSegment(), cellOffset(static_cast<int16_t>(row), static_cast<int16_t>(column)));
 }
 
 uint8_t EmulatedPc::attrAt(int row, int column) const {
-    return peek(textSegment(), static_cast<uint16_t>(((row - 1) * 80 + (column - 1)) * 2 + 1));
+    return peek(textSegment(),
+                static_cast<uint16_t>(
+                    cellOffset(static_cast<int16_t>(row), static_cast<int16_t>(column)) + 1));
 }
 
-std::array<uint8_t, 4000> EmulatedPc::textPage() const {
+std::array<uint8_t, kPageBytes> EmulatedPc::textPage() const {
     // The page lies inside the 1 MiB, so it is one run of bytes.
-    std::array<uint8_t, 4000> page;
+    std::array<uint8_t, kPageBytes> page;
     std::memcpy(page.data(), memory_.get() + physicalAddress(textSegment(), 0), page.size());
     return page;
 }
 
 std::string EmulatedPc::rowBytes(int row) const {
     std::string text;
-    for (int column = 1; column <= 80; ++column) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
         text.push_back(static_cast<char>(charAt(row, column)));
     }
     return text;
 }
 
 void EmulatedPc::fillScreen(uint8_t character, uint8_t attribute) {
-    for (uint16_t cell = 0; cell < 2000; ++cell) {
+    for (uint16_t cell = 0; cell < kScreenCells; ++cell) {
         poke(textSegment(), static_cast<uint16_t>(cell * 2), character);
         poke(textSegment(), static_cast<uint16_t>(cell * 2 + 1), attribute);
     }
@@ -173,7 +177,7 @@ void EmulatedPc::interrupt(uint8_t number, RegisterSet& r) {
 void EmulatedPc::scrollWindow(bool up, const RegisterSet& r) {
     const int top = high(r.cx), left = low(r.cx), bottom = high(r.dx), right = low(r.dx);
     const int width = columns();
-    const int lastRow = 24;
+    const int lastRow = kScreenRows - 1;
     const int lastColumn = width - 1;
     const int t = top, b = bottom > lastRow ? lastRow : bottom;
     const int l = left, rt = right > lastColumn ? lastColumn : right;
@@ -243,7 +247,7 @@ void EmulatedPc::biosKeyboard(const KeyEvent& event) {
     if (!event.pressed) {
         return;
     }
-    if (event.scanCode == kScanInsert && event.character == 0) {
+    if (event.scanCode == kScanIns && event.character == 0) {
         setShiftFlags(flags ^ 0x80);
     }
     const uint16_t word = static_cast<uint16_t>((event.scanCode << 8) | event.character);
@@ -276,7 +280,7 @@ void EmulatedPc::teletype(uint8_t character) {
     int row = cursorRow(), column = cursorColumn();
     const uint16_t segment = textSegment();
     auto put = [&](int r, int c, uint16_t word) {
-        pokeWord(segment, static_cast<uint16_t>((r * 80 + c) * 2), word);
+        pokeWord(segment, static_cast<uint16_t>((r * kScreenColumns + c) * kBytesPerCell), word);
     };
     switch (character) {
     case 7:
@@ -295,23 +299,24 @@ void EmulatedPc::teletype(uint8_t character) {
     default:
         put(row, column,
             static_cast<uint16_t>(
-                (peek(segment, static_cast<uint16_t>((row * 80 + column) * 2 + 1)) << 8) |
+                (peek(segment,
+                      static_cast<uint16_t>((row * kScreenColumns + column) * kBytesPerCell + 1))
+                 << 8) |
                 character));
-        if (++column == 80) {
+        if (++column == kScreenColumns) {
             column = 0;
             ++row;
         }
         break;
     }
-    if (row == 25) {
+    if (row == kScreenRows) {
         // The whole screen up one line, the new line in the attribute found on the last one.
-        RegisterSet scroll = {};
-        scroll.ax = 0x0601;
-        scroll.bx =
-            static_cast<uint16_t>(peek(segment, static_cast<uint16_t>(24 * 80 * 2 + 1)) << 8);
-        scroll.dx = 0x184F;
+        const uint8_t lastAttribute =
+            peek(segment, static_cast<uint16_t>(cellOffset(kScreenRows, 1) + 1));
+        const RegisterSet scroll{
+            .ax = 0x0601, .bx = static_cast<uint16_t>(lastAttribute << 8), .dx = 0x184F};
         scrollWindow(true, scroll);
-        row = 24;
+        row = kScreenRows - 1;
     }
     pokeWord(kBiosDataSegment, kBiosCursorPos, static_cast<uint16_t>((row << 8) | column));
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "key_event.h"
+#include "pc_screen.h"
 #include "pcbios.h"
 
 namespace screentools {
@@ -72,7 +73,7 @@ class EmulatedPc {
     uint8_t charAt(int row, int column) const;
     uint8_t attrAt(int row, int column) const;
     // The 4000 bytes of the visible text page.
-    std::array<uint8_t, 4000> textPage() const;
+    std::array<uint8_t, kPageBytes> textPage() const;
     // One row as code page 437 bytes.
     std::string rowBytes(int row) const;
     void fillScreen(uint8_t character, uint8_t attribute);

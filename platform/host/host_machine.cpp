@@ -112,6 +112,9 @@ bool machineReadKey(uint16_t& key) {
 void machineFlushKeys() {
     hostPc().flushKeys();
 }
+// The console takes a trapped F1 from the emulated PC's event stream itself, before the BIOS
+// sees it, so nothing has to be switched here.
+void machineSetF1Trap(bool) {}
 
 void machineStartCountdown(uint32_t ticks) {
     frontEnd().startCountdown(hostPc(), ticks);

@@ -32,22 +32,54 @@ struct NamedKey {
     uint8_t character;
 };
 const NamedKey kNamedKeys[] = {
-    {"f1", 0x3B, 0},        {"shift+f1", 0x54, 0},   {"ctrl+f1", 0x5E, 0},
-    {"alt+f1", 0x68, 0},    {"f2", 0x3C, 0},         {"f3", 0x3D, 0},
-    {"f4", 0x3E, 0},        {"f5", 0x3F, 0},         {"f6", 0x40, 0},
-    {"f7", 0x41, 0},        {"f8", 0x42, 0},         {"f9", 0x43, 0},
-    {"f10", 0x44, 0},       {"f11", 0x85, 0},        {"f12", 0x86, 0},
-    {"enter", 0x1C, 13},    {"esc", 0x01, 27},       {"tab", 0x0F, 9},
-    {"backspace", 0x0E, 8}, {"ins", 0x52, 0},        {"insert", 0x52, 0},
-    {"del", 0x53, 0},       {"delete", 0x53, 0},     {"home", 0x47, 0},
-    {"end", 0x4F, 0},       {"pgup", 0x49, 0},       {"pgdn", 0x51, 0},
-    {"up", 0x48, 0},        {"down", 0x50, 0},       {"left", 0x4B, 0},
-    {"right", 0x4D, 0},     {"ctrl+left", 0x73, 0},  {"ctrl+right", 0x74, 0},
-    {"ctrl+end", 0x75, 0},  {"ctrl+home", 0x77, 0},  {"ctrl+pgdn", 0x76, 0},
-    {"ctrl+pgup", 0x84, 0}, {"ctrl+break", 0x00, 0}, {"shift", 0x2A, 0},
-    {"rshift", 0x36, 0},    {"ctrl", 0x1D, 0},       {"alt", 0x38, 0},
-    {"capslock", 0x3A, 0},  {"numlock", 0x45, 0},    {"scrolllock", 0x46, 0},
-    {"space", 0x39, ' '},   {"alt+-", 0x82, 0},      {"alt+=", 0x83, 0},
+    {"f1", kScanF1, 0},
+    {"shift+f1", kScanShiftF1, 0},
+    {"ctrl+f1", kScanCtrlF1, 0},
+    {"alt+f1", kScanAltF1, 0},
+    {"f2", functionKeyScan(2), 0},
+    {"f3", functionKeyScan(3), 0},
+    {"f4", functionKeyScan(4), 0},
+    {"f5", functionKeyScan(5), 0},
+    {"f6", functionKeyScan(6), 0},
+    {"f7", functionKeyScan(7), 0},
+    {"f8", functionKeyScan(8), 0},
+    {"f9", functionKeyScan(9), 0},
+    {"f10", kScanF10, 0},
+    {"f11", kScanF11, 0},
+    {"f12", kScanF12, 0},
+    {"enter", kScanEnter, kCharEnter},
+    {"esc", kScanEsc, kCharEsc},
+    {"tab", kScanTab, kCharTab},
+    {"backspace", kScanBackspace, kCharBackspace},
+    {"ins", kScanIns, 0},
+    {"insert", kScanIns, 0},
+    {"del", kScanDel, 0},
+    {"delete", kScanDel, 0},
+    {"home", kScanHome, 0},
+    {"end", kScanEnd, 0},
+    {"pgup", kScanPgUp, 0},
+    {"pgdn", kScanPgDn, 0},
+    {"up", kScanUp, 0},
+    {"down", kScanDown, 0},
+    {"left", kScanLeft, 0},
+    {"right", kScanRight, 0},
+    {"ctrl+left", kScanCtrlLeft, 0},
+    {"ctrl+right", kScanCtrlRight, 0},
+    {"ctrl+end", kScanCtrlEnd, 0},
+    {"ctrl+home", kScanCtrlHome, 0},
+    {"ctrl+pgdn", kScanCtrlPgDn, 0},
+    {"ctrl+pgup", kScanCtrlPgUp, 0},
+    {"ctrl+break", static_cast<uint8_t>(kKeyCtrlBreak >> 8), 0},
+    {"shift", kScanLeftShift, 0},
+    {"rshift", kScanRightShift, 0},
+    {"ctrl", kScanCtrl, 0},
+    {"alt", kScanAlt, 0},
+    {"capslock", kScanCapsLock, 0},
+    {"numlock", kScanNumLock, 0},
+    {"scrolllock", kScanScrollLock, 0},
+    {"space", kScanSpace, ' '},
+    {"alt+-", kScanAltEquals - 1, 0},
+    {"alt+=", kScanAltEquals, 0},
 };
 
 std::string lower(const std::string& text) {
@@ -62,16 +94,16 @@ std::string lower(const std::string& text) {
 bool keyEventForCharacter(uint8_t character, KeyEvent& press) {
     if (character >= 1 && character <= 26) {
         // Ctrl+letter; Enter, Tab and Backspace have keys of their own.
-        if (character == 13) {
-            press = {1, 0x1C, 13};
+        if (character == kCharEnter) {
+            press = {1, kScanEnter, kCharEnter};
             return true;
         }
-        if (character == 9) {
-            press = {1, 0x0F, 9};
+        if (character == kCharTab) {
+            press = {1, kScanTab, kCharTab};
             return true;
         }
-        if (character == 8) {
-            press = {1, 0x0E, 8};
+        if (character == kCharBackspace) {
+            press = {1, kScanBackspace, kCharBackspace};
             return true;
         }
         KeyEvent letter{};
@@ -79,8 +111,8 @@ bool keyEventForCharacter(uint8_t character, KeyEvent& press) {
         press = {1, letter.scanCode, character};
         return true;
     }
-    if (character == 27) {
-        press = {1, 0x01, 27};
+    if (character == kCharEsc) {
+        press = {1, kScanEsc, kCharEsc};
         return true;
     }
     for (const CharacterKey& key : kCharacterKeys) {
@@ -91,7 +123,7 @@ bool keyEventForCharacter(uint8_t character, KeyEvent& press) {
         }
     }
     if (character == 127) {
-        press = {1, 0x0E, 127}; // Ctrl+Backspace
+        press = {1, kScanBackspace, 127}; // Ctrl+Backspace
         return true;
     }
     if (character >= 128) {
@@ -115,11 +147,11 @@ bool keyEventForName(const std::string& name, KeyEvent& press) {
     if (key.size() == 5 && key.compare(0, 4, "alt+") == 0) {
         const char c = key[4];
         if (c >= '1' && c <= '9') {
-            press = {1, static_cast<uint8_t>(0x78 + (c - '1')), 0};
+            press = {1, static_cast<uint8_t>(kScanAltDigit1 + (c - '1')), 0};
             return true;
         }
         if (c == '0') {
-            press = {1, 0x81, 0};
+            press = {1, static_cast<uint8_t>(kScanAltDigit1 + 9), 0};
             return true;
         }
         if (std::isalpha(static_cast<unsigned char>(c))) {

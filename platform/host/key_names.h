@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "machine.h"
+#include "key_event.h"
+#include "pc_keys.h"
 
 namespace screentools {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "front_end.h"
+#include "pc_screen.h"
 
 namespace screentools {
 
@@ -42,7 +43,7 @@ class ScriptedFrontEnd : public FrontEnd {
     void addKeys(const std::vector<TimedKeyEvent>& keys);
 
     uint32_t now() const { return now_; }
-    const std::vector<std::pair<uint32_t, std::array<uint8_t, 4000>>>& snapshots() const {
+    const std::vector<std::pair<uint32_t, std::array<uint8_t, kPageBytes>>>& snapshots() const {
         return snapshots_;
     }
     // The cursor at each of the snapshots, in the same order.
@@ -82,7 +83,7 @@ class ScriptedFrontEnd : public FrontEnd {
     uint32_t waitStart_ = 0;
     std::vector<uint32_t> snapshotTicks_;
     size_t nextSnapshot_ = 0;
-    std::vector<std::pair<uint32_t, std::array<uint8_t, 4000>>> snapshots_;
+    std::vector<std::pair<uint32_t, std::array<uint8_t, kPageBytes>>> snapshots_;
     std::vector<CursorSnapshot> snapshotCursors_;
     std::vector<std::string> trace_;
     std::string output_;

@@ -27,12 +27,25 @@ RunResult EmulatedConsole::run(const std::function<void()>& body, const char* mo
     return result;
 }
 
-std::string EmulatedConsole::row(int number) const {
-    std::string text = pc.rowBytes(number);
-    while (!text.empty() && text.back() == ' ') {
-        text.pop_back();
-    }
+namespace {
+
+std::string trimmed(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
     return text;
+}
+
+} // namespace
+
+std::string snapshotRow(const std::array<uint8_t, kPageBytes>& page, int row) {
+    std::string text;
+    for (int16_t column = 1; column <= kScreenColumns; ++column) {
+        text += static_cast<char>(page[cellOffset(static_cast<int16_t>(row), column)]);
+    }
+    return trimmed(text);
+}
+
+std::string EmulatedConsole::row(int number) const {
+    return trimmed(pc.rowBytes(number));
 }
 
 } // namespace screentools

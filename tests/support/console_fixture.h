@@ -2,6 +2,7 @@
 // clock, timed keys), attached before the console starts.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "emulated_pc.h"
 #include "key_names.h"
 #include "key_script.h"
+#include "pc_screen.h"
 #include "scripted_front_end.h"
 
 namespace screentools {
@@ -17,6 +19,9 @@ namespace screentools {
 inline std::vector<TimedKeyEvent> keyScript(const std::string& script) {
     return parseKeyScript(script);
 }
+
+// Row (1-25) of a kept text page as text, code page 437 bytes, trailing blanks removed.
+std::string snapshotRow(const std::array<uint8_t, kPageBytes>& page, int row);
 
 struct RunResult {
     bool ended = false;             // the program ended (normally or through the fatal path)

@@ -1,6 +1,7 @@
-// A fresh temporary directory made the current directory for one test, and file helpers for
-// what a program leaves in it. Each test runs in a process of its own, so changing the current
-// directory is safe.
+// A fresh temporary directory for one test, removed with all it holds at the end, made the
+// current directory unless the test asks otherwise; and file helpers for what a program leaves
+// in it. Each test runs in a process of its own, so changing the current directory is safe.
+// The one helper of its kind for every suite.
 #pragma once
 
 #include <dirent.h>
@@ -14,18 +15,20 @@
 
 class ScratchDirectory {
   public:
-    ScratchDirectory() {
-        char pattern[] = "/tmp/daxo-intro-test-XXXXXX";
+    enum Place { kEnter, kStayOutside };
+
+    explicit ScratchDirectory(Place place = kEnter) : entered_(place == kEnter) {
+        char pattern[] = "/tmp/daxo-test-XXXXXX";
         if (::mkdtemp(pattern) == nullptr) {
             throw std::runtime_error("cannot make a scratch directory");
         }
         path_ = pattern;
-        if (::chdir(path_.c_str()) != 0) {
+        if (entered_ && ::chdir(path_.c_str()) != 0) {
             throw std::runtime_error("cannot enter the scratch directory");
         }
     }
     ~ScratchDirectory() {
-        if (::chdir("/tmp") != 0) {
+        if (entered_ && ::chdir("/tmp") != 0) {
             return;
         }
         removeTree(path_);
@@ -70,6 +73,7 @@ class ScratchDirectory {
     }
 
     std::string path_;
+    bool entered_;
 };
 
 // The whole contents of a file, or "<missing>" when it cannot be read.

@@ -8,34 +8,29 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include "scratch_directory.h"
+
 class SmallFilesystem {
   public:
     explicit SmallFilesystem(const char* options) {
-        char pattern[] = "/tmp/daxo-intro-mount-XXXXXX";
-        if (::mkdtemp(pattern) == nullptr) {
-            return;
-        }
-        path_ = pattern;
-        mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, options) == 0;
+        mounted_ = ::mount("tmpfs", path().c_str(), "tmpfs", 0, options) == 0;
     }
+    // Unmounted before the mount point goes with its scratch directory.
     ~SmallFilesystem() {
         if (::chdir("/tmp") != 0) {
             return;
         }
         if (mounted_) {
-            ::umount2(path_.c_str(), MNT_DETACH);
-        }
-        if (!path_.empty()) {
-            ::rmdir(path_.c_str());
+            ::umount2(path().c_str(), MNT_DETACH);
         }
     }
     SmallFilesystem(const SmallFilesystem&) = delete;
     SmallFilesystem& operator=(const SmallFilesystem&) = delete;
 
     bool mounted() const { return mounted_; }
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return mountPoint_.path(); }
     bool makeReadOnly() {
-        return ::mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+        return ::mount(nullptr, path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
     }
 
     // Fills the free space of the current directory's file system with the file `name`.
@@ -62,6 +57,6 @@ class SmallFilesystem {
     }
 
   private:
-    std::string path_;
+    ScratchDirectory mountPoint_{ScratchDirectory::kStayOutside};
     bool mounted_ = false;
 };

@@ -1,5 +1,7 @@
 #include "screen_demo.h"
 
+#include <screentools/pc_keys.h>
+#include <screentools/pc_screen.h>
 #include <screentools/screentools.h>
 #include <screentools/terminal_program.h>
 #include <screentools/textconsole.h>
@@ -26,13 +28,12 @@ const int16_t kPopupLeft = 20, kPopupRight = 60, kPopupTop = 7, kPopupBottom = 1
 const int16_t kSavedRight = kPopupRight + 2, kSavedBottom = kPopupBottom + 1;
 const int16_t kPopupSlot = 1;
 
-const uint8_t kCharEsc = 0x1B;
-// Ctrl+C (character 3) and Ctrl+Break (the extended key of scan code 0) break the demo off as an
-// interrupt would; the status is the shell's for SIGINT (128 + 2).
-const uint8_t kCharCtrlC = 0x03;
-const uint8_t kScanCtrlBreak = 0x00;
+// The title bar, the desktop between and the key bar.
+const int16_t kTitleRow = 1, kKeyBarRow = kScreenRows - 1;
+// Ctrl+C and Ctrl+Break break the demo off as an interrupt would; the status is the shell's for
+// SIGINT (128 + 2).
 const uint8_t kStatusInterrupted = 130;
-const uint8_t kScanF2 = 0x3C;
+const uint8_t kScanPopupKey = functionKeyScan(2);
 
 const char* const kShiftNames[8] = {"Right Shift", "Left Shift", "Ctrl",      "Alt",
                                     "Scroll Lock", "Num Lock",   "Caps Lock", "Insert"};
@@ -93,16 +94,16 @@ void appendDecoded(ByteString& target, const ByteString& key) {
 void drawDesktop() {
     setColour(kLightBlue, kBlue);
     clearScreen();
-    FillRegion(1, 80, 2, 23, byteStringOf("\xB0"));
+    FillRegion(1, kScreenColumns, kTitleRow + 1, kKeyBarRow - 1, byteStringOf("\xB0"));
 
     ByteString title = byteStringOf(" screentools demo        video card: ");
     byteStringAppend(title, VideoCardName());
-    printAt(1, 1, title, 80, kBrightWhite, kBlue);
-    printAt(24, 1, " Press keys, try Alt+letters and Alt+digits.   F2 pop-up   Esc quit", 80,
-            kBrightWhite, kBlue);
+    printAt(kTitleRow, 1, title, kScreenColumns, kBrightWhite, kBlue);
+    printAt(kKeyBarRow, 1, " Press keys, try Alt+letters and Alt+digits.   F2 pop-up   Esc quit",
+            kScreenColumns, kBrightWhite, kBlue);
     // Both bars get black on white in video RAM, over what was printed.
-    RecolourRegion(1, 80, 1, 1, kBlack, kWhite);
-    RecolourRegion(1, 80, 24, 24, kBlack, kWhite);
+    RecolourRegion(1, kScreenColumns, kTitleRow, kTitleRow, kBlack, kWhite);
+    RecolourRegion(1, kScreenColumns, kKeyBarRow, kKeyBarRow, kBlack, kWhite);
 }
 
 void drawStateWindow() {
@@ -217,13 +218,14 @@ void runScreenDemo() {
         // key is the one it was pressed with.
         const ByteString key = waitKey();
         const bool esc = isCharacter(key, kCharEsc);
-        if (esc || isCharacter(key, kCharCtrlC) || isExtendedKey(key, kScanCtrlBreak)) {
+        const bool ctrlBreak = isExtendedKey(key, static_cast<uint8_t>(kKeyCtrlBreak >> 8));
+        if (esc || isCharacter(key, kCharCtrlC) || ctrlBreak) {
             if (popupOpen) {
                 closePopup();
             }
             finish(esc ? 0 : kStatusInterrupted);
         }
-        if (isExtendedKey(key, kScanF2)) {
+        if (isExtendedKey(key, kScanPopupKey)) {
             if (popupOpen) {
                 closePopup();
             } else {

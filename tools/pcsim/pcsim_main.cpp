@@ -33,7 +33,7 @@ const int kStatusUsage = 2;
 const int kStatusScriptExhausted = 3;
 const int kStatusInternal = 70;
 
-bool writeFile(const std::string& path, const std::array<uint8_t, 4000>& page) {
+bool writeFile(const std::string& path, const std::array<uint8_t, kPageBytes>& page) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
         return false;
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     }
     hostMachineAttach(nullptr, nullptr);
 
-    const std::array<uint8_t, 4000> finalPage = pc.textPage();
+    const std::array<uint8_t, kPageBytes> finalPage = pc.textPage();
     const uint32_t endTick = frontEnd.now();
     const bool sections =
         !options.screenAt.empty() || options.attributes || options.trace || options.redirected;

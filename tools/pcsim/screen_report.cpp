@@ -6,30 +6,30 @@ namespace pcsim {
 
 using namespace screentools;
 
-std::string screenText(const std::array<uint8_t, 4000>& page, bool exact) {
+std::string screenText(const std::array<uint8_t, kPageBytes>& page, bool exact) {
     std::string text;
-    for (int row = 0; row < 25; ++row) {
-        int last = 80;
+    for (int row = 0; row < kScreenRows; ++row) {
+        int last = kScreenColumns;
         if (!exact) {
-            while (last > 0 && (page[(row * 80 + last - 1) * 2] == ' ' ||
-                                page[(row * 80 + last - 1) * 2] == 0)) {
+            while (last > 0 && (page[(row * kScreenColumns + last - 1) * 2] == ' ' ||
+                                page[(row * kScreenColumns + last - 1) * 2] == 0)) {
                 --last;
             }
         }
         for (int column = 0; column < last; ++column) {
-            text += cp437ToUtf8(page[(row * 80 + column) * 2]);
+            text += cp437ToUtf8(page[(row * kScreenColumns + column) * 2]);
         }
         text += '\n';
     }
     return text;
 }
 
-std::string attributeText(const std::array<uint8_t, 4000>& page) {
+std::string attributeText(const std::array<uint8_t, kPageBytes>& page) {
     static const char kDigits[] = "0123456789ABCDEF";
     std::string text;
-    for (int row = 0; row < 25; ++row) {
-        for (int column = 0; column < 80; ++column) {
-            const uint8_t attribute = page[(row * 80 + column) * 2 + 1];
+    for (int row = 0; row < kScreenRows; ++row) {
+        for (int column = 0; column < kScreenColumns; ++column) {
+            const uint8_t attribute = page[(row * kScreenColumns + column) * 2 + 1];
             if (column > 0) {
                 text += ' ';
             }

@@ -5,12 +5,16 @@
 #include <cstdint>
 #include <string>
 
+#include "pc_screen.h"
+
 namespace pcsim {
 
+using screentools::kPageBytes;
+
 // 25 lines of 80 characters in UTF-8, one per row; trailing blanks dropped unless `exact`.
-std::string screenText(const std::array<uint8_t, 4000>& page, bool exact);
+std::string screenText(const std::array<uint8_t, kPageBytes>& page, bool exact);
 // 25 lines of 80 two-digit upper-case hex attributes separated by blanks.
-std::string attributeText(const std::array<uint8_t, 4000>& page);
+std::string attributeText(const std::array<uint8_t, kPageBytes>& page);
 // Code page 437 bytes of program output as UTF-8, CR LF and lone CR read as line ends.
 std::string outputText(const std::string& bytes);
 

@@ -7,29 +7,53 @@ namespace screentools {
 
 namespace {
 
-const uint8_t kEsc = 0x1B;
+const uint8_t kEsc = kCharEsc;
 // Longer sequences are swallowed up to their final byte without being kept.
 const size_t kMaxSequenceLength = 32;
 
-const KeyEvent kEscKey = {1, 0x01, 27};
-const KeyEvent kEnterKey = {1, 0x1C, 13};
-const KeyEvent kBackspaceKey = {1, 0x0E, 8};
-const KeyEvent kTabKey = {1, 0x0F, 9};
+const KeyEvent kEscKey = {1, kScanEsc, kCharEsc};
+const KeyEvent kEnterKey = {1, kScanEnter, kCharEnter};
+const KeyEvent kBackspaceKey = {1, kScanBackspace, kCharBackspace};
+const KeyEvent kTabKey = {1, kScanTab, kCharTab};
 
 // The BIOS's codes for the extended keys held with Shift, Ctrl or Alt (Alt wins over Ctrl,
 // Ctrl over Shift, as the PC's keyboard handler decides).
 struct ExtendedKey {
     uint8_t plain, shift, ctrl, alt;
 };
+// Fn (1-10) and F11 + n (n 0 or 1): the same place in each modifier's range.
+constexpr ExtendedKey functionKey(uint8_t n) {
+    return {functionKeyScan(n), static_cast<uint8_t>(kScanShiftF1 + n - 1),
+            static_cast<uint8_t>(kScanCtrlF1 + n - 1), static_cast<uint8_t>(kScanAltF1 + n - 1)};
+}
+constexpr ExtendedKey laterFunctionKey(uint8_t n) {
+    return {static_cast<uint8_t>(kScanF11 + n), static_cast<uint8_t>(kScanShiftF11 + n),
+            static_cast<uint8_t>(kScanCtrlF11 + n), static_cast<uint8_t>(kScanAltF11 + n)};
+}
+// The cursor keys' codes with Ctrl and Alt are the BIOS's own, with no pattern to them.
 const ExtendedKey kExtendedKeys[] = {
-    {0x3B, 0x54, 0x5E, 0x68}, {0x3C, 0x55, 0x5F, 0x69}, {0x3D, 0x56, 0x60, 0x6A},
-    {0x3E, 0x57, 0x61, 0x6B}, {0x3F, 0x58, 0x62, 0x6C}, {0x40, 0x59, 0x63, 0x6D},
-    {0x41, 0x5A, 0x64, 0x6E}, {0x42, 0x5B, 0x65, 0x6F}, {0x43, 0x5C, 0x66, 0x70},
-    {0x44, 0x5D, 0x67, 0x71}, {0x85, 0x87, 0x89, 0x8B}, {0x86, 0x88, 0x8A, 0x8C},
-    {0x47, 0x47, 0x77, 0x97}, {0x48, 0x48, 0x8D, 0x98}, {0x49, 0x49, 0x84, 0x99},
-    {0x4B, 0x4B, 0x73, 0x9B}, {0x4D, 0x4D, 0x74, 0x9D}, {0x4F, 0x4F, 0x75, 0x9F},
-    {0x50, 0x50, 0x91, 0xA0}, {0x51, 0x51, 0x76, 0xA1}, {0x52, 0x52, 0x92, 0xA2},
-    {0x53, 0x53, 0x93, 0xA3},
+    functionKey(1),
+    functionKey(2),
+    functionKey(3),
+    functionKey(4),
+    functionKey(5),
+    functionKey(6),
+    functionKey(7),
+    functionKey(8),
+    functionKey(9),
+    functionKey(10),
+    laterFunctionKey(0),
+    laterFunctionKey(1),
+    {kScanHome, kScanHome, kScanCtrlHome, 0x97},
+    {kScanUp, kScanUp, 0x8D, 0x98},
+    {kScanPgUp, kScanPgUp, kScanCtrlPgUp, 0x99},
+    {kScanLeft, kScanLeft, kScanCtrlLeft, 0x9B},
+    {kScanRight, kScanRight, kScanCtrlRight, 0x9D},
+    {kScanEnd, kScanEnd, kScanCtrlEnd, 0x9F},
+    {kScanDown, kScanDown, 0x91, 0xA0},
+    {kScanPgDn, kScanPgDn, kScanCtrlPgDn, 0xA1},
+    {kScanIns, kScanIns, 0x92, 0xA2},
+    {kScanDel, kScanDel, 0x93, 0xA3},
 };
 
 DecodedKey decoded(KeyEvent press, bool shift = false, bool ctrl = false, bool alt = false) {
@@ -46,8 +70,8 @@ KeyEvent altKeyFor(uint8_t character) {
     if (character == ' ') {
         return key;
     }
-    if (key.scanCode >= 0x02 && key.scanCode <= 0x0D) {
-        return {1, static_cast<uint8_t>(key.scanCode + 0x76), 0};
+    if (key.scanCode >= kScanDigit1 && key.scanCode <= kScanEquals) {
+        return {1, static_cast<uint8_t>(key.scanCode - kScanDigit1 + kScanAltDigit1), 0};
     }
     return {1, key.scanCode, 0};
 }
@@ -66,17 +90,19 @@ KeyEvent withModifiers(KeyEvent press, bool shift, bool ctrl, bool alt) {
     if (press.scanCode == kTabKey.scanCode) {
         return alt     ? KeyEvent{1, 0xA5, 0}
                : ctrl  ? KeyEvent{1, 0x94, 0}
-               : shift ? KeyEvent{1, 0x0F, 0}
+               : shift ? KeyEvent{1, kScanTab, 0}
                        : press;
     }
     if (press.scanCode == kEnterKey.scanCode) {
-        return alt ? KeyEvent{1, 0x1C, 0} : ctrl ? KeyEvent{1, 0x1C, 10} : press;
+        return alt ? KeyEvent{1, kScanEnter, 0} : ctrl ? KeyEvent{1, kScanEnter, 10} : press;
     }
     if (press.scanCode == kBackspaceKey.scanCode) {
-        return alt ? KeyEvent{1, 0x0E, 0} : ctrl ? KeyEvent{1, 0x0E, 127} : press;
+        return alt    ? KeyEvent{1, kScanBackspace, 0}
+               : ctrl ? KeyEvent{1, kScanBackspace, 127}
+                      : press;
     }
     if (press.scanCode == kEscKey.scanCode) {
-        return alt ? KeyEvent{1, 0x01, 0} : press;
+        return alt ? KeyEvent{1, kScanEsc, 0} : press;
     }
     if (alt && press.character >= 0x20 && press.character < 0x7F) {
         return altKeyFor(press.character);

@@ -18,7 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "machine.h"
+#include "key_event.h"
 
 namespace screentools {
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "pc_screen.h"
+
 namespace screentools {
 
 namespace {
@@ -102,8 +104,8 @@ ScreenRenderer::ScreenRenderer(ColourDepth depth, TerminalFeatures features)
 }
 
 void ScreenRenderer::setTerminalSize(int rows, int columns) {
-    rows_ = rows > 0 ? rows : 25;
-    columns_ = columns > 0 ? columns : 80;
+    rows_ = rows > 0 ? rows : kScreenRows;
+    columns_ = columns > 0 ? columns : kScreenColumns;
     valid_ = false;
 }
 
@@ -290,7 +292,7 @@ void ScreenRenderer::drawSpan(Plan& plan, const Looks& wanted, int row, int from
                                     features_.autowrapOff.empty() && row == rows_ - 1 &&
                                     to == columns_;
     for (int column = from; column < to; ++column) {
-        const int cell = row * 80 + column;
+        const int cell = row * kScreenColumns + column;
         const Look& look = wanted[cell];
         if (plan.shown[cell] == look) {
             continue;
@@ -303,14 +305,15 @@ void ScreenRenderer::drawSpan(Plan& plan, const Looks& wanted, int row, int from
         // A run of blanks that erasing gives: erased in one go when that is shorter.
         if (!features_.eraseCharacters.empty() && erasesTo(look)) {
             int lastChanged = column;
-            for (int c = column; c < to && wanted[row * 80 + c] == look; ++c) {
-                if (plan.shown[row * 80 + c] != look) {
+            for (int c = column; c < to && wanted[row * kScreenColumns + c] == look; ++c) {
+                if (plan.shown[row * kScreenColumns + c] != look) {
                     lastChanged = c;
                 }
             }
             if (lastChanged > column) {
                 int next = lastChanged + 1;
-                while (next < to && plan.shown[row * 80 + next] == wanted[row * 80 + next]) {
+                while (next < to && plan.shown[row * kScreenColumns + next] ==
+                                        wanted[row * kScreenColumns + next]) {
                     ++next;
                 }
                 Pen erased = plan.pen;
@@ -323,7 +326,7 @@ void ScreenRenderer::drawSpan(Plan& plan, const Looks& wanted, int row, int from
                 Pen drawn = plan.pen;
                 std::string viaDrawing;
                 for (int c = column; c <= lastChanged; ++c) {
-                    if (plan.shown[row * 80 + c] != look) {
+                    if (plan.shown[row * kScreenColumns + c] != look) {
                         drawStep(viaDrawing, drawn, plan.shown, row, c, look);
                     }
                 }
@@ -340,7 +343,7 @@ void ScreenRenderer::drawSpan(Plan& plan, const Looks& wanted, int row, int from
                     plan.pen = drawn;
                 }
                 for (int c = column; c <= lastChanged; ++c) {
-                    plan.shown[row * 80 + c] = look;
+                    plan.shown[row * kScreenColumns + c] = look;
                 }
                 column = lastChanged;
                 continue;
@@ -363,7 +366,7 @@ void ScreenRenderer::drawStep(std::string& out, Pen& pen, const Looks& shown, in
     const int gap = column - pen.column;
     if (pen.positionKnown && pen.row == row && gap > 0 && gap <= 8) {
         for (int c = pen.column; c < column; ++c) {
-            drawCell(viaRewrite, rewritten, row, c, shown[row * 80 + c]);
+            drawCell(viaRewrite, rewritten, row, c, shown[row * kScreenColumns + c]);
         }
         drawCell(viaRewrite, rewritten, row, column, look);
     }
@@ -377,17 +380,17 @@ void ScreenRenderer::drawStep(std::string& out, Pen& pen, const Looks& shown, in
 }
 
 void ScreenRenderer::drawRow(Plan& plan, const Looks& wanted, int row) const {
-    const int columns = std::min(columns_, 80);
-    const Look& last = wanted[row * 80 + columns - 1];
+    const int columns = std::min<int>(columns_, kScreenColumns);
+    const Look& last = wanted[row * kScreenColumns + columns - 1];
     int tail = columns; // the first column of the row's blank end that erasing gives
     if (!features_.eraseToLineEnd.empty() && erasesTo(last)) {
         tail = columns - 1;
-        while (tail > 0 && wanted[row * 80 + tail - 1] == last) {
+        while (tail > 0 && wanted[row * kScreenColumns + tail - 1] == last) {
             --tail;
         }
     }
     int firstChanged = tail;
-    while (firstChanged < columns && plan.shown[row * 80 + firstChanged] == last) {
+    while (firstChanged < columns && plan.shown[row * kScreenColumns + firstChanged] == last) {
         ++firstChanged;
     }
     if (firstChanged == columns) {
@@ -396,8 +399,8 @@ void ScreenRenderer::drawRow(Plan& plan, const Looks& wanted, int row) const {
     }
     // Either draw the row's changes cell by cell, or up to its blank end and erase the rest.
     const size_t start = plan.bytes.size();
-    std::array<Look, 80> rowBefore;
-    std::copy_n(plan.shown.begin() + row * 80, 80, rowBefore.begin());
+    std::array<Look, kScreenColumns> rowBefore;
+    std::copy_n(plan.shown.begin() + row * kScreenColumns, kScreenColumns, rowBefore.begin());
     const Pen penBefore = plan.pen;
 
     drawSpan(plan, wanted, row, 0, columns);
@@ -406,7 +409,7 @@ void ScreenRenderer::drawRow(Plan& plan, const Looks& wanted, int row) const {
 
     plan.bytes.resize(start);
     plan.pen = penBefore;
-    std::copy(rowBefore.begin(), rowBefore.end(), plan.shown.begin() + row * 80);
+    std::copy(rowBefore.begin(), rowBefore.end(), plan.shown.begin() + row * kScreenColumns);
     drawSpan(plan, wanted, row, 0, tail);
     plan.bytes += cursorMove(plan.pen, row, firstChanged);
     plan.pen.positionKnown = true;
@@ -415,18 +418,19 @@ void ScreenRenderer::drawRow(Plan& plan, const Looks& wanted, int row) const {
     setStyle(plan.bytes, plan.pen, eraseStyle(last, plan.pen));
     plan.bytes += features_.eraseToLineEnd;
     if (plan.bytes.size() - start < drawn.size()) {
-        std::fill(plan.shown.begin() + row * 80 + firstChanged,
-                  plan.shown.begin() + row * 80 + columns, last);
+        std::fill(plan.shown.begin() + row * kScreenColumns + firstChanged,
+                  plan.shown.begin() + row * kScreenColumns + columns, last);
         return;
     }
     plan.bytes.resize(start);
     plan.bytes += drawn;
     plan.pen = penDrawn;
-    std::copy_n(wanted.begin() + row * 80, columns, plan.shown.begin() + row * 80);
+    std::copy_n(wanted.begin() + row * kScreenColumns, columns,
+                plan.shown.begin() + row * kScreenColumns);
 }
 
 void ScreenRenderer::drawChanges(Plan& plan, const Looks& wanted) const {
-    const int rows = std::min(rows_, 25);
+    const int rows = std::min<int>(rows_, kScreenRows);
     for (int row = 0; row < rows; ++row) {
         drawRow(plan, wanted, row);
     }
@@ -448,10 +452,11 @@ ScreenRenderer::Plan ScreenRenderer::clearedPlan(const Pen& from, const Looks& w
     if (depth_ != ColourDepth::kMonochrome && features_.backColourErase) {
         // Cleared in the background that most blanks want.
         int count[8] = {};
-        const int rows = std::min(rows_, 25), columns = std::min(columns_, 80);
+        const int rows = std::min<int>(rows_, kScreenRows),
+                  columns = std::min<int>(columns_, kScreenColumns);
         for (int row = 0; row < rows; ++row) {
             for (int column = 0; column < columns; ++column) {
-                const Look& look = wanted[row * 80 + column];
+                const Look& look = wanted[row * kScreenColumns + column];
                 if (erasesTo(look)) {
                     ++count[look.style.background & 7];
                 }
@@ -479,7 +484,7 @@ ScreenRenderer::Plan ScreenRenderer::clearedPlan(const Pen& from, const Looks& w
 
 std::string ScreenRenderer::update(const ScreenFrame& frame) {
     Looks wanted;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < kScreenCells; ++i) {
         wanted[i] = lookOf(frame.page[i * 2], frame.page[i * 2 + 1]);
     }
     std::string out;
@@ -514,8 +519,8 @@ std::string ScreenRenderer::update(const ScreenFrame& frame) {
     }
     valid_ = true;
 
-    const int rows = std::min(rows_, 25);
-    const int columns = std::min(columns_, 80);
+    const int rows = std::min<int>(rows_, kScreenRows);
+    const int columns = std::min<int>(columns_, kScreenColumns);
     const bool visible = frame.cursorVisible && frame.cursorRow < rows &&
                          frame.cursorColumn < columns && frame.cursorRow >= 0 &&
                          frame.cursorColumn >= 0;

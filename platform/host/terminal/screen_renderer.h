@@ -12,6 +12,7 @@
 #include <string>
 
 #include "line_graphics.h"
+#include "pc_screen.h"
 
 namespace screentools {
 
@@ -23,7 +24,7 @@ enum class ColourDepth {
 
 // What the screen shows at one moment.
 struct ScreenFrame {
-    std::array<uint8_t, 4000> page{}; // character, attribute per cell, row by row
+    std::array<uint8_t, kPageBytes> page{}; // character, attribute per cell, row by row
     bool cursorVisible = false;
     int cursorRow = 0;    // 0-based
     int cursorColumn = 0; // 0-based
@@ -126,7 +127,7 @@ class ScreenRenderer {
         int alternate = -1;      // the alternate character set is on (1), off (0), unknown (-1)
     };
 
-    using Looks = std::array<Look, 2000>;
+    using Looks = std::array<Look, kScreenCells>;
     // One way of bringing the terminal up to date: its bytes and the state they leave.
     struct Plan {
         std::string bytes;
@@ -171,9 +172,9 @@ class ScreenRenderer {
     bool alternateUsed_ = false; // some glyph goes in the alternate character set
     // The look of a blank and of a glyph (its character aside) for each attribute.
     std::array<Look, 256> blankLooks_, textLooks_;
-    int rows_ = 25, columns_ = 80;
+    int rows_ = kScreenRows, columns_ = kScreenColumns;
     bool valid_ = false;
-    std::array<Look, 2000> shown_{};
+    std::array<Look, kScreenCells> shown_{};
     Pen pen_;
     int cursorVisible_ = -1; // -1 unknown
     int cursorShape_ = -1;   // DECSCUSR parameter sent last, -1 unknown

@@ -6,6 +6,7 @@
 #include <locale.h>
 #include <sys/ioctl.h>
 
+#include "pc_screen.h"
 #include "terminal_name.h"
 #include "terminfo_entry.h"
 
@@ -165,8 +166,8 @@ void terminalSize(int fd, int& rowCount, int& columnCount) {
         columnCount = size.ws_col;
         return;
     }
-    rowCount = 25;
-    columnCount = 80;
+    rowCount = kScreenRows;
+    columnCount = kScreenColumns;
 }
 
 } // namespace screentools

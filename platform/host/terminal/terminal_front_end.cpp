@@ -5,6 +5,7 @@
 #include <ctime>
 #include <unistd.h>
 
+#include "pc_screen.h"
 #include "terminal_capabilities.h"
 #include "terminal_io.h"
 #include "terminal_name.h"
@@ -122,7 +123,7 @@ std::string TerminalFrontEnd::updateBytes(EmulatedPc& pc) {
     int row = frame.cursorRow + 1, column = frame.cursorColumn + 1;
     if (options_.printPosition) {
         const PrintPosition print = options_.printPosition();
-        const int printColumn = std::min(print.column, 80);
+        const int printColumn = std::min<int>(print.column, kScreenColumns);
         if (print.row > row || (print.row == row && printColumn > column)) {
             row = print.row;
             column = printColumn;
@@ -133,8 +134,8 @@ std::string TerminalFrontEnd::updateBytes(EmulatedPc& pc) {
 }
 
 void TerminalFrontEnd::setRestorePosition(int row, int column) {
-    row = std::clamp(row, 1, std::min(renderer_.terminalRows(), 25));
-    column = std::clamp(column, 1, std::min(renderer_.terminalColumns(), 80));
+    row = std::clamp(row, 1, std::min<int>(renderer_.terminalRows(), kScreenRows));
+    column = std::clamp(column, 1, std::min<int>(renderer_.terminalColumns(), kScreenColumns));
     std::string restore = terminalRestoreBytes(options_.features, row, column);
     if (restore != restoreBytes_) {
         restoreBytes_ = std::move(restore);

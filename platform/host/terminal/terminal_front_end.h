@@ -11,6 +11,7 @@
 
 #include "front_end.h"
 #include "key_decoder.h"
+#include "pc_screen.h"
 #include "screen_renderer.h"
 
 namespace screentools {
@@ -31,8 +32,8 @@ struct TerminalOptions {
     bool outputIsTerminal = false;
     ColourDepth depth = ColourDepth::kAnsi16;
     TerminalFeatures features;
-    int rows = 25;
-    int columns = 80;
+    int rows = kScreenRows;
+    int columns = kScreenColumns;
     KeySequenceTable keys;
     TerminalWriter writer; // empty: written to outputFd
     // Asked at each screen update: the shell's prompt comes there at the end when it stands

@@ -4,6 +4,7 @@
 
 #include "cp437.h"
 #include "line_graphics.h"
+#include "pc_screen.h"
 #include "terminal_front_end.h"
 #include "terminal_session.h"
 
@@ -51,10 +52,10 @@ void TerminalFrontEnd::finishPlain(EmulatedPc& pc) {
     }
     // The final screen as plain lines: UTF-8, or the nearest ASCII where the locale has another
     // character set.
-    for (int row = 1; row <= 25; ++row) {
+    for (int row = 1; row <= kScreenRows; ++row) {
         std::string line;
         size_t kept = 0;
-        for (int column = 1; column <= 80; ++column) {
+        for (int column = 1; column <= kScreenColumns; ++column) {
             const uint8_t c = pc.charAt(row, column);
             if (c == 0x00 || c == 0x20 || c == 0xFF) {
                 line += ' ';

@@ -9,21 +9,23 @@
 #include <vector>
 
 #include "pc_font.h"
+#include "pc_screen.h"
 
 namespace pcsim {
 
 const int kCellWidth = 9;
 const int kCellHeight = 16;
-const int kScreenColumns = 80;
-const int kScreenRows = 25;
+using screentools::kPageBytes;
+using screentools::kScreenColumns;
+using screentools::kScreenRows;
 const int kPictureWidth = kCellWidth * kScreenColumns; // 720
 const int kPictureHeight = kCellHeight * kScreenRows;  // 400
 
 // What the screen shows at one moment.
 struct TextScreen {
-    std::array<uint8_t, 4000> page{}; // character, attribute per cell, row by row
-    bool monochrome = false;          // video mode 7
-    int cursorRow = 0;                // 0-based, as the BIOS keeps it
+    std::array<uint8_t, kPageBytes> page{}; // character, attribute per cell, row by row
+    bool monochrome = false;                // video mode 7
+    int cursorRow = 0;                      // 0-based, as the BIOS keeps it
     int cursorColumn = 0;
     uint16_t cursorShape = 0x2000; // start line high byte, end line low byte; 2000h hides it
 };

@@ -1,4 +1,5 @@
-// Runs of one character for the drawing routines, printed as the console prints one text.
+// What the drawing routines share: runs of one character, printed as the console prints one
+// text, and the end of the program for a drawing step that fails.
 #include "drawing_internal.h"
 #include "textconsole.h"
 
