@@ -168,15 +168,21 @@ TEST(RewriteInPlace, AFileWithSeveralNamesKeepsThemAll) {
 
 // Runs that rewrite the file in place at the same moment take turns: the second waits until the
 // first has written, cut and flushed the file, so it ends as one whole line, never a mix.
+int startSignal[2] = {-1, -1};
 pid_t secondWriter = -1;
 int secondWriterStatus = -1;
 
-void startSecondWriterAndLetItRun() {
-    if (secondWriter >= 0) {
+// Called between the first run's write and its cut: lets the second run go, and gives it long
+// enough to finish where nothing holds it back.
+void letTheSecondWriterRun() {
+    if (startSignal[1] < 0) {
         return;
     }
-    secondWriter = startConfigWriter(7, 0);
-    // Long enough for the second run to finish where nothing holds it back.
+    if (::write(startSignal[1], "g", 1) != 1) {
+        ADD_FAILURE() << "the second run cannot be started";
+    }
+    ::close(startSignal[1]);
+    startSignal[1] = -1;
     for (int i = 0; i < 100 && secondWriterStatus < 0; ++i) {
         int status = 0;
         if (::waitpid(secondWriter, &status, WNOHANG) == secondWriter) {
@@ -190,12 +196,28 @@ TEST(RewriteInPlace, ConcurrentRewritesLeaveOneWholeLine) {
     ScratchDirectory scratch;
     writeFileContents("CFGDAXO.DAT", "7,0,0\r\n");
     ASSERT_EQ(::link("CFGDAXO.DAT", "OTHER.DAT"), 0);
-    // This run writes the longer line; the second run starts between its write and its cut.
-    hostFileSetRewriteHook(startSecondWriterAndLetItRun);
+    // The second run waits, before it opens the file, for the first to be between its write
+    // and its cut.
+    ASSERT_EQ(::pipe(startSignal), 0);
+    secondWriter = ::fork();
+    if (secondWriter == 0) {
+        ::close(startSignal[1]);
+        char go = 0;
+        if (::read(startSignal[0], &go, 1) != 1) {
+            ::_exit(98);
+        }
+        ::_exit(writeConfigHere(7, 0));
+    }
+    ::close(startSignal[0]);
+    // This run writes the longer line.
+    hostFileSetRewriteHook(letTheSecondWriterRun);
     std::string output;
     const int status = writeConfigHere(15, 1, &output);
     hostFileSetRewriteHook(nullptr);
-    ASSERT_GE(secondWriter, 0) << "the file was not rewritten in place";
+    EXPECT_LT(startSignal[1], 0) << "the file was not rewritten in place";
+    if (startSignal[1] >= 0) {
+        ::close(startSignal[1]);
+    }
     if (secondWriterStatus < 0) {
         secondWriterStatus = waitForChild(secondWriter);
     }
