@@ -10,7 +10,7 @@ cmake_configure = if [ -f $(1)/CMakeCache.txt ]; then cmake -S . -B $(1) $(2) >/
 	else cmake -S . -B $(1) -G "$(GENERATOR)" $(2) >/dev/null; fi
 JOBS := $(shell nproc)
 
-.PHONY: all deps deps-run deps-package configure configure-run programs build run install \
+.PHONY: all deps deps-run deps-package deps-web configure configure-run programs build run install \
 	package test test-native test-sanitize fuzz demo bench clean
 
 PREFIX ?= /usr/local
@@ -27,6 +27,8 @@ deps-package:
 	@bash scripts/ensure-deps.sh package
 deps:
 	@bash scripts/ensure-deps.sh test
+deps-web:
+	@bash scripts/ensure-deps.sh web
 
 # The programs alone; a build folder that the tests configured before keeps its tests.
 configure-run: deps-run
@@ -68,8 +70,23 @@ test-sanitize: deps
 	@$(QUIETLY) $(SANITIZE_BUILD)/build.log cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	@python3 scripts/run_tests.py $(SANITIZE_BUILD) sanitize --jobs $(JOBS)
 
-test: test-native test-sanitize
-	@python3 scripts/run_tests.py --totals $(BUILD) $(SANITIZE_BUILD)
+test: test-native test-sanitize test-web
+	@python3 scripts/run_tests.py --totals $(BUILD) $(SANITIZE_BUILD) $(WEB_BUILD)
+
+# The web pages in build-web/ (daxointr.html, screendemo.html and their files), built with
+# Debian's emscripten, which finds its JavaScript modules under /usr/share/nodejs.
+WEB_BUILD := build-web
+WEB_ENV = NODE_PATH=$${NODE_PATH:-/usr/share/nodejs}
+.PHONY: web test-web
+web: deps-web
+	@$(WEB_ENV) $(QUIETLY) $(WEB_BUILD)/configure.log emcmake cmake -S . -B $(WEB_BUILD) \
+		-G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release -DDAXO_PCSIM=$(CURDIR)/$(BUILD)/tools/pcsim
+	@$(WEB_ENV) $(QUIETLY) $(WEB_BUILD)/build.log cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The pages in headless chromium, compared with pcsim's screens.
+test-web: web configure
+	@$(QUIETLY) $(BUILD)/build.log cmake --build $(BUILD) -j $(JOBS) --target pcsim
+	@python3 scripts/run_tests.py $(WEB_BUILD) web --jobs $(JOBS)
 
 # Each fuzz target runs for FUZZ_SECONDS.
 FUZZ_SECONDS ?= 30
@@ -88,7 +105,7 @@ fuzz: deps
 	done
 
 # A Release build of its own (at most 4 build jobs), then every benchmark and one table (also
-# written as Markdown to build-bench/performance-table.md).
+# written as Markdown to build-bench/performance-table.md), and the web pages' sizes and times.
 # -O2: gcc's -O3 raises a false maybe-uninitialized warning that warnings-as-errors turns into a
 # failure.
 BENCH_RUNS ?= 15
@@ -102,6 +119,8 @@ bench: deps
 		>$(BENCH_BUILD)/harness-test.log 2>&1 || { cat $(BENCH_BUILD)/harness-test.log; exit 1; }
 	@python3 bench/make_table.py $(BENCH_BUILD) --runs $(BENCH_RUNS) --long-runs $(BENCH_LONG_RUNS) \
 		--markdown $(BENCH_BUILD)/performance-table.md
+	@$(MAKE) -s web
+	@python3 bench/web_pages.py $(WEB_BUILD) --markdown $(BENCH_BUILD)/performance-table.md
 
 # The intro for DOS: build-dos/DAXOINTR.COM (and the test programs DAXOTEST.COM, TOOLTEST.COM);
 # the toolkit demo, built with the DOS kit: build/tools/SCRDEMO.COM.
@@ -117,4 +136,4 @@ pictures: build
 	@bash scripts/make-pictures.sh $(BUILD)/tools/pcsim docs/pictures
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WEB_BUILD)

@@ -2,6 +2,7 @@
 # Installs the Debian packages that a make target needs, when they are missing.
 #   ensure-deps.sh run      building and running the programs (make run, make install)
 #   ensure-deps.sh package  that and making the Debian package (make package)
+#   ensure-deps.sh web      the web pages (make web): emscripten and the font
 #   ensure-deps.sh test     all of it and testing, fuzzing, benchmarks and the 16-bit check
 #                           (the default)
 # As root it uses apt-get; otherwise it names what is missing and stops.
@@ -15,13 +16,19 @@ package_packages=(dpkg-dev file)
 test_packages=(g++-multilib libgtest-dev libgmock-dev libbenchmark-dev tmux clang
                libclang-rt-14-dev clang-format libvterm-dev pkg-config python3
                console-data groff-base man-db dosbox xvfb xdotool mtools)
+# The web pages: Debian's emscripten, the font of the pictures; their tests in a real browser.
+web_packages=(emscripten console-data)
+browser_packages=(chromium chromium-driver python3-selenium)
+test_packages+=("${web_packages[@]}")
+test_packages+=("${browser_packages[@]}")
 
 case "${1:-test}" in
     run) packages=("${run_packages[@]}") ;;
     package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+    web) packages=("${web_packages[@]}") ;;
     test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
     *)
-        echo "usage: $0 [run|package|test]" >&2
+        echo "usage: $0 [run|package|web|test]" >&2
         exit 2
         ;;
 esac

@@ -82,6 +82,46 @@ const NamedKey kNamedKeys[] = {
     {"alt+=", kScanAltEquals, 0},
 };
 
+// The BIOS's codes for the extended keys held with Shift, Ctrl or Alt (Alt wins over Ctrl,
+// Ctrl over Shift, as the PC's keyboard handler decides).
+struct ExtendedKey {
+    uint8_t plain, shift, ctrl, alt;
+};
+// Fn (1-10) and F11 + n (n 0 or 1): the same place in each modifier's range.
+constexpr ExtendedKey functionKey(uint8_t n) {
+    return {functionKeyScan(n), static_cast<uint8_t>(kScanShiftF1 + n - 1),
+            static_cast<uint8_t>(kScanCtrlF1 + n - 1), static_cast<uint8_t>(kScanAltF1 + n - 1)};
+}
+constexpr ExtendedKey laterFunctionKey(uint8_t n) {
+    return {static_cast<uint8_t>(kScanF11 + n), static_cast<uint8_t>(kScanShiftF11 + n),
+            static_cast<uint8_t>(kScanCtrlF11 + n), static_cast<uint8_t>(kScanAltF11 + n)};
+}
+// The cursor keys' codes with Ctrl and Alt are the BIOS's own, with no pattern to them.
+const ExtendedKey kExtendedKeys[] = {
+    functionKey(1),
+    functionKey(2),
+    functionKey(3),
+    functionKey(4),
+    functionKey(5),
+    functionKey(6),
+    functionKey(7),
+    functionKey(8),
+    functionKey(9),
+    functionKey(10),
+    laterFunctionKey(0),
+    laterFunctionKey(1),
+    {kScanHome, kScanHome, kScanCtrlHome, 0x97},
+    {kScanUp, kScanUp, 0x8D, 0x98},
+    {kScanPgUp, kScanPgUp, kScanCtrlPgUp, 0x99},
+    {kScanLeft, kScanLeft, kScanCtrlLeft, 0x9B},
+    {kScanRight, kScanRight, kScanCtrlRight, 0x9D},
+    {kScanEnd, kScanEnd, kScanCtrlEnd, 0x9F},
+    {kScanDown, kScanDown, 0x91, 0xA0},
+    {kScanPgDn, kScanPgDn, kScanCtrlPgDn, 0xA1},
+    {kScanIns, kScanIns, 0x92, 0xA2},
+    {kScanDel, kScanDel, 0x93, 0xA3},
+};
+
 std::string lower(const std::string& text) {
     std::string result = text;
     std::transform(result.begin(), result.end(), result.begin(),
@@ -162,6 +202,53 @@ bool keyEventForName(const std::string& name, KeyEvent& press) {
         }
     }
     return false;
+}
+
+KeyEvent altKeyForCharacter(uint8_t character) {
+    KeyEvent key;
+    if (!keyEventForCharacter(character, key)) {
+        return {1, 0, 0};
+    }
+    if (character == ' ') {
+        return key;
+    }
+    if (key.scanCode >= kScanDigit1 && key.scanCode <= kScanEquals) {
+        return {1, static_cast<uint8_t>(key.scanCode - kScanDigit1 + kScanAltDigit1), 0};
+    }
+    return {1, key.scanCode, 0};
+}
+
+KeyEvent keyWithModifiers(KeyEvent press, bool shift, bool ctrl, bool alt) {
+    if (press.character == 0) {
+        for (const ExtendedKey& key : kExtendedKeys) {
+            if (key.plain == press.scanCode) {
+                press.scanCode = alt ? key.alt : ctrl ? key.ctrl : shift ? key.shift : key.plain;
+                return press;
+            }
+        }
+        return press;
+    }
+    if (press.scanCode == kScanTab) {
+        return alt     ? KeyEvent{1, 0xA5, 0}
+               : ctrl  ? KeyEvent{1, 0x94, 0}
+               : shift ? KeyEvent{1, kScanTab, 0}
+                       : press;
+    }
+    if (press.scanCode == kScanEnter) {
+        return alt ? KeyEvent{1, kScanEnter, 0} : ctrl ? KeyEvent{1, kScanEnter, 10} : press;
+    }
+    if (press.scanCode == kScanBackspace) {
+        return alt    ? KeyEvent{1, kScanBackspace, 0}
+               : ctrl ? KeyEvent{1, kScanBackspace, 127}
+                      : press;
+    }
+    if (press.scanCode == kScanEsc) {
+        return alt ? KeyEvent{1, kScanEsc, 0} : press;
+    }
+    if (alt && press.character >= 0x20 && press.character < 0x7F) {
+        return altKeyForCharacter(press.character);
+    }
+    return press;
 }
 
 KeyEvent releaseOf(const KeyEvent& press) {

@@ -20,6 +20,16 @@ bool keyEventForName(const std::string& name, KeyEvent& press);
 // the few codes below 128 that no key types.
 bool keyEventForCharacter(uint8_t character, KeyEvent& press);
 
+// Alt with a printable character: the key's scan code and no character (Alt+1..Alt+= have
+// codes of their own; Alt+Space keeps its space).
+KeyEvent altKeyForCharacter(uint8_t character);
+
+// The PC press of `press` held with the given modifiers: the BIOS's codes for the extended keys
+// (F1-F12, the cursor and editing keys), Tab, Enter, Backspace and Esc with Shift, Ctrl or Alt
+// (Alt wins over Ctrl, Ctrl over Shift, as the PC's keyboard handler decides), and Alt with a
+// printable character.
+KeyEvent keyWithModifiers(KeyEvent press, bool shift, bool ctrl, bool alt);
+
 // The release that belongs to a press.
 KeyEvent releaseOf(const KeyEvent& press);
 

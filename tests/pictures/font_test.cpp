@@ -8,11 +8,12 @@
 #include <vector>
 #include <zlib.h>
 
-#include "pc_font.h"
+#include "font_file.h"
 #include "support/scratch_directory.h"
 #include "terminal/cp437.h"
 
 using namespace pcsim;
+using namespace screentools::picture;
 
 namespace {
 

@@ -51,15 +51,15 @@ inline std::vector<std::string> differingCells(const DecodedPng& expected,
                 std::to_string(expected.height)};
     }
     std::vector<std::string> cells;
-    for (int row = 0; row * pcsim::kCellHeight < expected.height; ++row) {
-        for (int column = 0; column * pcsim::kCellWidth < expected.width; ++column) {
+    for (int row = 0; row * screentools::picture::kCellHeight < expected.height; ++row) {
+        for (int column = 0; column * screentools::picture::kCellWidth < expected.width; ++column) {
             bool same = true;
-            for (int line = 0; line < pcsim::kCellHeight && same; ++line) {
-                const int y = row * pcsim::kCellHeight + line;
-                const int x = column * pcsim::kCellWidth;
+            for (int line = 0; line < screentools::picture::kCellHeight && same; ++line) {
+                const int y = row * screentools::picture::kCellHeight + line;
+                const int x = column * screentools::picture::kCellWidth;
                 same = y >= expected.height ||
                        std::memcmp(expected.pixel(x, y), actual.pixel(x, y),
-                                   static_cast<size_t>(pcsim::kCellWidth) * 3) == 0;
+                                   static_cast<size_t>(screentools::picture::kCellWidth) * 3) == 0;
             }
             if (!same) {
                 cells.push_back("row " + std::to_string(row + 1) + ", column " +

@@ -7,6 +7,7 @@
 #include "support/scratch_directory.h"
 
 using namespace pcsim;
+using namespace screentools::picture;
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "screen_picture.h"
 
-using namespace pcsim;
+using namespace screentools::picture;
 
 namespace {
 
@@ -71,6 +71,53 @@ TEST(ScreenPicture, BlinkingCellsShowTheirVisiblePhase) {
         const Picture picture = renderTextScreen(screen, testFont());
         EXPECT_EQ(cellPixel(picture, 12, 36, 4, kFullLine), c.foreground) << int(c.attribute);
         EXPECT_EQ(cellPixel(picture, 12, 36, 4, kEmptyLine), c.background) << int(c.attribute);
+    }
+}
+
+TEST(ScreenPicture, HiddenPhaseOfTheBlinkShowsTheBackgroundAndNoCursor) {
+    // A blinking cell (colour and monochrome, underlined too) loses its character and underline
+    // in the hidden phase; a steady cell keeps them; the cursor goes with its own phase. Each
+    // cell drawn alone equals the same cell of the whole picture in the visible phase.
+    const struct {
+        bool monochrome;
+        uint8_t attribute, background;
+        bool blinks;
+    } cases[] = {{false, 0x9E, 1, true},
+                 {false, 0x1E, 1, false},
+                 {true, 0x81, 0, true},
+                 {true, 0xF0, 7, true},
+                 {true, 0x01, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.attribute));
+        TextScreen screen = blankScreen();
+        screen.monochrome = c.monochrome;
+        put(screen, 12, 36, 'P', c.attribute);
+        screen.cursorRow = 11;
+        screen.cursorColumn = 35;
+        screen.cursorShape = c.monochrome ? 0x0B0C : 0x0607; // lines 13-14 of the cell
+        const Picture whole = renderTextScreen(screen, testFont());
+        Picture visible, hidden, noCursor;
+        drawCell(screen, testFont(), 11, 35, BlinkPhase{}, visible);
+        drawCell(screen, testFont(), 11, 35, BlinkPhase{false, true}, hidden);
+        drawCell(screen, testFont(), 11, 35, BlinkPhase{true, false}, noCursor);
+        for (int line = 0; line < kCellHeight; ++line) {
+            for (int x = 0; x < kCellWidth; ++x) {
+                const uint8_t shown = cellPixel(whole, 12, 36, x, line);
+                EXPECT_EQ(cellPixel(visible, 12, 36, x, line), shown);
+                const bool cursorLine = line == 13 || line == 14;
+                if (!cursorLine) {
+                    EXPECT_EQ(cellPixel(hidden, 12, 36, x, line), c.blinks ? c.background : shown)
+                        << "line " << line << " x " << x;
+                    EXPECT_EQ(cellPixel(noCursor, 12, 36, x, line), shown);
+                } else {
+                    EXPECT_NE(cellPixel(hidden, 12, 36, x, line), c.background); // the cursor
+                    const bool underlined = c.monochrome && (c.attribute & 0x07) == 0x01;
+                    if (line == 13 || !underlined) {
+                        EXPECT_EQ(cellPixel(noCursor, 12, 36, x, line), c.background);
+                    }
+                }
+            }
+        }
     }
 }
 

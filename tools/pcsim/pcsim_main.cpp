@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "ending_signals.h"
+#include "font_file.h"
 #include "front_end.h"
 #include "host_files.h"
 #include "intro.h"
 #include "key_script.h"
 #include "options.h"
-#include "pc_font.h"
 #include "png_file.h"
 #include "screen_picture.h"
 #include "screen_report.h"
@@ -26,6 +26,7 @@
 using namespace screentools;
 using namespace daxo;
 using namespace pcsim;
+using namespace screentools::picture;
 
 namespace {
 

@@ -6,13 +6,14 @@
 #include <string>
 
 #include "pc_screen.h"
+#include "screen_text.h"
 
 namespace pcsim {
 
 using screentools::kPageBytes;
+using screentools::screenText;
 
-// 25 lines of 80 characters in UTF-8, one per row; trailing blanks dropped unless `exact`.
-std::string screenText(const std::array<uint8_t, kPageBytes>& page, bool exact);
+// The screen as text: screentools::screenText (screen_text.h).
 // 25 lines of 80 two-digit upper-case hex attributes separated by blanks.
 std::string attributeText(const std::array<uint8_t, kPageBytes>& page);
 // Code page 437 bytes of program output as UTF-8, CR LF and lone CR read as line ends.

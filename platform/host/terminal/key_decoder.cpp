@@ -16,105 +16,15 @@ const KeyEvent kEnterKey = {1, kScanEnter, kCharEnter};
 const KeyEvent kBackspaceKey = {1, kScanBackspace, kCharBackspace};
 const KeyEvent kTabKey = {1, kScanTab, kCharTab};
 
-// The BIOS's codes for the extended keys held with Shift, Ctrl or Alt (Alt wins over Ctrl,
-// Ctrl over Shift, as the PC's keyboard handler decides).
-struct ExtendedKey {
-    uint8_t plain, shift, ctrl, alt;
-};
-// Fn (1-10) and F11 + n (n 0 or 1): the same place in each modifier's range.
-constexpr ExtendedKey functionKey(uint8_t n) {
-    return {functionKeyScan(n), static_cast<uint8_t>(kScanShiftF1 + n - 1),
-            static_cast<uint8_t>(kScanCtrlF1 + n - 1), static_cast<uint8_t>(kScanAltF1 + n - 1)};
-}
-constexpr ExtendedKey laterFunctionKey(uint8_t n) {
-    return {static_cast<uint8_t>(kScanF11 + n), static_cast<uint8_t>(kScanShiftF11 + n),
-            static_cast<uint8_t>(kScanCtrlF11 + n), static_cast<uint8_t>(kScanAltF11 + n)};
-}
-// The cursor keys' codes with Ctrl and Alt are the BIOS's own, with no pattern to them.
-const ExtendedKey kExtendedKeys[] = {
-    functionKey(1),
-    functionKey(2),
-    functionKey(3),
-    functionKey(4),
-    functionKey(5),
-    functionKey(6),
-    functionKey(7),
-    functionKey(8),
-    functionKey(9),
-    functionKey(10),
-    laterFunctionKey(0),
-    laterFunctionKey(1),
-    {kScanHome, kScanHome, kScanCtrlHome, 0x97},
-    {kScanUp, kScanUp, 0x8D, 0x98},
-    {kScanPgUp, kScanPgUp, kScanCtrlPgUp, 0x99},
-    {kScanLeft, kScanLeft, kScanCtrlLeft, 0x9B},
-    {kScanRight, kScanRight, kScanCtrlRight, 0x9D},
-    {kScanEnd, kScanEnd, kScanCtrlEnd, 0x9F},
-    {kScanDown, kScanDown, 0x91, 0xA0},
-    {kScanPgDn, kScanPgDn, kScanCtrlPgDn, 0xA1},
-    {kScanIns, kScanIns, 0x92, 0xA2},
-    {kScanDel, kScanDel, 0x93, 0xA3},
-};
-
 DecodedKey decoded(KeyEvent press, bool shift = false, bool ctrl = false, bool alt = false) {
     return {press, shift, ctrl, alt};
-}
-
-// Alt with a printable character: the key's scan code and no character (Alt+1..Alt+= have
-// codes of their own; Alt+Space keeps its space).
-KeyEvent altKeyFor(uint8_t character) {
-    KeyEvent key;
-    if (!keyEventForCharacter(character, key)) {
-        return {1, 0, 0};
-    }
-    if (character == ' ') {
-        return key;
-    }
-    if (key.scanCode >= kScanDigit1 && key.scanCode <= kScanEquals) {
-        return {1, static_cast<uint8_t>(key.scanCode - kScanDigit1 + kScanAltDigit1), 0};
-    }
-    return {1, key.scanCode, 0};
-}
-
-// The PC press of `press` held with the given modifiers.
-KeyEvent withModifiers(KeyEvent press, bool shift, bool ctrl, bool alt) {
-    if (press.character == 0) {
-        for (const ExtendedKey& key : kExtendedKeys) {
-            if (key.plain == press.scanCode) {
-                press.scanCode = alt ? key.alt : ctrl ? key.ctrl : shift ? key.shift : key.plain;
-                return press;
-            }
-        }
-        return press;
-    }
-    if (press.scanCode == kTabKey.scanCode) {
-        return alt     ? KeyEvent{1, 0xA5, 0}
-               : ctrl  ? KeyEvent{1, 0x94, 0}
-               : shift ? KeyEvent{1, kScanTab, 0}
-                       : press;
-    }
-    if (press.scanCode == kEnterKey.scanCode) {
-        return alt ? KeyEvent{1, kScanEnter, 0} : ctrl ? KeyEvent{1, kScanEnter, 10} : press;
-    }
-    if (press.scanCode == kBackspaceKey.scanCode) {
-        return alt    ? KeyEvent{1, kScanBackspace, 0}
-               : ctrl ? KeyEvent{1, kScanBackspace, 127}
-                      : press;
-    }
-    if (press.scanCode == kEscKey.scanCode) {
-        return alt ? KeyEvent{1, kScanEsc, 0} : press;
-    }
-    if (alt && press.character >= 0x20 && press.character < 0x7F) {
-        return altKeyFor(press.character);
-    }
-    return press;
 }
 
 DecodedKey modifiedKey(const KeySequence& entry, bool shift, bool ctrl, bool alt) {
     shift = shift || entry.shift;
     ctrl = ctrl || entry.ctrl;
     alt = alt || entry.alt;
-    return decoded(withModifiers(entry.press, shift, ctrl, alt), shift, ctrl, alt);
+    return decoded(keyWithModifiers(entry.press, shift, ctrl, alt), shift, ctrl, alt);
 }
 
 // A single byte outside any sequence.
@@ -238,7 +148,7 @@ void KeyDecoder::settle(std::vector<DecodedKey>& keys) {
     } else if ((state_ == State::Csi || state_ == State::Ss3) && pending_.size() == 2) {
         // Esc [ and Esc O that went no further were Alt+[ and Alt+O.
         const uint8_t character = static_cast<uint8_t>(pending_[1]);
-        keys.push_back(decoded(altKeyFor(character), false, false, true));
+        keys.push_back(decoded(altKeyForCharacter(character), false, false, true));
     }
     reset();
 }
@@ -348,20 +258,21 @@ void KeyDecoder::stepEscape(uint8_t byte, std::vector<DecodedKey>& keys) {
     reset();
     // Esc before a character is how terminals send Alt (meta) with it.
     if (byte >= 0x20 && byte < 0x7F) {
-        keys.push_back(decoded(altKeyFor(byte), false, false, true));
+        keys.push_back(decoded(altKeyForCharacter(byte), false, false, true));
         return;
     }
     switch (byte) {
     case 0x0D:
-        keys.push_back(decoded(withModifiers(kEnterKey, false, false, true), false, false, true));
+        keys.push_back(
+            decoded(keyWithModifiers(kEnterKey, false, false, true), false, false, true));
         return;
     case 0x08:
     case 0x7F:
         keys.push_back(
-            decoded(withModifiers(kBackspaceKey, false, false, true), false, false, true));
+            decoded(keyWithModifiers(kBackspaceKey, false, false, true), false, false, true));
         return;
     case 0x09:
-        keys.push_back(decoded(withModifiers(kTabKey, false, false, true), false, false, true));
+        keys.push_back(decoded(keyWithModifiers(kTabKey, false, false, true), false, false, true));
         return;
     default:
         break;

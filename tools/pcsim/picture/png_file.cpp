@@ -10,6 +10,8 @@
 
 namespace pcsim {
 
+using screentools::picture::kVgaPalette;
+
 namespace {
 
 // Encodes the picture into an open file; returns the reason when it cannot.

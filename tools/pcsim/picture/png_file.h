@@ -8,6 +8,8 @@
 
 namespace pcsim {
 
+using screentools::picture::Picture;
+
 // A PNG file that cannot be written; the message names the file and says why.
 struct PngError : std::runtime_error {
     using std::runtime_error::runtime_error;

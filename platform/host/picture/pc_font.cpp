@@ -1,20 +1,13 @@
 #include "pc_font.h"
 
-#include <cerrno>
 #include <cstring>
 #include <vector>
-#include <zlib.h>
 
 #include "terminal/cp437.h"
 
-namespace pcsim {
-
-const char kDefaultFontPath[] = "/usr/share/consolefonts/default8x16.psf.gz";
+namespace screentools::picture {
 
 namespace {
-
-// Console fonts are a few kilobytes; anything far larger is not one.
-const size_t kMaxFontBytes = 4 << 20;
 
 const uint8_t kPsf1Magic[2] = {0x36, 0x04};
 const uint8_t kPsf1Has512 = 0x01;
@@ -27,36 +20,6 @@ const uint8_t kPsf2Magic[4] = {0x72, 0xB5, 0x4A, 0x86};
 const uint32_t kPsf2HasTable = 0x01;
 const uint8_t kPsf2Separator = 0xFF;
 const uint8_t kPsf2SequenceStart = 0xFE;
-
-std::vector<uint8_t> readWhole(const std::string& path) {
-    // gzread passes a file that is not compressed through unchanged.
-    gzFile file = gzopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        throw FontError("cannot open the font " + path + ": " +
-                        (errno ? std::strerror(errno) : "out of memory"));
-    }
-    std::vector<uint8_t> bytes;
-    uint8_t buffer[8192];
-    for (;;) {
-        const int got = gzread(file, buffer, sizeof buffer);
-        if (got < 0) {
-            int code = 0;
-            const std::string message = gzerror(file, &code);
-            gzclose(file);
-            throw FontError("cannot read the font " + path + ": " + message);
-        }
-        if (got == 0) {
-            break;
-        }
-        bytes.insert(bytes.end(), buffer, buffer + got);
-        if (bytes.size() > kMaxFontBytes) {
-            gzclose(file);
-            throw FontError("the font " + path + " is too large to be a console font");
-        }
-    }
-    gzclose(file);
-    return bytes;
-}
 
 uint32_t little32(const std::vector<uint8_t>& bytes, size_t at) {
     return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
@@ -193,8 +156,7 @@ std::string hexByte(int value) {
 
 } // namespace
 
-PcFont loadPcFont(const std::string& path) {
-    const std::vector<uint8_t> bytes = readWhole(path);
+PcFont parsePcFont(const std::vector<uint8_t>& bytes, const std::string& path) {
     FontFile file;
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), kPsf2Magic, 4) == 0) {
         file = parsePsf2(bytes, path);
@@ -236,4 +198,4 @@ PcFont loadPcFont(const std::string& path) {
     return font;
 }
 
-} // namespace pcsim
+} // namespace screentools::picture

@@ -1,6 +1,7 @@
 // The 80x25 text page as a VGA shows it: 720x400 pixels, 9x16 cells drawn from an 8x16 font
 // with the ninth column of the line-graphics characters C0h-DFh continued, the 16 PC colours,
-// blinking cells in their visible phase, the cursor. In video mode 7 the cells take the
+// blinking cells and the cursor in either phase of their blink (a picture shows the visible
+// phase of both). In video mode 7 the cells take the
 // monochrome adapter's attributes: normal, intense, underlined, reverse and invisible.
 #pragma once
 
@@ -11,7 +12,7 @@
 #include "pc_font.h"
 #include "pc_screen.h"
 
-namespace pcsim {
+namespace screentools::picture {
 
 const int kCellWidth = 9;
 const int kCellHeight = 16;
@@ -49,6 +50,18 @@ extern const std::array<Rgb, 16> kVgaPalette;
 // Pixel lines 0-15 of the cell that the cursor covers, or false when this shape shows none.
 bool cursorLines(uint16_t shape, bool monochrome, int& first, int& last);
 
+// The phase of the blink: a VGA shows blinking cells and the cursor on and off in turn.
+struct BlinkPhase {
+    bool cellsVisible = true;  // blinking cells show their character
+    bool cursorVisible = true; // the cursor is drawn
+};
+
+// The whole screen, in the visible phase of the blink.
 Picture renderTextScreen(const TextScreen& screen, const PcFont& font);
 
-} // namespace pcsim
+// Draws one cell (0-based row and column) into `picture` as it shows in this phase, so that a
+// display can redraw only the cells that changed.
+void drawCell(const TextScreen& screen, const PcFont& font, int row, int column,
+              const BlinkPhase& phase, Picture& picture);
+
+} // namespace screentools::picture

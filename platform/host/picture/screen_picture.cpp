@@ -4,7 +4,7 @@
 
 #include "terminal/screen_renderer.h"
 
-namespace pcsim {
+namespace screentools::picture {
 
 const std::array<Rgb, 16> kVgaPalette = {{
     {0, 0, 0},       //  0 black
@@ -29,6 +29,7 @@ namespace {
 
 const uint8_t kLineGraphicsFirst = 0xC0;
 const uint8_t kLineGraphicsLast = 0xDF;
+const uint8_t kBlinkBit = 0x80;
 // The lines the VGA BIOS gives the usual underline cursor in a 16-line cell, and the line of
 // the monochrome underline: below the descenders.
 const int kUnderlineCursorFirst = 13;
@@ -80,39 +81,47 @@ bool cursorLines(uint16_t shape, bool monochrome, int& first, int& last) {
     return first < kCellHeight;
 }
 
+void drawCell(const TextScreen& screen, const PcFont& font, int row, int column,
+              const BlinkPhase& phase, Picture& picture) {
+    int cursorFirst = 0, cursorLast = -1;
+    const bool hasCursor =
+        phase.cursorVisible && row == screen.cursorRow && column == screen.cursorColumn &&
+        cursorLines(screen.cursorShape, screen.monochrome, cursorFirst, cursorLast);
+    const size_t cell = static_cast<size_t>(row * kScreenColumns + column) * 2;
+    const uint8_t code = screen.page[cell];
+    const uint8_t attribute = screen.page[cell + 1];
+    CellLook look = lookOf(attribute, screen.monochrome);
+    if ((attribute & kBlinkBit) != 0 && !phase.cellsVisible) {
+        look.glyph = false;
+        look.underline = false;
+    }
+    const bool lineGraphics = code >= kLineGraphicsFirst && code <= kLineGraphicsLast;
+    for (int line = 0; line < kCellHeight; ++line) {
+        const uint8_t bits = look.glyph ? font.glyphs[code][static_cast<size_t>(line)] : 0;
+        const bool solid = (look.underline && line == kUnderlineLine) ||
+                           (hasCursor && line >= cursorFirst && line <= cursorLast);
+        uint8_t* out = &picture.pixels[static_cast<size_t>(
+            (row * kCellHeight + line) * picture.width + column * kCellWidth)];
+        for (int x = 0; x < kGlyphWidth; ++x) {
+            const bool on = solid || (bits & (0x80 >> x)) != 0;
+            out[x] = on ? look.foreground : look.background;
+        }
+        // The ninth column repeats the eighth for line graphics, so that lines and blocks
+        // join; every other character has a gap there.
+        const bool ninth = solid || (lineGraphics && (bits & 0x01) != 0);
+        out[kGlyphWidth] = ninth ? look.foreground : look.background;
+    }
+}
+
 Picture renderTextScreen(const TextScreen& screen, const PcFont& font) {
     Picture picture;
-    int cursorFirst = 0, cursorLast = -1;
-    const bool cursorShown =
-        cursorLines(screen.cursorShape, screen.monochrome, cursorFirst, cursorLast) &&
-        screen.cursorRow >= 0 && screen.cursorRow < kScreenRows && screen.cursorColumn >= 0 &&
-        screen.cursorColumn < kScreenColumns;
+    const BlinkPhase visible;
     for (int row = 0; row < kScreenRows; ++row) {
         for (int column = 0; column < kScreenColumns; ++column) {
-            const size_t cell = static_cast<size_t>(row * kScreenColumns + column) * 2;
-            const uint8_t code = screen.page[cell];
-            const CellLook look = lookOf(screen.page[cell + 1], screen.monochrome);
-            const bool lineGraphics = code >= kLineGraphicsFirst && code <= kLineGraphicsLast;
-            const bool hasCursor =
-                cursorShown && row == screen.cursorRow && column == screen.cursorColumn;
-            for (int line = 0; line < kCellHeight; ++line) {
-                const uint8_t bits = look.glyph ? font.glyphs[code][static_cast<size_t>(line)] : 0;
-                const bool solid = (look.underline && line == kUnderlineLine) ||
-                                   (hasCursor && line >= cursorFirst && line <= cursorLast);
-                uint8_t* out = &picture.pixels[static_cast<size_t>(
-                    (row * kCellHeight + line) * kPictureWidth + column * kCellWidth)];
-                for (int x = 0; x < kGlyphWidth; ++x) {
-                    const bool on = solid || (bits & (0x80 >> x)) != 0;
-                    out[x] = on ? look.foreground : look.background;
-                }
-                // The ninth column repeats the eighth for line graphics, so that lines and
-                // blocks join; every other character has a gap there.
-                const bool ninth = solid || (lineGraphics && (bits & 0x01) != 0);
-                out[kGlyphWidth] = ninth ? look.foreground : look.background;
-            }
+            drawCell(screen, font, row, column, visible, picture);
         }
     }
     return picture;
 }
 
-} // namespace pcsim
+} // namespace screentools::picture

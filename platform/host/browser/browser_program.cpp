@@ -1,0 +1,115 @@
+#include "browser_program.h"
+
+#include <algorithm>
+#include <emscripten.h>
+#include <string>
+#include <vector>
+
+#include "adapter_presets.h"
+#include "browser_front_end.h"
+#include "browser_keys.h"
+#include "emulated_pc.h"
+#include "page_imports.h"
+#include "terminal/terminal_program.h"
+#include "textconsole.h"
+
+namespace screentools {
+
+namespace {
+
+// The machine lives as long as the page's instance of the program: the program's waits leave
+// it while the browser runs, and the page's key and blink calls reach it meanwhile.
+EmulatedPc* runningPc = nullptr;
+BrowserFrontEnd* runningFrontEnd = nullptr;
+
+// Where the page writes a key event's two strings (KeyboardEvent.key and .code), each ended by
+// a zero byte.
+char keyText[128];
+
+const int kShiftHeld = 1, kCtrlHeld = 2, kAltHeld = 4;
+const int kFontCapacity = 1 << 16;
+
+picture::PcFont pageFont() {
+    std::vector<uint8_t> bytes(kFontCapacity);
+    const int length = daxoPageFont(bytes.data(), kFontCapacity);
+    // A font larger than the buffer is cut short, and refused as one that ends too soon.
+    bytes.resize(static_cast<size_t>(length < 0 ? 0 : std::min(length, kFontCapacity)));
+    return picture::parsePcFont(bytes, "of the page");
+}
+
+} // namespace
+
+// A full-screen program asks for its screen to go at its end, as the terminal is cleared for
+// the shell: the page's screen is cleared when the program ends.
+void clearTerminalAtProgramEnd() {
+    if (runningFrontEnd != nullptr) {
+        runningFrontEnd->clearAtEnd();
+    }
+}
+
+void runInBrowser(const char* moduleName, void (*body)(), const char* adapter) {
+    char asked[32];
+    const int askedLength = daxoPageAdapter(asked, sizeof asked);
+    const std::string name = askedLength > 0 ? asked : adapter;
+    AdapterConfig config;
+    if (askedLength >= static_cast<int>(sizeof asked) || !adapterPreset(name, config)) {
+        const std::string message = "unknown adapter '" + name + "' (" + adapterPresetNames() + ")";
+        daxoPageFail(message.c_str());
+        for (;;) {
+            daxoPageHalt();
+        }
+    }
+    static BrowserDisplay display(pageFont());
+    static EmulatedPc pc(config);
+    static BrowserFrontEnd frontEnd(display);
+    pc.setInterruptLogging(false);
+    runningPc = &pc;
+    runningFrontEnd = &frontEnd;
+    hostMachineAttach(&pc, &frontEnd);
+    consoleStart(moduleName);
+    body();
+    programEnd();
+}
+
+} // namespace screentools
+
+using namespace screentools;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE char* daxoKeyBuffer() {
+    return keyText;
+}
+
+// One keyboard event of the page, its strings in daxoKeyBuffer(): 1 when it is a PC key (the
+// page then keeps it from the browser), 0 when the browser may have it.
+EMSCRIPTEN_KEEPALIVE int daxoKey(int pressed, int modifiers) {
+    if (runningPc == nullptr) {
+        return 0;
+    }
+    keyText[sizeof keyText - 1] = 0;
+    BrowserKeyEvent event;
+    event.pressed = pressed != 0;
+    event.key = keyText;
+    const size_t codeAt = event.key.size() + 1;
+    event.code = codeAt < sizeof keyText ? keyText + codeAt : "";
+    event.shift = (modifiers & kShiftHeld) != 0;
+    event.ctrl = (modifiers & kCtrlHeld) != 0;
+    event.alt = (modifiers & kAltHeld) != 0;
+    const std::optional<std::vector<KeyEvent>> keys = pcKeyEventsFor(event);
+    if (!keys) {
+        return 0;
+    }
+    for (const KeyEvent& key : *keys) {
+        runningPc->pushKeyEvent(key);
+    }
+    return 1;
+}
+
+// The page's blink timer: blinking cells and the cursor shown (1) or not (0).
+EMSCRIPTEN_KEEPALIVE void daxoBlink(int cellsVisible, int cursorVisible) {
+    if (runningFrontEnd != nullptr) {
+        runningFrontEnd->setBlinkPhase({cellsVisible != 0, cursorVisible != 0});
+    }
+}
+}
