@@ -104,23 +104,34 @@ fuzz: deps
 		grep -E 'stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' $(FUZZ_BUILD)/$$name.log; \
 	done
 
-# A Release build of its own (at most 4 build jobs), then every benchmark and one table (also
+# A Release build of its own (at most 4 build jobs) and the intro built as the Debian package
+# builds it (DAXO_STATIC_RUNTIME=OFF, dpkg-buildflags), then every benchmark and one table (also
 # written as Markdown to build-bench/performance-table.md), and the web pages' sizes and times.
+# Fails when a target is missed (after the web pages' figures too); BENCH_REPORT_ONLY=1 only
+# reports.
 # -O2: gcc's -O3 raises a false maybe-uninitialized warning that warnings-as-errors turns into a
 # failure.
 BENCH_RUNS ?= 15
 BENCH_LONG_RUNS ?= 7
+BENCH_PACKAGE_BUILD := build-bench-package
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release \
 		"-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DDAXO_BENCH=ON -DDAXO_TESTS=OFF >/dev/null
 	@cmake --build $(BENCH_BUILD) -j 4 >/dev/null
+	@cmake -S . -B $(BENCH_PACKAGE_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=None \
+		"-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+		"-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)" \
+		-DDAXO_STATIC_RUNTIME=OFF -DDAXO_TESTS=OFF >/dev/null
+	@cmake --build $(BENCH_PACKAGE_BUILD) -j 4 --target daxointr >/dev/null
 	@BENCH_MINIMAL_LINE=$(BENCH_BUILD)/bench/bench_minimal_line BENCH_DAXOBENCH=$(BENCH_BUILD)/bench/daxobench \
 		$(BENCH_BUILD)/bench/bench_harness_test \
 		>$(BENCH_BUILD)/harness-test.log 2>&1 || { cat $(BENCH_BUILD)/harness-test.log; exit 1; }
-	@python3 bench/make_table.py $(BENCH_BUILD) --runs $(BENCH_RUNS) --long-runs $(BENCH_LONG_RUNS) \
-		--markdown $(BENCH_BUILD)/performance-table.md
-	@$(MAKE) -s web
-	@python3 bench/web_pages.py $(WEB_BUILD) --markdown $(BENCH_BUILD)/performance-table.md
+	@status=0; python3 bench/make_table.py $(BENCH_BUILD) --package-build $(BENCH_PACKAGE_BUILD) \
+		--runs $(BENCH_RUNS) --long-runs $(BENCH_LONG_RUNS) \
+		--markdown $(BENCH_BUILD)/performance-table.md || status=$$?; \
+	$(MAKE) -s web && \
+	python3 bench/web_pages.py $(WEB_BUILD) --markdown $(BENCH_BUILD)/performance-table.md && \
+	exit $$status
 
 # The intro for DOS: build-dos/DAXOINTR.COM (and the test programs DAXOTEST.COM, TOOLTEST.COM);
 # the toolkit demo, built with the DOS kit: build/tools/SCRDEMO.COM.
@@ -136,4 +147,5 @@ pictures: build
 	@bash scripts/make-pictures.sh $(BUILD)/tools/pcsim docs/pictures
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(BENCH_PACKAGE_BUILD) \
+		$(WEB_BUILD)

@@ -3,7 +3,8 @@
 // the same steps in the same order: the adapter line, then on a terminal without colours the
 // monochrome message, the configuration file and a 3-second wait; on a colour terminal the F1
 // offer and a 4-second wait, and after F1 the colour list and its two prompts and the file; then
-// the banner. The file is written and flushed to disk as the intro does. The harness runs it
+// the banner. The file is replaced durably as the intro does, after the screen that comes
+// before it has gone out. The harness runs it
 // with a terminal description without the alternate screen (smcup/rmcup), so that its banner
 // stays on the screen after it ends, as the intro leaves it.
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <curses.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -33,16 +35,35 @@ enum Pair : short { kNormal = 1, kBanner = 2 };
 
 bool colour = false;
 
+void failOn(const char* what) {
+    endwin();
+    std::perror(what);
+    std::exit(1);
+}
+
+// Replaces the file as the intro does: a temporary file beside it, written and flushed to disk,
+// renamed over the old one, and the directory flushed so that the rename lasts. What the
+// screen shows goes out first.
 void writeConfig(int foreground, int background) {
+    refresh();
     char text[32];
     const int length = std::snprintf(text, sizeof text, "%d,%d,0\r\n", foreground, background);
-    const int fd = ::open("CFGDAXO.DAT", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || ::write(fd, text, size_t(length)) != length || ::fsync(fd) != 0) {
-        endwin();
-        std::perror("CFGDAXO.DAT");
-        std::exit(1);
+    char temporary[] = ".CFGDAXO.DAT.XXXXXX";
+    const int fd = ::mkstemp(temporary);
+    if (fd < 0 || ::fchmod(fd, 0644) != 0 || ::write(fd, text, size_t(length)) != length ||
+        ::fsync(fd) != 0 ||
+        ::close(fd) != 0) {
+        failOn("CFGDAXO.DAT");
     }
-    ::close(fd);
+    if (::rename(temporary, "CFGDAXO.DAT") != 0) {
+        ::unlink(temporary);
+        failOn("CFGDAXO.DAT");
+    }
+    const int directory = ::open(".", O_RDONLY | O_DIRECTORY);
+    if (directory < 0 || ::fsync(directory) != 0) {
+        failOn(".");
+    }
+    ::close(directory);
 }
 
 // A number typed after a prompt on the next row, asked again until it is in range.

@@ -15,7 +15,7 @@ run_packages=(cmake ninja-build g++ libncurses-dev ncurses-base libpng-dev)
 package_packages=(dpkg-dev file)
 test_packages=(g++-multilib libgtest-dev libgmock-dev libbenchmark-dev tmux clang
                libclang-rt-14-dev clang-format libvterm-dev pkg-config python3
-               console-data groff-base man-db dosbox xvfb xdotool mtools)
+               console-data groff-base man-db dosbox xvfb xdotool mtools strace)
 # The web pages: Debian's emscripten, the font of the pictures; their tests in a real browser.
 web_packages=(emscripten console-data)
 browser_packages=(chromium chromium-driver python3-selenium)

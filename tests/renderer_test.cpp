@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/model_terminal.h"
 #include "terminal/cp437.h"
 #include "terminal/screen_renderer.h"
 
@@ -37,210 +38,11 @@ ScreenRenderer paintedRenderer(ColourDepth depth, ScreenFrame& frame) {
     return renderer;
 }
 
-// The first update on a colour terminal: autowrap off, white on black, a cleared screen.
-const std::string kColourStart = "\x1b[?7l\x1b[0;37;40m\x1b[H\x1b[2J";
-const std::string kMonochromeStart = "\x1b[?7l\x1b[m\x1b[H\x1b[2J";
-
-// A small terminal that understands the sequences the renderer sends, so that a test can check
-// what the screen shows after them rather than the bytes alone.
-class ModelTerminal {
-  public:
-    struct Cell {
-        std::string glyph = " ";
-        int foreground = -1, background = -1; // -1 the default, 0-15 ANSI, 256 + palette index
-        bool bold = false, underline = false, blink = false, reverse = false;
-    };
-
-    ModelTerminal(int rows, int columns, bool backColourErase)
-        : rows_(rows), columns_(columns), backColourErase_(backColourErase),
-          cells_(static_cast<size_t>(rows * columns)) {
-        // Whatever the shell left there.
-        for (Cell& cell : cells_) {
-            cell.glyph = "?";
-        }
-    }
-
-    void feed(const std::string& bytes) {
-        for (size_t i = 0; i < bytes.size();) {
-            const unsigned char c = static_cast<unsigned char>(bytes[i]);
-            if (c == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '[') {
-                size_t end = i + 2;
-                while (end < bytes.size() &&
-                       !std::isalpha(static_cast<unsigned char>(bytes[end]))) {
-                    ++end;
-                }
-                ASSERT_LT(end, bytes.size()) << "a sequence cut short";
-                control(bytes.substr(i + 2, end - i - 2), bytes[end]);
-                i = end + 1;
-            } else if (c == '\r') {
-                column_ = 0;
-                pendingWrap_ = false;
-                ++i;
-            } else if (c == '\n') {
-                EXPECT_FALSE(pendingWrap_) << "a relative move while a wrap is pending";
-                row_ = std::min(row_ + 1, rows_ - 1);
-                ++i;
-            } else if (c == '\b') {
-                EXPECT_FALSE(pendingWrap_) << "a relative move while a wrap is pending";
-                column_ = std::max(column_ - 1, 0);
-                ++i;
-            } else if (c == 0x18) {
-                ++i;
-            } else if (c == 0x1b && i + 2 < bytes.size() &&
-                       (bytes[i + 1] == '(' || bytes[i + 1] == ')')) {
-                // Which character set G0 or G1 is: the line-drawing one ('0') or ASCII.
-                (bytes[i + 1] == '(' ? g0LineDrawing_ : g1LineDrawing_) = bytes[i + 2] == '0';
-                i += 3;
-            } else if (c == 0x0e || c == 0x0f) {
-                shiftedOut_ = c == 0x0e; // SO: G1 from now on; SI: G0 again
-                ++i;
-            } else {
-                ASSERT_GE(c, 0x20) << "an unexpected control character";
-                ASSERT_TRUE(utf8_ || c < 0x80) << "a byte of UTF-8 on a terminal without it";
-                const size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-                const bool lineDrawing = shiftedOut_ ? g1LineDrawing_ : g0LineDrawing_;
-                // A line-drawing glyph shows as "alternate" and the character that names it.
-                print((lineDrawing && c >= 0x5f && c <= 0x7e ? "alternate " : "") +
-                      bytes.substr(i, length));
-                i += length;
-            }
-        }
-    }
-
-    const Cell& at(int row, int column) const {
-        return cells_[static_cast<size_t>(row * columns_ + column)];
-    }
-    bool autowrap() const { return autowrap_; }
-    void setUtf8(bool utf8) { utf8_ = utf8; }
-    bool lineDrawing() const { return shiftedOut_ ? g1LineDrawing_ : g0LineDrawing_; }
-    bool cursorVisible() const { return cursorVisible_; }
-    int row() const { return row_; }
-    int column() const { return column_; }
-
-  private:
-    std::vector<int> numbers(const std::string& parameters) const {
-        std::vector<int> result;
-        std::string digits;
-        for (char c : parameters + ";") {
-            if (c == ';') {
-                result.push_back(digits.empty() ? 0 : std::stoi(digits));
-                digits.clear();
-            } else if (std::isdigit(static_cast<unsigned char>(c))) {
-                digits += c;
-            }
-        }
-        return result;
-    }
-
-    Cell erased() const {
-        Cell cell;
-        cell.background = backColourErase_ ? pen_.background : -1;
-        return cell;
-    }
-
-    void control(const std::string& parameters, char final) {
-        const std::vector<int> n = numbers(parameters);
-        const int count = std::max(n[0], 1);
-        const bool relative = final >= 'A' && final <= 'D';
-        if (relative) {
-            EXPECT_FALSE(pendingWrap_) << "a relative move while a wrap is pending";
-        }
-        if (final != 'm' && final != 'q' && final != 'X') {
-            pendingWrap_ = false;
-        }
-        if (final == 'H') {
-            row_ = std::max(n[0], 1) - 1;
-            column_ = (n.size() > 1 ? std::max(n[1], 1) : 1) - 1;
-        } else if (final == 'A') {
-            row_ = std::max(row_ - count, 0);
-        } else if (final == 'B') {
-            row_ = std::min(row_ + count, rows_ - 1);
-        } else if (final == 'C') {
-            column_ = std::min(column_ + count, columns_ - 1);
-        } else if (final == 'D') {
-            column_ = std::max(column_ - count, 0);
-        } else if (final == 'J') {
-            const int from = n[0] == 2 ? 0 : row_ * columns_ + column_;
-            std::fill(cells_.begin() + from, cells_.end(), erased());
-        } else if (final == 'K') {
-            std::fill(cells_.begin() + row_ * columns_ + column_,
-                      cells_.begin() + (row_ + 1) * columns_, erased());
-        } else if (final == 'X') {
-            const int last = std::min(column_ + count, columns_);
-            std::fill(cells_.begin() + row_ * columns_ + column_,
-                      cells_.begin() + row_ * columns_ + last, erased());
-        } else if (final == 'h' || final == 'l') {
-            for (int mode : n) {
-                if (mode == 7) {
-                    autowrap_ = final == 'h';
-                } else if (mode == 25) {
-                    cursorVisible_ = final == 'h';
-                }
-            }
-        } else if (final == 'm') {
-            selectGraphicRendition(n);
-        }
-    }
-
-    void selectGraphicRendition(const std::vector<int>& n) {
-        for (size_t i = 0; i < n.size(); ++i) {
-            const int p = n[i];
-            if (p == 0) {
-                pen_ = Cell();
-            } else if (p == 1) {
-                pen_.bold = true;
-            } else if (p == 4) {
-                pen_.underline = true;
-            } else if (p == 5) {
-                pen_.blink = true;
-            } else if (p == 7) {
-                pen_.reverse = true;
-            } else if (p == 25) {
-                pen_.blink = false;
-            } else if (p >= 30 && p <= 37) {
-                pen_.foreground = p - 30;
-            } else if (p >= 90 && p <= 97) {
-                pen_.foreground = p - 90 + 8;
-            } else if (p >= 40 && p <= 47) {
-                pen_.background = p - 40;
-            } else if ((p == 38 || p == 48) && i + 4 < n.size() && n[i + 1] == 2) {
-                const int rgb = n[i + 2] << 16 | n[i + 3] << 8 | n[i + 4];
-                (p == 38 ? pen_.foreground : pen_.background) = 256 + rgb;
-                i += 4;
-            } else {
-                ADD_FAILURE() << "unexpected SGR " << p;
-            }
-        }
-    }
-
-    void print(const std::string& glyph) {
-        if (pendingWrap_) {
-            pendingWrap_ = false;
-            column_ = 0;
-            ASSERT_LT(row_ + 1, rows_) << "the screen would scroll";
-            ++row_;
-        }
-        Cell cell = pen_;
-        cell.glyph = glyph;
-        cells_[static_cast<size_t>(row_ * columns_ + column_)] = cell;
-        if (column_ + 1 < columns_) {
-            ++column_;
-        } else if (autowrap_) {
-            pendingWrap_ = true;
-        }
-    }
-
-    int rows_, columns_;
-    bool backColourErase_;
-    std::vector<Cell> cells_;
-    Cell pen_;
-    int row_ = 0, column_ = 0;
-    bool pendingWrap_ = false;
-    bool autowrap_ = true;
-    bool cursorVisible_ = true;
-    bool utf8_ = true;
-    bool g0LineDrawing_ = false, g1LineDrawing_ = false, shiftedOut_ = false;
-};
+// The first update on a colour terminal: white on black, a cleared screen (its home left out
+// where the first cell drawn needs an absolute move anyway).
+const std::string kColourStart = "\x1b[0;37;40m\x1b[H\x1b[2J";
+const std::string kColourErase = "\x1b[0;37;40m\x1b[2J";
+const std::string kMonochromeErase = "\x1b[m\x1b[2J";
 
 // The terminals whose descriptions differ in what the renderer uses (from their terminfo).
 TerminalFeatures vt100Features() {
@@ -401,6 +203,12 @@ void changeFrame(ScreenFrame& frame, uint32_t& seed) {
     }
 }
 
+TerminalFeatures rawXtermFeatures() {
+    TerminalFeatures raw;
+    raw.newlineKeepsColumn = true;
+    return raw;
+}
+
 TEST(ScreenRenderer, TheTerminalShowsEveryFrameExactly) {
     struct Terminal {
         const char* name;
@@ -414,6 +222,7 @@ TEST(ScreenRenderer, TheTerminalShowsEveryFrameExactly) {
         {"tmux: no bce, no ech, autowrap stays on", ColourDepth::kAnsi16, tmuxFeatures(), 25, 80},
         {"vt100: monochrome, no bce, no ech", ColourDepth::kMonochrome, vt100Features(), 25, 80},
         {"a smaller xterm", ColourDepth::kAnsi16, TerminalFeatures(), 20, 60},
+        {"xterm with output processing off", ColourDepth::kAnsi16, rawXtermFeatures(), 25, 80},
         {"a wider tmux", ColourDepth::kAnsi16, tmuxFeatures(), 30, 100},
         {"xterm without UTF-8", ColourDepth::kAnsi16, withoutUtf8(TerminalFeatures()), 25, 80},
         {"vt100 without UTF-8", ColourDepth::kMonochrome, vt100WithoutUtf8(), 25, 80},
@@ -434,7 +243,8 @@ TEST(ScreenRenderer, TheTerminalShowsEveryFrameExactly) {
             terminal.feed(renderer.update(frame));
             expectShows(terminal, t.depth, frame, std::min(t.rows, 25), std::min(t.columns, 80),
                         &glyphs);
-            EXPECT_FALSE(terminal.autowrap() && !t.features.autowrapOff.empty());
+            // Autowrap goes off before the last column is written, where the terminal can.
+            EXPECT_FALSE(terminal.wroteLastColumnWithAutowrap() && !t.features.autowrapOff.empty());
             EXPECT_EQ(renderer.update(frame), "") << "an unchanged screen costs nothing";
         }
     }
@@ -457,10 +267,10 @@ TEST(ScreenRenderer, ChangedCellsAreSentWithTheirColoursAndTheShortestMoves) {
          ColourDepth::kAnsi16,
          {{3, 1, 'A', 0x07}, {3, 40, 'B', 0x07}},
          "\n\nA\x1b[38CB"},
-        {"next row from column 1 with CR LF",
+        {"next row from column 1 with CR LF, autowrap off before the last column",
          ColourDepth::kAnsi16,
          {{3, 80, 'A', 0x07}, {4, 1, 'B', 0x07}},
-         "\x1b[3;80HA\r\nB"},
+         "\x1b[3;80H\x1b[?7lA\r\nB"},
         {"blinking light red", ColourDepth::kAnsi16, {{2, 1, 'X', 0x8C}}, "\n\x1b[91;5mX"},
         {"blink off again, background kept",
          ColourDepth::kAnsi16,
@@ -542,6 +352,15 @@ TEST(ScreenRenderer, WithoutUtf8LineGraphicsGoByTheAlternateSetElseAscii) {
         if (!c.features.enableAlternate.empty()) {
             EXPECT_NE(bytes.find(c.features.enableAlternate), std::string::npos);
         }
+        // The last update leaves the alternate set where its last glyph went in it.
+        put(frame, 1, 20, 0xB0, 0x07);
+        const std::string last = renderer.finish(frame, 2, 1);
+        if (!c.features.exitAlternate.empty()) {
+            const size_t shade = last.find(c.features.enterAlternate);
+            ASSERT_NE(shade, std::string::npos) << testing::PrintToString(last);
+            EXPECT_NE(last.find(c.features.exitAlternate, shade), std::string::npos)
+                << testing::PrintToString(last);
+        }
         const std::string restore = terminalRestoreBytes(c.features, 1, 1);
         ASSERT_TRUE(restore.ends_with("\x1b[1;1H"));
         EXPECT_TRUE(restore.substr(0, restore.size() - 6).ends_with(c.restore))
@@ -563,7 +382,77 @@ TEST(ScreenRenderer, FirstUpdateClearsAndShowsEveryGlyph) {
     // The hidden BIOS cursor is hidden in the terminal too, once.
     EXPECT_FALSE(terminal.cursorVisible());
     EXPECT_EQ(bytes.find("\x1b[?25l"), bytes.size() - 6);
+    // Glyphs reach the last column: autowrap goes off once, just before the first of them.
     EXPECT_FALSE(terminal.autowrap());
+    EXPECT_FALSE(terminal.wroteLastColumnWithAutowrap());
+    EXPECT_EQ(bytes.find("\x1b[?7l"), bytes.rfind("\x1b[?7l"));
+}
+
+TEST(ScreenRenderer, TheIntroFirstScreenCostsNoMoreThanItsFloor) {
+    // Colour set, the screen erased, one absolute move to the first line, the next one by a line
+    // feed and a move left; no autowrap change, since nothing reaches the last column.
+    ScreenRenderer renderer(ColourDepth::kAnsi16, rawXtermFeatures());
+    ModelTerminal terminal(25, 80, true);
+    ScreenFrame frame = blankFrame();
+    const std::string adapter = "ColorVGA video card detected";
+    const std::string offer = "Press <F1> key to change setup colours";
+    for (size_t i = 0; i < offer.size(); ++i) {
+        if (i < adapter.size()) {
+            put(frame, 1, 19 + static_cast<int>(i), static_cast<uint8_t>(adapter[i]), 0x07);
+        }
+        put(frame, 2, 19 + static_cast<int>(i), static_cast<uint8_t>(offer[i]), 0x07);
+    }
+    const std::string bytes = renderer.update(frame);
+    EXPECT_EQ(bytes, kColourErase + "\x1b[;19H" + adapter + "\n\x1b[28D" + offer + "\x1b[?25l");
+    EXPECT_EQ(bytes.size(), 98u);
+    terminal.feed(bytes);
+    expectShows(terminal, ColourDepth::kAnsi16, frame);
+}
+
+TEST(ScreenRenderer, TheLastUpdateGivesTheTerminalBackWithoutRepeatingItself) {
+    struct Case {
+        const char* what;
+        ColourDepth depth;
+        bool cursorVisible, lastColumn;
+        int row, column;      // where the terminal is left
+        std::string expected; // after the frame's own cells
+    };
+    const Case cases[] = {
+        {"hidden cursor: shown, attributes off", ColourDepth::kAnsi16, false, false, 3, 1,
+         "\r\n\x1b[m\x1b[?12l\x1b[?25h"},
+        {"shown cursor in its shape: the shape reset, not shown again", ColourDepth::kAnsi16, true,
+         false, 3, 1, "\r\n\x1b[m\x1b[2 q"},
+        {"autowrap turned off: on again", ColourDepth::kAnsi16, false, true, 3, 1,
+         "\r\n\x1b[m\x1b[?7h\x1b[?12l\x1b[?25h"},
+        {"monochrome in the normal style: no attribute change", ColourDepth::kMonochrome, false,
+         false, 3, 1, "\r\n\x1b[?12l\x1b[?25h"},
+        {"elsewhere: one move", ColourDepth::kAnsi16, true, false, 20, 5,
+         "\x1b[20;5H\x1b[m\x1b[2 q"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenRenderer renderer(c.depth);
+        ModelTerminal terminal(25, 80, true);
+        // Below the change just drawn: back to column 1 of the next row.
+        ScreenFrame frame = blankFrame();
+        put(frame, 2, 1, 'A', 0x07);
+        if (c.lastColumn) {
+            put(frame, 1, 80, 'Z', 0x07);
+        }
+        frame.cursorVisible = c.cursorVisible;
+        frame.cursorRow = 2; // 0-based: row 3, column 1
+        terminal.feed(renderer.update(frame));
+        put(frame, 2, 2, 'B', 0x07);
+        const std::string bytes = renderer.finish(frame, c.row, c.column);
+        ASSERT_NE(bytes.find('B'), std::string::npos) << "the frame's change comes first";
+        EXPECT_EQ(bytes.substr(bytes.find('B') + 1), c.expected);
+        terminal.feed(bytes);
+        expectShows(terminal, c.depth, frame);
+        EXPECT_TRUE(terminal.autowrap());
+        EXPECT_TRUE(terminal.cursorVisible());
+        EXPECT_EQ(terminal.row(), c.row - 1);
+        EXPECT_EQ(terminal.column(), c.column - 1);
+    }
 }
 
 TEST(ScreenRenderer, CursorFollowsTheBiosCursorAndItsShape) {
@@ -596,7 +485,7 @@ TEST(ScreenRenderer, WhatTheTerminalLacksIsNotSent) {
     put(frame, 1, 1, 'A', 0x07);
     frame.cursorVisible = true;
     frame.cursorRow = 1;
-    EXPECT_EQ(vt100.update(frame), "\x1b[?7l\x1b[m\x1b[H\x1b[JA\r\n");
+    EXPECT_EQ(vt100.update(frame), "\x1b[m\x1b[H\x1b[JA\r\n");
     frame.cursorVisible = false;
     EXPECT_EQ(vt100.update(frame), "");
     EXPECT_EQ(terminalRestoreBytes(vt100Features(), 3, 1), "\x18\x1b[0m\x1b[?7h\x1b[3;1H");
@@ -718,7 +607,7 @@ TEST(ScreenRenderer, AMostlyBlankScreenIsClearedFirst) {
         put(frame, 11, 34 + static_cast<int>(i), static_cast<uint8_t>(loading[i]), 0x07);
     }
     const std::string bytes = renderer.update(frame);
-    EXPECT_EQ(bytes, "\x1b[H\x1b[2J\x1b[11;34H" + loading);
+    EXPECT_EQ(bytes, "\x1b[2J\x1b[11;34H" + loading);
     terminal.feed(bytes);
     expectShows(terminal, ColourDepth::kAnsi16, frame);
 }
@@ -733,7 +622,7 @@ TEST(ScreenRenderer, SmallTerminalShowsWhatFits) {
     frame.cursorVisible = true;
     frame.cursorRow = 22; // outside: hidden
     const std::string bytes = renderer.update(frame);
-    EXPECT_EQ(bytes, kColourStart + "\x1b[20;60HL\x1b[?25l");
+    EXPECT_EQ(bytes, kColourErase + "\x1b[20;60H\x1b[?7lL\x1b[?25l");
     put(frame, 21, 1, 'Q', 0x07);
     EXPECT_EQ(renderer.update(frame), "");
     // The cell beside the last column: the cursor stays in the last column after drawing it.
@@ -748,7 +637,7 @@ TEST(ScreenRenderer, ResizeRepaintsEverything) {
     put(frame, 2, 2, 'k', 0x07);
     renderer.update(frame);
     renderer.setTerminalSize(30, 100);
-    EXPECT_EQ(renderer.update(frame), kColourStart + "\n\x1b[Ck\x1b[?25l");
+    EXPECT_EQ(renderer.update(frame), kColourErase + "\x1b[2;2Hk\x1b[?25l");
 }
 
 TEST(ScreenRenderer, ByteBudgets) {
@@ -763,11 +652,13 @@ TEST(ScreenRenderer, ByteBudgets) {
     const size_t textRepaint = renderer.update(text).size();
     EXPECT_LE(textRepaint, kColourStart.size() + 1500 + 25 * 4 + 16 + 6);
 
-    // One changed cell anywhere costs a cursor move, an attribute change and the glyph.
-    for (const auto& [row, column] : {std::pair{1, 1}, {13, 40}, {25, 80}, {7, 3}}) {
+    // One changed cell anywhere costs a cursor move, an attribute change and the glyph; the
+    // first one in the last column turns autowrap off as well.
+    for (const auto& [row, column] : {std::pair{1, 1}, {13, 40}, {25, 80}, {7, 3}, {2, 80}}) {
         put(text, row, column, 0xDB, 0x4E);
         const size_t cost = renderer.update(text).size();
-        EXPECT_LE(cost, 8u + 8u + 3u) << row << "," << column;
+        const size_t autowrapOff = row == 25 && column == 80 ? 5 : 0;
+        EXPECT_LE(cost, 8u + 8u + 3u + autowrapOff) << row << "," << column;
         std::printf("one changed cell at %d,%d: %zu bytes\n", row, column, cost);
         put(text, row, column, 'x', 0x1F);
         renderer.update(text);
@@ -798,7 +689,7 @@ TEST(ScreenRenderer, MonochromeRepaintDrawsOnlyWhatTheClearedScreenDoesNotShow) 
         put(frame, 1, 19 + static_cast<int>(i), static_cast<uint8_t>(line[i]), 0x07);
     }
     const std::string bytes = renderer.update(frame);
-    EXPECT_EQ(bytes, kMonochromeStart + "\x1b[18C" + line + "\x1b[?25l");
+    EXPECT_EQ(bytes, kMonochromeErase + "\x1b[;19H" + line + "\x1b[?25l");
     renderer.invalidate();
     EXPECT_EQ(renderer.update(frame), bytes) << "a repaint after a resize or fg is the same";
 }

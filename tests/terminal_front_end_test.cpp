@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include "emulated_pc.h"
+#include "support/model_terminal.h"
 #include "terminal/terminal_front_end.h"
 #include "textconsole.h"
 
@@ -64,8 +65,14 @@ TEST(TerminalFrontEnd, EachUpdateIsOneWriteAndAnUnchangedScreenNone) {
     EXPECT_EQ(pc.charAt(1, 1), 'o');
     EXPECT_TRUE(frontEnd.redirected()) << "standard input is not a terminal";
     frontEnd.finish(pc, 0);
-    EXPECT_EQ(terminal.writes, 4) << "the last screen and the restore bytes in one write";
-    EXPECT_NE(terminal.bytes.find(terminalRestoreBytes(2, 1)), std::string::npos);
+    EXPECT_EQ(terminal.writes, 4) << "the last screen and the terminal given back in one write";
+    ModelTerminal model(25, 80, true);
+    model.feed(terminal.bytes);
+    EXPECT_EQ(model.at(0, 0).glyph, "o");
+    EXPECT_TRUE(model.cursorVisible());
+    EXPECT_TRUE(model.autowrap());
+    EXPECT_EQ(model.row(), 1) << "the shell's prompt comes on row 2, below the output";
+    EXPECT_EQ(model.column(), 0);
 }
 
 TEST(TerminalFrontEnd, IdleWaitCostsAlmostNoProcessorTime) {
@@ -142,9 +149,10 @@ TEST(TerminalFrontEnd, TheShellPromptComesAtThePrintPositionWhenItIsPastTheCurso
         pc.poke(kBiosDataSegment, kBiosCursorPos + 1, 2); // 0-based
         pc.poke(kBiosDataSegment, kBiosCursorPos, 9);
         frontEnd.finish(pc, 0);
-        const std::string restore = terminalRestoreBytes(c.row, c.column);
-        ASSERT_GE(terminal.bytes.size(), restore.size());
-        EXPECT_EQ(terminal.bytes.substr(terminal.bytes.size() - restore.size()), restore);
+        ModelTerminal model(25, 80, true);
+        model.feed(terminal.bytes);
+        EXPECT_EQ(model.row(), c.row - 1);
+        EXPECT_EQ(model.column(), c.column - 1);
     }
 }
 

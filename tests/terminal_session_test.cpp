@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <utmp.h>
 
+#include "support/model_terminal.h"
 #include "support/scratch_directory.h"
 #include "temporary_files.h"
 #include "terminal/screen_renderer.h"
@@ -126,6 +127,19 @@ bool endsWith(const std::string& text, const std::string& end) {
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// A normal end leaves the cursor shown, autowrap on and the attributes off, at column 1 of `row`
+// (what the terminal already has is not sent again).
+void expectGivenBack(const std::string& output, int row) {
+    ModelTerminal terminal(25, 80, true);
+    terminal.feed(output);
+    EXPECT_TRUE(terminal.cursorVisible());
+    EXPECT_TRUE(terminal.autowrap());
+    EXPECT_EQ(terminal.row(), row - 1);
+    EXPECT_EQ(terminal.column(), 0);
+    EXPECT_TRUE(endsWith(output.substr(0, output.rfind("\x1b[?12l\x1b[?25h")), "\x1b[m"))
+        << "attributes off before the cursor is shown";
+}
+
 // The children work in a scratch directory of the test's own; the test itself stays where it is.
 class TerminalSession : public ::testing::Test {
   protected:
@@ -177,6 +191,41 @@ TEST_F(TerminalSession, RawModeWhileRunningAndTheTerminalGivenBackOnEachEndingSi
         EXPECT_TRUE(endsWith(child.output, terminalRestoreBytes(2, 1)));
         EXPECT_TRUE(ScratchDirectory::entriesOf(workDirectory).empty())
             << "temporary file left behind";
+    }
+}
+
+// A signal that comes before the first screen is held back until that screen is out, then ends
+// the program as any other: none is lost, and the terminal is given back. A fault cannot wait:
+// its handler is in from the start.
+TEST_F(TerminalSession, ASignalBeforeTheFirstScreenIsHandledOnceTheScreenIsOut) {
+    struct Case {
+        int signal;
+        bool screenFirst;
+    };
+    static int raised = 0;
+    for (const Case c : {Case{SIGTERM, true}, Case{SIGHUP, true}, Case{SIGINT, true},
+                         Case{SIGRTMIN + 3, true}, Case{SIGSEGV, false}}) {
+        SCOPED_TRACE(signalName(c.signal));
+        raised = c.signal;
+        Child child;
+        startChild(child, [] {
+            ::raise(raised);
+            clearScreen();
+            printLine("ready");
+            sleepSeconds(5); // a lost signal lets the program end by itself
+            programEnd();
+        });
+        int status = 0;
+        child.drain();
+        ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
+        child.pid = -1;
+        child.drain();
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the signal was lost";
+        EXPECT_EQ(WTERMSIG(status), c.signal);
+        EXPECT_TRUE(sameModes(child.modes(), child.original));
+        EXPECT_EQ(child.output.find("ready") != std::string::npos, c.screenFirst);
+        EXPECT_TRUE(endsWith(child.output, terminalRestoreBytes(c.screenFirst ? 2 : 1, 1)))
+            << child.output;
     }
 }
 
@@ -232,7 +281,7 @@ TEST_F(TerminalSession, NormalEndGivesTheTerminalBackAndKeepsTheScreen) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(sameModes(child.modes(), child.original));
     EXPECT_NE(child.output.find("bye"), std::string::npos);
-    EXPECT_TRUE(endsWith(child.output, terminalRestoreBytes(2, 1)));
+    expectGivenBack(child.output, 2);
     // The alternate screen is not used: the final screen stays.
     EXPECT_EQ(child.output.find("\x1b[?1049"), std::string::npos);
 }
@@ -259,8 +308,7 @@ TEST_F(TerminalSession, FatalErrorReportsOnTheScreenWaitsForAKeyAndGivesTheTermi
     child.drain();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_TRUE(sameModes(child.modes(), child.original));
-    EXPECT_TRUE(endsWith(child.output, terminalRestoreBytes(5, 1)))
-        << child.output.substr(child.output.size() - 60);
+    expectGivenBack(child.output, 5);
 }
 
 } // namespace

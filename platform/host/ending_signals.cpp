@@ -1,7 +1,9 @@
 #include "ending_signals.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <iterator>
 #include <unistd.h>
 
 #include "host_files.h"
@@ -20,7 +22,15 @@ const int kFixedEndingSignals[] = {
 #endif
 };
 
+// Raised by the program's own doing: a fault cannot wait behind a mask (the kernel ends the
+// process at once), abort lets its signal through itself, and a write past the file-size limit
+// must find the handler that tells it apart (the output file would ignore the signal
+// otherwise). Their handlers go in as soon as the terminal is taken.
+const int kSynchronousSignals[] = {SIGILL, SIGTRAP, SIGABRT, SIGBUS,
+                                   SIGFPE, SIGSEGV, SIGSYS,  SIGXFSZ};
+
 bool installed = false;
+bool synchronousInstalled = false;
 bool replaced[NSIG];
 struct sigaction previous[NSIG];
 std::atomic<void (*)()> giveBackHook{nullptr};
@@ -72,10 +82,15 @@ void endingSignalsAddTo(sigset_t& set) {
     }
 }
 
-void endingSignalsInstall() {
-    if (installed) {
-        return;
-    }
+namespace {
+
+bool isSynchronous(int signal) {
+    return std::find(std::begin(kSynchronousSignals), std::end(kSynchronousSignals), signal) !=
+           std::end(kSynchronousSignals);
+}
+
+// Sets the handler for each of `signals`, keeping the actions found.
+template <typename Signals> void installFor(const Signals& signals) {
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_sigaction = onEndingSignal;
@@ -93,7 +108,10 @@ void endingSignalsInstall() {
     sigemptyset(&held);
     endingSignalsAddTo(held);
     sigprocmask(SIG_BLOCK, &held, &before);
-    for (const int signal : endingSignals()) {
+    for (const int signal : signals) {
+        if (synchronousInstalled && isSynchronous(signal)) {
+            continue;
+        }
         replaced[signal] = sigaction(signal, &action, &previous[signal]) == 0;
         if (replaced[signal] && (previous[signal].sa_flags & SA_SIGINFO) == 0 &&
             previous[signal].sa_handler == SIG_IGN) {
@@ -102,19 +120,46 @@ void endingSignalsInstall() {
         }
     }
     sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+} // namespace
+
+void endingSignalsInstallSynchronous() {
+    if (installed || synchronousInstalled) {
+        return;
+    }
+    installFor(kSynchronousSignals);
+    synchronousInstalled = true;
+}
+
+void endingSignalsInstall() {
+    if (installed) {
+        return;
+    }
+    installFor(endingSignals());
     installed = true;
 }
 
+void endingSignalsAddHeld(sigset_t& set) {
+    for (const int signal : endingSignals()) {
+        if (!isSynchronous(signal)) {
+            sigaddset(&set, signal);
+        }
+    }
+}
+
 void endingSignalsRestore() {
-    if (!installed) {
+    if (!installed && !synchronousInstalled) {
         return;
     }
     for (const int signal : endingSignals()) {
-        if (replaced[signal]) {
+        if (replaced[signal] && (installed || isSynchronous(signal))) {
             sigaction(signal, &previous[signal], nullptr);
+            replaced[signal] = false;
         }
     }
     installed = false;
+    synchronousInstalled = false;
 }
 
 void endingSignalsSetGiveBack(void (*giveBack)()) {

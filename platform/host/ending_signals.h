@@ -17,6 +17,12 @@ std::vector<int> endingSignals();
 // Installs the handler for each of them that is not ignored (as nohup leaves SIGHUP), keeping
 // the actions found; a second call does nothing.
 void endingSignalsInstall();
+// The same for those that the program's own doing raises (the faults, abort, a write past the
+// file-size limit), which no mask may hold back: for a program that holds the others until it
+// has drawn its first screen. endingSignalsInstall then adds the rest.
+void endingSignalsInstallSynchronous();
+// Adds the ending signals that a mask may hold back (all but those above) to `set`.
+void endingSignalsAddHeld(sigset_t& set);
 // Puts the actions found back (nothing when not installed).
 void endingSignalsRestore();
 

@@ -207,11 +207,14 @@ std::string ScreenRenderer::cursorMove(const Pen& pen, int row, int column) cons
     if (pen.positionKnown && pen.row == row && pen.column == column) {
         return "";
     }
+    // Absolute, with the row or column left out where it is the first (an omitted parameter
+    // is 1).
     std::string best;
     if (column == 0) {
         best = row == 0 ? csi("", 'H') : csi(std::to_string(row + 1), 'H');
     } else {
-        best = csi(std::to_string(row + 1) + ";" + std::to_string(column + 1), 'H');
+        best =
+            csi((row == 0 ? "" : std::to_string(row + 1)) + ";" + std::to_string(column + 1), 'H');
     }
     if (!pen.positionKnown) {
         return best;
@@ -220,6 +223,9 @@ std::string ScreenRenderer::cursorMove(const Pen& pen, int row, int column) cons
     std::string vertical;
     if (down > 0) {
         vertical = relative(down, 'B');
+        if (features_.newlineKeepsColumn) {
+            vertical = shortest(vertical, std::string(static_cast<size_t>(down), '\n'));
+        }
     } else if (down < 0) {
         vertical = relative(-down, 'A');
     }
@@ -249,6 +255,11 @@ std::string ScreenRenderer::cursorMove(const Pen& pen, int row, int column) cons
 
 void ScreenRenderer::drawCell(std::string& out, Pen& pen, int row, int column,
                               const Look& look) const {
+    if (column + 1 == columns_ && !pen.autowrapOff && !features_.autowrapOff.empty()) {
+        // Autowrap goes off only before a cell in the last column, the one place it acts.
+        out += features_.autowrapOff;
+        pen.autowrapOff = true;
+    }
     setStyle(out, pen, styleFor(look, pen));
     const GlyphForm& glyph = glyphs_[look.glyph];
     if (alternateUsed_ && pen.alternate != static_cast<int>(glyph.alternate)) {
@@ -259,7 +270,7 @@ void ScreenRenderer::drawCell(std::string& out, Pen& pen, int row, int column,
     pen.row = row;
     if (column + 1 < columns_) {
         pen.column = column + 1;
-    } else if (!features_.autowrapOff.empty() || !features_.autoMargins) {
+    } else if (pen.autowrapOff || !features_.autoMargins) {
         pen.column = columns_ - 1; // without autowrap the last column keeps the cursor
     } else {
         pen.positionKnown = false; // a wrap is pending: only an absolute move is sure
@@ -436,7 +447,39 @@ void ScreenRenderer::drawChanges(Plan& plan, const Looks& wanted) const {
     }
 }
 
-ScreenRenderer::Plan ScreenRenderer::clearedPlan(const Pen& from, const Looks& wanted) const {
+ScreenRenderer::Plan ScreenRenderer::shortestClearedPlan(const Pen& from,
+                                                         const Looks& wanted) const {
+    // A clear that is a home and an erase of the whole screen: the erase alone, when the first
+    // cell drawn is not at home, spares the home (an absolute move to a cell costs no more than
+    // the home and a move from there). Only where the first cell to draw lies within a short
+    // rewrite of home (or there is none, and the known position is worth keeping) are both ways
+    // planned.
+    static const std::string kHome = "\x1b[H", kEraseAll = "\x1b[2J";
+    if (features_.clearScreen != kHome + kEraseAll) {
+        return clearedPlan(from, wanted, true);
+    }
+    // The first cell with a glyph (the choice only; either plan draws every cell right).
+    int first = 0;
+    const int rows = std::min<int>(rows_, kScreenRows);
+    const int columns = std::min<int>(columns_, kScreenColumns);
+    while (first < rows * kScreenColumns &&
+           (first % kScreenColumns >= columns || wanted[first].glyph == 0x20)) {
+        ++first;
+    }
+    if (first > 8 && first < rows * kScreenColumns) {
+        return clearedPlan(from, wanted, false);
+    }
+    Plan plan = clearedPlan(from, wanted, true);
+    // A cursor left where it is not known costs the next update a home.
+    Plan erased = clearedPlan(from, wanted, false);
+    const auto cost = [](const Plan& p) {
+        return p.bytes.size() + (p.pen.positionKnown ? 0 : kHome.size());
+    };
+    return cost(erased) < cost(plan) ? erased : plan;
+}
+
+ScreenRenderer::Plan ScreenRenderer::clearedPlan(const Pen& from, const Looks& wanted,
+                                                 bool homeFirst) const {
     Plan plan;
     plan.pen = from;
     if (features_.clearScreen.empty()) {
@@ -473,31 +516,34 @@ ScreenRenderer::Plan ScreenRenderer::clearedPlan(const Pen& from, const Looks& w
     } else {
         setStyle(plan.bytes, plan.pen, style);
     }
-    plan.bytes += features_.clearScreen;
-    plan.pen.positionKnown = true;
-    plan.pen.row = 0;
-    plan.pen.column = 0;
+    if (homeFirst) {
+        plan.bytes += features_.clearScreen;
+        plan.pen.positionKnown = true;
+        plan.pen.row = 0;
+        plan.pen.column = 0;
+    } else {
+        // Where the erase leaves the cursor is taken as unknown: the next move is absolute.
+        plan.bytes += features_.clearScreen.substr(features_.clearScreen.find("\x1b[2J"));
+        plan.pen.positionKnown = false;
+    }
     plan.shown.fill(erasedLook(style));
     drawChanges(plan, wanted);
     return plan;
 }
 
-std::string ScreenRenderer::update(const ScreenFrame& frame) {
+void ScreenRenderer::drawFrame(const ScreenFrame& frame, std::string& out) {
     Looks wanted;
     for (int i = 0; i < kScreenCells; ++i) {
         wanted[i] = lookOf(frame.page[i * 2], frame.page[i * 2 + 1]);
     }
-    std::string out;
     if (!valid_) {
-        // What the terminal shows is unknown: autowrap off, so that the last cell of the page
-        // never scrolls, and a cleared screen.
-        out += features_.autowrapOff;
+        // What the terminal shows is unknown: a cleared screen.
         if (alternateUsed_) {
             out += features_.enableAlternate;
         }
         cursorVisible_ = -1;
         cursorShape_ = -1;
-        Plan cleared = clearedPlan(Pen(), wanted);
+        Plan cleared = shortestClearedPlan(Pen(), wanted);
         out += cleared.bytes;
         pen_ = cleared.pen;
         shown_ = cleared.shown;
@@ -508,7 +554,7 @@ std::string ScreenRenderer::update(const ScreenFrame& frame) {
         // gain by it.
         if (changed.bytes.size() > features_.clearScreen.size() + 8 &&
             !features_.clearScreen.empty()) {
-            Plan cleared = clearedPlan(pen_, wanted);
+            Plan cleared = shortestClearedPlan(pen_, wanted);
             if (cleared.bytes.size() < changed.bytes.size()) {
                 changed = std::move(cleared);
             }
@@ -518,6 +564,42 @@ std::string ScreenRenderer::update(const ScreenFrame& frame) {
         shown_ = changed.shown;
     }
     valid_ = true;
+}
+
+std::string ScreenRenderer::finish(const ScreenFrame& frame, int row, int column) {
+    std::string out;
+    drawFrame(frame, out);
+    out += cursorMove(pen_, row - 1, column - 1);
+    pen_.positionKnown = true;
+    pen_.row = row - 1;
+    pen_.column = column - 1;
+    if (!pen_.styleKnown || !(pen_.style == Style()) || depth_ != ColourDepth::kMonochrome) {
+        out += "\x1b[m";
+        pen_.styleKnown = depth_ == ColourDepth::kMonochrome;
+        pen_.style = Style();
+    }
+    if (pen_.autowrapOff) {
+        out += features_.autowrapOn;
+        pen_.autowrapOff = false;
+    }
+    if (alternateUsed_ && pen_.alternate != 0) {
+        out += features_.exitAlternate;
+        pen_.alternate = 0;
+    }
+    if (cursorShape_ > 0) {
+        out += features_.cursorShapeReset;
+    }
+    cursorShape_ = -1;
+    if (cursorVisible_ != 1) {
+        out += features_.cursorShow;
+        cursorVisible_ = 1;
+    }
+    return out;
+}
+
+std::string ScreenRenderer::update(const ScreenFrame& frame) {
+    std::string out;
+    drawFrame(frame, out);
 
     const int rows = std::min<int>(rows_, kScreenRows);
     const int columns = std::min<int>(columns_, kScreenColumns);

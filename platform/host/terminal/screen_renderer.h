@@ -38,6 +38,9 @@ struct TerminalFeatures {
     bool backColourErase = true; // erasing fills with the current background, not the default
     bool autoMargins = true;     // writing the last column wraps (unless turned off)
     bool eatsNewline = true;     // ... only at the next printable character
+    // The terminal's output processing is off (raw mode): a line feed moves down and keeps the
+    // column, so it serves as a move down.
+    bool newlineKeepsColumn = false;
     std::string clearScreen = "\x1b[H\x1b[2J"; // home and erase the whole screen
     std::string eraseToLineEnd = "\x1b[K";
     std::string eraseCharacters = "\x1b[%p1%dX"; // n cells from the cursor, which stays
@@ -85,6 +88,11 @@ class ScreenRenderer {
 
     // The bytes that make the terminal show the frame; empty when it already does.
     std::string update(const ScreenFrame& frame);
+    // The last update: the frame's cells, then the terminal given back with nothing repeated
+    // that it already has: the cursor at row, column (1-based) and shown in its default shape,
+    // attributes off, autowrap on and the alternate character set off (each only where this
+    // renderer changed it).
+    std::string finish(const ScreenFrame& frame, int row, int column);
 
     // How a cell looks: its glyph and the attributes that matter for it. Attributes that make
     // no difference (the foreground of a blank) hold fixed values so that equal looks compare
@@ -123,8 +131,9 @@ class ScreenRenderer {
         bool styleKnown = false;
         Style style;
         bool positionKnown = false;
-        int row = 0, column = 0; // 0-based
-        int alternate = -1;      // the alternate character set is on (1), off (0), unknown (-1)
+        int row = 0, column = 0;  // 0-based
+        bool autowrapOff = false; // turned off by this renderer (before a last-column cell)
+        int alternate = -1;       // the alternate character set is on (1), off (0), unknown (-1)
     };
 
     using Looks = std::array<Look, kScreenCells>;
@@ -164,7 +173,12 @@ class ScreenRenderer {
                   const Look& look) const;
     void drawRow(Plan& plan, const Looks& wanted, int row) const;
     void drawChanges(Plan& plan, const Looks& wanted) const;
-    Plan clearedPlan(const Pen& from, const Looks& wanted) const;
+    // The screen cleared, then drawn; `homeFirst` takes the clear as it is (its home included),
+    // otherwise only its erase and the cursor stays where it was.
+    Plan clearedPlan(const Pen& from, const Looks& wanted, bool homeFirst) const;
+    Plan shortestClearedPlan(const Pen& from, const Looks& wanted) const;
+    // Brings the cells up to date (the cursor aside).
+    void drawFrame(const ScreenFrame& frame, std::string& out);
 
     ColourDepth depth_;
     TerminalFeatures features_;

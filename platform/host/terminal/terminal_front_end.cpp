@@ -38,9 +38,9 @@ TerminalOptions terminalOptionsFromEnvironment() {
     options.features = terminalFeatures(options.outputFd);
     terminalSize(options.outputFd, options.rows, options.columns);
     options.keys = defaultKeySequences();
-    // The description already loaded for the colours (TERM reaches terminfo only as a plain
-    // terminal name): the database is read once.
-    addTerminfoKeySequences(options.keys);
+    // From the description already loaded for the colours (TERM reaches terminfo only as a
+    // plain terminal name): the database is read once.
+    options.keysFromTerminfo = true;
     return options;
 }
 
@@ -69,8 +69,7 @@ int64_t TerminalFrontEnd::nanosecondsOf(uint32_t ticks) {
 
 TerminalFrontEnd::TerminalFrontEnd(TerminalOptions options)
     : options_(std::move(options)), renderer_(options_.depth, options_.features),
-      decoder_(options_.keys), start_(monotonicNanoseconds()),
-      inputOpen_(options_.inputIsTerminal) {
+      start_(monotonicNanoseconds()), inputOpen_(options_.inputIsTerminal) {
     renderer_.setTerminalSize(options_.rows, options_.columns);
     restoreBytes_ = terminalRestoreBytes(options_.features, 1, 1);
     if (options_.outputIsTerminal) {
@@ -104,20 +103,24 @@ void TerminalFrontEnd::writeOrNote(const char* bytes, size_t length) {
 }
 
 void TerminalFrontEnd::refresh(EmulatedPc& pc) {
-    if (!options_.outputIsTerminal) {
-        return;
-    }
-    if (!holdsTerminal()) {
+    if (options_.outputIsTerminal && !holdsTerminal()) {
         // Nothing is drawn in the background; back in the foreground the screen is drawn whole.
         renderer_.invalidate();
-        return;
+    } else if (options_.outputIsTerminal) {
+        write(updateBytes(pc));
     }
-    write(updateBytes(pc));
+    // The first screen is out (or cannot be drawn now): the signal handlers go in.
+    terminalSessionArm();
 }
 
 std::string TerminalFrontEnd::updateBytes(EmulatedPc& pc) {
     const ScreenFrame frame = screenFrameOf(pc);
     std::string bytes = renderer_.update(frame);
+    setRestorePosition(restorePosition(frame));
+    return bytes;
+}
+
+PrintPosition TerminalFrontEnd::restorePosition(const ScreenFrame& frame) const {
     // When the program ends (or a signal ends it), the shell's prompt comes below what it has
     // written: at the print position, or at the BIOS cursor when standard output went further.
     int row = frame.cursorRow + 1, column = frame.cursorColumn + 1;
@@ -129,14 +132,12 @@ std::string TerminalFrontEnd::updateBytes(EmulatedPc& pc) {
             column = printColumn;
         }
     }
-    setRestorePosition(row, column);
-    return bytes;
+    return {std::clamp(row, 1, std::min<int>(renderer_.terminalRows(), kScreenRows)),
+            std::clamp(column, 1, std::min<int>(renderer_.terminalColumns(), kScreenColumns))};
 }
 
-void TerminalFrontEnd::setRestorePosition(int row, int column) {
-    row = std::clamp(row, 1, std::min<int>(renderer_.terminalRows(), kScreenRows));
-    column = std::clamp(column, 1, std::min<int>(renderer_.terminalColumns(), kScreenColumns));
-    std::string restore = terminalRestoreBytes(options_.features, row, column);
+void TerminalFrontEnd::setRestorePosition(const PrintPosition& position) {
+    std::string restore = terminalRestoreBytes(options_.features, position.row, position.column);
     if (restore != restoreBytes_) {
         restoreBytes_ = std::move(restore);
         terminalSessionSetRestoreBytes(restoreBytes_);
@@ -169,16 +170,20 @@ void TerminalFrontEnd::finish(EmulatedPc& pc, int status) {
     }
     finished_ = true;
     if (options_.outputIsTerminal) {
-        // The last screen and the bytes that give the terminal back go in one write.
-        const std::string last = updateBytes(pc);
+        // The last screen and the terminal given back in one write, without repeating what
+        // the terminal already has.
+        const ScreenFrame frame = screenFrameOf(pc);
+        const PrintPosition position = restorePosition(frame);
+        setRestorePosition(position);
+        const std::string last = renderer_.finish(frame, position.row, position.column);
         if (terminalSessionRunning()) {
             // What was typed ahead reaches the shell (unless the terminal is not ours now).
             std::deque<uint16_t> typed = pc.keyBuffer();
             typed.insert(typed.end(), pc.keyBacklog().begin(), pc.keyBacklog().end());
-            terminalSessionEnd(last,
-                               options_.inputIsTerminal ? typeAheadBytes(typed) : std::string());
+            terminalSessionEnd(
+                last, options_.inputIsTerminal ? typeAheadBytes(typed) : std::string(), true);
         } else {
-            write(last + restoreBytes_);
+            write(last);
         }
         return;
     }

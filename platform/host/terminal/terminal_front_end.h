@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "front_end.h"
@@ -35,6 +36,9 @@ struct TerminalOptions {
     int rows = kScreenRows;
     int columns = kScreenColumns;
     KeySequenceTable keys;
+    // Add the sequences of the terminal's description to `keys`, when the first bytes come from
+    // the terminal (reading them is no part of the way to the first screen).
+    bool keysFromTerminfo = false;
     TerminalWriter writer; // empty: written to outputFd
     // Asked at each screen update: the shell's prompt comes there at the end when it stands
     // past the BIOS cursor. Empty: at the BIOS cursor.
@@ -87,7 +91,9 @@ class TerminalFrontEnd : public FrontEnd {
     void handleSessionEvents();
     void readInput(EmulatedPc& pc);
     void pushKeys(EmulatedPc& pc, const std::vector<DecodedKey>& keys);
-    void setRestorePosition(int row, int column);
+    // Where the terminal is left at the end, within the screen.
+    PrintPosition restorePosition(const ScreenFrame& frame) const;
+    void setRestorePosition(const PrintPosition& position);
     void write(const std::string& bytes);
     void writePlain(const char* bytes, size_t length);
     // The end when standard output is not a terminal: the final screen as plain lines.
@@ -101,7 +107,9 @@ class TerminalFrontEnd : public FrontEnd {
 
     TerminalOptions options_;
     ScreenRenderer renderer_;
-    KeyDecoder decoder_;
+    // The decoder, made when the first bytes come (see keysFromTerminfo).
+    KeyDecoder& decoder();
+    std::optional<KeyDecoder> decoder_;
     int64_t start_;
     bool inputOpen_;
     bool inputChecked_ = false;

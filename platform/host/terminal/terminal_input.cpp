@@ -13,6 +13,7 @@
 #include "terminal_front_end.h"
 #include "terminal_io.h"
 #include "terminal_session.h"
+#include "terminfo_keys.h"
 
 namespace screentools {
 
@@ -75,6 +76,16 @@ void TerminalFrontEnd::pushKeys(EmulatedPc& pc, const std::vector<DecodedKey>& k
     }
 }
 
+KeyDecoder& TerminalFrontEnd::decoder() {
+    if (!decoder_) {
+        if (options_.keysFromTerminfo) {
+            addTerminfoKeySequences(options_.keys);
+        }
+        decoder_.emplace(options_.keys);
+    }
+    return *decoder_;
+}
+
 bool TerminalFrontEnd::holdsTerminal() const {
     return !terminalSessionRunning() || terminalSessionHoldsTerminal();
 }
@@ -100,7 +111,7 @@ void TerminalFrontEnd::readInput(EmulatedPc& pc) {
             noteTerminalFailure(count == 0 ? EIO : errno);
             return;
         }
-        pushKeys(pc, decoder_.feed(bytes, static_cast<size_t>(count), now() / 1000000));
+        pushKeys(pc, decoder().feed(bytes, static_cast<size_t>(count), now() / 1000000));
         if (static_cast<size_t>(count) < sizeof bytes) {
             return;
         }
@@ -122,9 +133,9 @@ void TerminalFrontEnd::checkInput(EmulatedPc& pc) {
     handleSessionEvents();
     readInput(pc);
     const int64_t time = now();
-    const std::optional<int64_t> escapeDeadline = decoder_.deadline();
+    const std::optional<int64_t> escapeDeadline = decoder_ ? decoder_->deadline() : std::nullopt;
     if (escapeDeadline && time / 1000000 >= *escapeDeadline) {
-        pushKeys(pc, decoder_.expire(time / 1000000));
+        pushKeys(pc, decoder().expire(time / 1000000));
     }
     inputChecked_ = true;
     inputCheckedAtTick_ = ticksIn(time);
@@ -149,7 +160,8 @@ void TerminalFrontEnd::idle(EmulatedPc& pc) {
             return;
         }
         refresh(pc);
-        const std::optional<int64_t> escapeDeadline = decoder_.deadline();
+        const std::optional<int64_t> escapeDeadline =
+            decoder_ ? decoder_->deadline() : std::nullopt;
         if (!countdownRunning_ && !inputOpen_ && !escapeDeadline) {
             noKeyCanCome(pc);
         }

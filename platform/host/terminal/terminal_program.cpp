@@ -53,6 +53,8 @@ int runInTerminalCalling(const char* moduleName, void (*call)(void* body), void*
     }
     TerminalOptions options = terminalOptionsFromEnvironment();
     options.printPosition = [] { return PrintPosition{consoleRow(), consoleColumn()}; };
+    // The session below turns output processing off where it draws on a terminal of its own.
+    options.features.newlineKeepsColumn = options.inputIsTerminal && options.outputIsTerminal;
     // A terminal without colours is a monochrome display adapter in mode 7, one with colours a
     // colour VGA, unless the program chose the adapter.
     AdapterConfig adapter;
@@ -71,8 +73,11 @@ int runInTerminalCalling(const char* moduleName, void (*call)(void* body), void*
         std::perror("cannot set up the terminal");
         return 3;
     }
-    // Without a terminal a signal still must not leave the output file's temporary file behind.
-    endingSignalsInstall();
+    // Without a terminal a signal still must not leave the output file's temporary file behind
+    // (with one, the session puts the handlers in after the first screen).
+    if (!terminalSessionRunning()) {
+        endingSignalsInstall();
+    }
     hostMachineAttach(&pc, &frontEnd);
     clearAtEnd = false;
     int status = 0;

@@ -26,6 +26,9 @@ bool rawInput = false;
 termios savedModes;
 termios rawModes;
 volatile sig_atomic_t running = 0;
+// All the handlers are in and the held signals let through.
+bool armed = false;
+sigset_t maskBeforeHold;
 // The program has the terminal: its modes are ours and it may draw. Not while stopped, nor after
 // a continue in the background, where the terminal belongs to the shell or another job.
 volatile sig_atomic_t held = 0;
@@ -218,15 +221,34 @@ bool terminalSessionBegin(int input, int output, bool raw) {
     if (::pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
         wakePipe[0] = wakePipe[1] = -1;
     }
-    endingSignalsInstall();
+    // The signals are held back with one call until the first screen is out (see
+    // terminalSessionArm): a signal that comes meanwhile waits and is handled then.
+    sigset_t hold;
+    sigemptyset(&hold);
+    endingSignalsAddHeld(hold);
+    sigaddset(&hold, SIGTSTP);
+    sigaddset(&hold, SIGCONT);
+    sigaddset(&hold, SIGWINCH);
+    sigprocmask(SIG_BLOCK, &hold, &maskBeforeHold);
+    endingSignalsInstallSynchronous();
     endingSignalsSetGiveBack(giveBackFromSignal);
-    install(SIGTSTP, onStop, &previousStop);
-    install(SIGCONT, onContinue, &previousContinue);
-    install(SIGWINCH, onResize, &previousResize);
+    armed = false;
     held = 1;
     hungUp = 0;
     running = 1;
     return true;
+}
+
+void terminalSessionArm() {
+    if (!running || armed) {
+        return;
+    }
+    endingSignalsInstall();
+    install(SIGTSTP, onStop, &previousStop);
+    install(SIGCONT, onContinue, &previousContinue);
+    install(SIGWINCH, onResize, &previousResize);
+    armed = true;
+    sigprocmask(SIG_SETMASK, &maskBeforeHold, nullptr);
 }
 
 void terminalSessionSetRestoreBytes(const std::string& bytes) {
@@ -257,7 +279,8 @@ SessionEvents terminalSessionTakeEvents() {
     return events;
 }
 
-void terminalSessionEnd(const std::string& lastBytes, const std::string& typedAhead) {
+void terminalSessionEnd(const std::string& lastBytes, const std::string& typedAhead,
+                        bool lastBytesGiveBack) {
     if (!running) {
         return;
     }
@@ -270,7 +293,9 @@ void terminalSessionEnd(const std::string& lastBytes, const std::string& typedAh
         held = 0;
         const int current = restoreCurrent.load();
         const std::string bytes =
-            lastBytes + std::string(restoreBytes[current], restoreLength[current]);
+            lastBytesGiveBack
+                ? lastBytes
+                : lastBytes + std::string(restoreBytes[current], restoreLength[current]);
         if (outputFd >= 0 && !bytes.empty()) {
             writeFully(outputFd, bytes.data(), bytes.size());
         }
@@ -282,9 +307,15 @@ void terminalSessionEnd(const std::string& lastBytes, const std::string& typedAh
     }
     endingSignalsSetGiveBack(nullptr);
     endingSignalsRestore();
-    sigaction(SIGTSTP, &previousStop, nullptr);
-    sigaction(SIGCONT, &previousContinue, nullptr);
-    sigaction(SIGWINCH, &previousResize, nullptr);
+    if (armed) {
+        sigaction(SIGTSTP, &previousStop, nullptr);
+        sigaction(SIGCONT, &previousContinue, nullptr);
+        sigaction(SIGWINCH, &previousResize, nullptr);
+    } else {
+        // Still held: what came meanwhile arrives now, with the terminal already given back.
+        before = maskBeforeHold;
+        armed = true;
+    }
     closeWakePipe();
     rawInput = false;
     sigprocmask(SIG_SETMASK, &before, nullptr);

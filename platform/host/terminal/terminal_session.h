@@ -18,6 +18,12 @@ namespace screentools {
 // modes cannot be read or set (the session is then not running).
 bool terminalSessionBegin(int inputFd, int outputFd, bool rawInput);
 
+// Until this is called, the ending and job-control signals are held back (all but those that
+// the program's own doing raises, whose handlers are in from the start): the program draws its
+// first screen, then calls it to put the handlers in and let through whatever came meanwhile.
+// Later calls do nothing.
+void terminalSessionArm();
+
 // The bytes written to the output descriptor when the terminal is given back (attributes,
 // autowrap, cursor). Prepared in advance because a signal handler cannot build them. At most
 // 255 bytes.
@@ -32,11 +38,13 @@ struct SessionEvents {
 SessionEvents terminalSessionTakeEvents();
 
 // Gives the terminal back and removes the handlers; `lastBytes` (a last screen update) go out in
-// the same write as the restore bytes, and `typedAhead` is put into the terminal's input before
+// the same write as the restore bytes, or in their place when `lastBytesGiveBack` says that they
+// give the terminal back themselves, and `typedAhead` is put into the terminal's input before
 // its modes are restored. Nothing of this while the terminal is not held. Safe to call when no
 // session runs.
 void terminalSessionEnd(const std::string& lastBytes = std::string(),
-                        const std::string& typedAhead = std::string());
+                        const std::string& typedAhead = std::string(),
+                        bool lastBytesGiveBack = false);
 bool terminalSessionRunning();
 // Whether the program has the terminal now and may draw and read keys: false while the process
 // is stopped or continued in the background.
