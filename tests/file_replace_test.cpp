@@ -7,13 +7,16 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <iostream>
+#include <map>
 #include <random>
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <thread>
 #include <vector>
 
@@ -247,6 +250,112 @@ TEST(FileReplace, WithoutProcTheUnnamedFileIsReplacedByANamedOne) {
         EXPECT_EQ(fileContents("CFGDAXO.DAT"), kNewLine);
         EXPECT_NE(inodeOf("CFGDAXO.DAT"), before) << "replaced, not rewritten in place";
         EXPECT_EQ(scratch.entries(), std::set<std::string>{"CFGDAXO.DAT"});
+    }
+}
+
+// An access control list as the kernel stores it in system.posix_acl_access: the owner, one
+// named user, the owning group, the mask and others.
+std::string aclGivingUser(uid_t user, int permissions) {
+    std::string acl;
+    auto add32 = [&acl](uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            acl += static_cast<char>(value >> (8 * i));
+        }
+    };
+    auto entry = [&](uint16_t tag, uint16_t perm, uint32_t id) {
+        acl += static_cast<char>(tag & 0xFF);
+        acl += static_cast<char>(tag >> 8);
+        acl += static_cast<char>(perm & 0xFF);
+        acl += static_cast<char>(perm >> 8);
+        add32(id);
+    };
+    const uint32_t undefined = 0xFFFFFFFF;
+    add32(2); // the version
+    entry(0x01, 6, undefined);
+    entry(0x02, static_cast<uint16_t>(permissions), user);
+    entry(0x04, 4, undefined);
+    entry(0x10, 6, undefined);
+    entry(0x20, 4, undefined);
+    return acl;
+}
+
+// Every extended attribute of a file with its value.
+std::map<std::string, std::string> attributesOf(const std::string& path) {
+    std::map<std::string, std::string> attributes;
+    char names[4096];
+    const ssize_t length = ::listxattr(path.c_str(), names, sizeof names);
+    for (ssize_t at = 0; at < length; at += static_cast<ssize_t>(std::strlen(names + at)) + 1) {
+        char value[1024];
+        const ssize_t size = ::getxattr(path.c_str(), names + at, value, sizeof value);
+        attributes[names + at] = size < 0 ? "<unreadable>" : std::string(value, size);
+    }
+    return attributes;
+}
+
+TEST(FileReplace, TheReplacementKeepsTheOldFilesAttributesOrTheFileIsRewrittenInPlace) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "attributes only root may set, and a second user, need root";
+    }
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> attributes; // on the old file
+        bool asUser;       // run by kUser, who owns the file, else by root
+        bool directoryAcl; // the directory gives new files an access control list by default
+        bool inPlace;      // the attributes cannot be copied: the old file keeps them
+    };
+    const Case cases[] = {
+        {"user attributes and an access control list",
+         {{"user.origin", "setup"}, {"system.posix_acl_access", aclGivingUser(kUser + 7, 6)}},
+         false,
+         false,
+         false},
+        {"the same run by the file's owner",
+         {{"user.origin", "setup"}, {"system.posix_acl_access", aclGivingUser(kUser + 7, 4)}},
+         true,
+         false,
+         false},
+        {"no attributes where the directory gives new files a list", {}, false, true, false},
+        {"a security attribute that only root may set",
+         {{"security.origin", "setup"}},
+         true,
+         false,
+         true},
+    };
+    for (const Case& c : cases) {
+        for (const Route& route : kRoutes) {
+            SCOPED_TRACE(std::string(c.name) + ", " + route.name);
+            ScratchDirectory scratch;
+            RouteTaken taken(route);
+            ASSERT_EQ(::chown(scratch.path().c_str(), kUser, kUser), 0);
+            writeFileContents("CFGDAXO.DAT", kOldLine);
+            ASSERT_EQ(::chown("CFGDAXO.DAT", kUser, kUser), 0);
+            ASSERT_EQ(::chmod("CFGDAXO.DAT", 0640), 0);
+            for (const auto& [name, value] : c.attributes) {
+                ASSERT_EQ(::setxattr("CFGDAXO.DAT", name.c_str(), value.data(), value.size(), 0), 0)
+                    << name;
+            }
+            // Given after the old file was made, which has none.
+            if (c.directoryAcl) {
+                const std::string acl = aclGivingUser(kUser + 8, 7);
+                ASSERT_EQ(::setxattr(".", "system.posix_acl_default", acl.data(), acl.size(), 0),
+                          0);
+            }
+            const std::map<std::string, std::string> before = attributesOf("CFGDAXO.DAT");
+            struct stat old;
+            ASSERT_EQ(::stat("CFGDAXO.DAT", &old), 0);
+            const ChildRun run =
+                writeConfigInChild(7, 1, [&c] { return !c.asUser || becomeUser(kUser); });
+            ASSERT_NE(run.status, 99);
+            EXPECT_EQ(run.status, 0) << run.output;
+            EXPECT_EQ(fileContents("CFGDAXO.DAT"), kNewLine);
+            EXPECT_EQ(attributesOf("CFGDAXO.DAT"), before);
+            struct stat after;
+            ASSERT_EQ(::stat("CFGDAXO.DAT", &after), 0);
+            EXPECT_EQ(after.st_mode, old.st_mode);
+            EXPECT_EQ(after.st_uid, kUser);
+            EXPECT_EQ(after.st_ino == old.st_ino, c.inPlace);
+            EXPECT_EQ(scratch.entries(), std::set<std::string>{"CFGDAXO.DAT"});
+        }
     }
 }
 

@@ -8,7 +8,10 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "host_files.h"
 #include "support/child_writer.h"
 #include "support/scratch_directory.h"
 #include "support/small_filesystem.h"
@@ -76,6 +79,66 @@ TEST(RewriteInPlace, WhereTheDirectoryForbidsTheReplace) {
     }
 }
 
+// In a shared sticky directory another user may plant CFGDAXO.DAT as a name for a file of the
+// running user's. A link is followed only as the kernel's protected_symlinks rule would allow
+// (whether or not it is switched on): made by this user or by the directory's owner. A planted
+// hard link is cut off by the replace rather than written through.
+TEST(RewriteInPlace, ANamePlantedInASharedDirectoryNeverWritesTheUsersFile) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a second user needs root: run the tests as root to check planted names";
+    }
+    enum class Planted { kSymbolicLink, kHardLink };
+    struct Case {
+        const char* name;
+        Planted planted;
+        uid_t planter;
+        uid_t directoryOwner;
+        const char* report;     // "" when the run succeeds
+        const char* ownFileEnd; // what the user's own file holds afterwards
+    };
+    const Case cases[] = {
+        {"another user's link is refused", Planted::kSymbolicLink, kOtherUser, 0,
+         "\r\nPath/File access error in module DAXOINTR at address 0003:0001\r\n", "15,1,0\r\n"},
+        {"a link of the directory's owner is followed", Planted::kSymbolicLink, kOtherUser,
+         kOtherUser, "", "7,1,0\r\n"},
+        {"the user's own link is itself replaced", Planted::kSymbolicLink, kUser, 0, "",
+         "15,1,0\r\n"},
+        {"another name of the user's file is cut off", Planted::kHardLink, kOtherUser, 0, "",
+         "15,1,0\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory scratch;
+        ASSERT_EQ(::chmod(scratch.path().c_str(), 0755), 0);
+        const std::string home = scratch.path() + "/home";
+        ASSERT_EQ(::mkdir(home.c_str(), 0755), 0);
+        ASSERT_EQ(::chown(home.c_str(), kUser, kUser), 0);
+        const std::string own = home + "/own.dat";
+        writeFileContents(own, kOldLine);
+        ASSERT_EQ(::chown(own.c_str(), kUser, kUser), 0);
+        const std::string shared = scratch.path() + "/shared";
+        ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+        ASSERT_EQ(::chown(shared.c_str(), c.directoryOwner, c.directoryOwner), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+        const std::string name = shared + "/CFGDAXO.DAT";
+        if (c.planted == Planted::kSymbolicLink) {
+            ASSERT_EQ(::symlink(own.c_str(), name.c_str()), 0);
+            ASSERT_EQ(::lchown(name.c_str(), c.planter, c.planter), 0);
+        } else {
+            ASSERT_EQ(::link(own.c_str(), name.c_str()), 0);
+        }
+
+        const ChildRun run = writeConfigInChild(
+            7, 1, [&shared] { return ::chdir(shared.c_str()) == 0 && becomeUser(kUser); });
+        ASSERT_NE(run.status, 99) << "cannot become user " << kUser;
+        EXPECT_EQ(run.status, c.report[0] == '\0' ? 0 : 1);
+        EXPECT_EQ(run.output, c.report);
+        EXPECT_EQ(fileContents(own), c.ownFileEnd);
+        EXPECT_EQ(fileContents(name), c.report[0] == '\0' ? kNewLine : kOldLine);
+        EXPECT_EQ(ScratchDirectory::entriesOf(shared), std::set<std::string>{"CFGDAXO.DAT"});
+    }
+}
+
 TEST(RewriteInPlace, AFileWithSeveralNamesKeepsThemAll) {
     ScratchDirectory scratch;
     writeFileContents("CFGDAXO.DAT", kOldLine);
@@ -101,6 +164,66 @@ TEST(RewriteInPlace, AFileWithSeveralNamesKeepsThemAll) {
     EXPECT_EQ(statOf("CFGDAXO.DAT").st_ino, inode);
     EXPECT_EQ(statOf("CFGDAXO.DAT").st_nlink, 2u);
     EXPECT_EQ(scratch.entries(), (std::set<std::string>{"CFGDAXO.DAT", "OTHER.DAT"}));
+}
+
+// Runs that rewrite the file in place at the same moment take turns: the second waits until the
+// first has written, cut and flushed the file, so it ends as one whole line, never a mix.
+int startSignal[2] = {-1, -1};
+pid_t secondWriter = -1;
+int secondWriterStatus = -1;
+
+// Called between the first run's write and its cut: lets the second run go, and gives it long
+// enough to finish where nothing holds it back.
+void letTheSecondWriterRun() {
+    if (startSignal[1] < 0) {
+        return;
+    }
+    if (::write(startSignal[1], "g", 1) != 1) {
+        ADD_FAILURE() << "the second run cannot be started";
+    }
+    ::close(startSignal[1]);
+    startSignal[1] = -1;
+    for (int i = 0; i < 100 && secondWriterStatus < 0; ++i) {
+        int status = 0;
+        if (::waitpid(secondWriter, &status, WNOHANG) == secondWriter) {
+            secondWriterStatus = WEXITSTATUS(status);
+        }
+        ::usleep(5000);
+    }
+}
+
+TEST(RewriteInPlace, ConcurrentRewritesLeaveOneWholeLine) {
+    ScratchDirectory scratch;
+    writeFileContents("CFGDAXO.DAT", "7,0,0\r\n");
+    ASSERT_EQ(::link("CFGDAXO.DAT", "OTHER.DAT"), 0);
+    // The second run waits, before it opens the file, for the first to be between its write
+    // and its cut.
+    ASSERT_EQ(::pipe(startSignal), 0);
+    secondWriter = ::fork();
+    if (secondWriter == 0) {
+        ::close(startSignal[1]);
+        char go = 0;
+        if (::read(startSignal[0], &go, 1) != 1) {
+            ::_exit(98);
+        }
+        ::_exit(writeConfigHere(7, 0));
+    }
+    ::close(startSignal[0]);
+    // This run writes the longer line.
+    hostFileSetRewriteHook(letTheSecondWriterRun);
+    std::string output;
+    const int status = writeConfigHere(15, 1, &output);
+    hostFileSetRewriteHook(nullptr);
+    EXPECT_LT(startSignal[1], 0) << "the file was not rewritten in place";
+    if (startSignal[1] >= 0) {
+        ::close(startSignal[1]);
+    }
+    if (secondWriterStatus < 0) {
+        secondWriterStatus = waitForChild(secondWriter);
+    }
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_EQ(secondWriterStatus, 0);
+    EXPECT_EQ(fileContents("CFGDAXO.DAT"), "7,0,0\r\n") << "the second run's line, whole";
 }
 
 TEST(RewriteInPlace, AFileMountedOverItsName) {

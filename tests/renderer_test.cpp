@@ -57,6 +57,44 @@ TerminalFeatures vt100Features() {
     return vt100;
 }
 
+// Terminals whose locale is not UTF-8: xterm with its alternate set in G0, vt100 with its own in
+// G1 (enacs designates it, SO and SI switch), and one without any.
+TerminalFeatures withoutUtf8(TerminalFeatures features) {
+    features.utf8 = false;
+    return features;
+}
+
+TerminalFeatures vt100WithoutUtf8() {
+    TerminalFeatures vt100 = withoutUtf8(vt100Features());
+    vt100.alternateCharacters = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+    vt100.enterAlternate = "\x0e";
+    vt100.exitAlternate = "\x0f";
+    vt100.enableAlternate = "\x1b(B\x1b)0";
+    return vt100;
+}
+
+TerminalFeatures asciiOnly() {
+    TerminalFeatures ascii = withoutUtf8(TerminalFeatures());
+    ascii.alternateCharacters.clear();
+    ascii.enterAlternate.clear();
+    ascii.exitAlternate.clear();
+    return ascii;
+}
+
+// How a terminal with these features shows each glyph, as the model terminal records it.
+std::array<std::string, 256> shownGlyphs(const TerminalFeatures& features) {
+    const GlyphForms forms =
+        features.utf8
+            ? utf8GlyphForms()
+            : glyphFormsWithoutUtf8(features.enterAlternate.empty() ? std::string()
+                                                                    : features.alternateCharacters);
+    std::array<std::string, 256> shown;
+    for (int code = 0; code < 256; ++code) {
+        shown[code] = (forms[code].alternate ? "alternate " : "") + forms[code].bytes;
+    }
+    return shown;
+}
+
 TerminalFeatures tmuxFeatures() {
     TerminalFeatures tmux;
     tmux.backColourErase = false;
@@ -86,11 +124,11 @@ std::string describe(const ModelTerminal::Cell& cell, bool blank) {
 
 // How a PC cell must look on the terminal.
 ModelTerminal::Cell expectedCell(ColourDepth depth, uint8_t character, uint8_t attribute,
-                                 bool& blank) {
+                                 bool& blank, const std::array<std::string, 256>* glyphs) {
     ModelTerminal::Cell cell;
     const bool invisible = depth == ColourDepth::kMonochrome && (attribute & 0x77) == 0;
     blank = character == 0x00 || character == 0x20 || character == 0xFF || invisible;
-    cell.glyph = blank ? " " : cp437ToUtf8(character);
+    cell.glyph = blank ? " " : glyphs != nullptr ? (*glyphs)[character] : cp437ToUtf8(character);
     if (depth == ColourDepth::kMonochrome) {
         cell.reverse = (attribute & 0x77) == 0x70;
         cell.underline = !cell.reverse && !invisible && (attribute & 0x07) == 0x01;
@@ -110,14 +148,15 @@ ModelTerminal::Cell expectedCell(ColourDepth depth, uint8_t character, uint8_t a
 
 // Every visible cell of the terminal looks as the frame says.
 void expectShows(const ModelTerminal& terminal, ColourDepth depth, const ScreenFrame& frame,
-                 int rows = 25, int columns = 80) {
+                 int rows = 25, int columns = 80,
+                 const std::array<std::string, 256>* glyphs = nullptr) {
     int wrong = 0;
     for (int row = 0; row < rows && wrong < 3; ++row) {
         for (int column = 0; column < columns && wrong < 3; ++column) {
             const int cell = row * 80 + column;
             bool blank = false;
             const ModelTerminal::Cell wanted =
-                expectedCell(depth, frame.page[cell * 2], frame.page[cell * 2 + 1], blank);
+                expectedCell(depth, frame.page[cell * 2], frame.page[cell * 2 + 1], blank, glyphs);
             const std::string shown = describe(terminal.at(row, column), blank);
             if (shown != describe(wanted, blank)) {
                 ADD_FAILURE() << "row " << row + 1 << " column " << column + 1 << ": shows "
@@ -185,19 +224,25 @@ TEST(ScreenRenderer, TheTerminalShowsEveryFrameExactly) {
         {"a smaller xterm", ColourDepth::kAnsi16, TerminalFeatures(), 20, 60},
         {"xterm with output processing off", ColourDepth::kAnsi16, rawXtermFeatures(), 25, 80},
         {"a wider tmux", ColourDepth::kAnsi16, tmuxFeatures(), 30, 100},
+        {"xterm without UTF-8", ColourDepth::kAnsi16, withoutUtf8(TerminalFeatures()), 25, 80},
+        {"vt100 without UTF-8", ColourDepth::kMonochrome, vt100WithoutUtf8(), 25, 80},
+        {"without UTF-8 or line graphics", ColourDepth::kAnsi16, asciiOnly(), 25, 80},
     };
     for (const Terminal& t : terminals) {
         SCOPED_TRACE(t.name);
         ScreenRenderer renderer(t.depth, t.features);
         renderer.setTerminalSize(t.rows, t.columns);
         ModelTerminal terminal(t.rows, t.columns, t.features.backColourErase);
+        terminal.setUtf8(t.features.utf8);
+        const std::array<std::string, 256> glyphs = shownGlyphs(t.features);
         ScreenFrame frame = blankFrame();
         uint32_t seed = 2024;
         for (int step = 0; step < 300 && !testing::Test::HasFailure(); ++step) {
             SCOPED_TRACE("step " + std::to_string(step));
             changeFrame(frame, seed);
             terminal.feed(renderer.update(frame));
-            expectShows(terminal, t.depth, frame, std::min(t.rows, 25), std::min(t.columns, 80));
+            expectShows(terminal, t.depth, frame, std::min(t.rows, 25), std::min(t.columns, 80),
+                        &glyphs);
             // Autowrap goes off before the last column is written, where the terminal can.
             EXPECT_FALSE(terminal.wroteLastColumnWithAutowrap() && !t.features.autowrapOff.empty());
             EXPECT_EQ(renderer.update(frame), "") << "an unchanged screen costs nothing";
@@ -270,6 +315,56 @@ TEST(ScreenRenderer, ChangedCellsAreSentWithTheirColoursAndTheShortestMoves) {
         }
         EXPECT_EQ(renderer.update(frame), c.expected);
         EXPECT_EQ(renderer.update(frame), "") << "an unchanged screen costs nothing";
+    }
+}
+
+// Without UTF-8, box lines (double ones as single), shades and the alternate set's symbols go by
+// the terminal's alternate character set as acsc names them, the rest as the nearest ASCII; a
+// terminal without an alternate set gets ASCII for all. The terminal is given it back in ASCII.
+TEST(ScreenRenderer, WithoutUtf8LineGraphicsGoByTheAlternateSetElseAscii) {
+    struct Case {
+        const char* name;
+        TerminalFeatures features;
+        std::string row;     // what row 1 gets for the glyphs below, after the first style
+        std::string restore; // what the restore bytes end with before the cursor position
+    };
+    // A double-line corner, line and corner, a blank, a letter, e acute, a shade, a single-line
+    // tee, a block and a smiling face.
+    const std::string glyphs = "\xC9\xCD\xBB A\x82\xB0\xC3\xDB\x01";
+    const Case cases[] = {
+        {"xterm", withoutUtf8(TerminalFeatures()), "\x1b(0lqk\x1b(B Ae\x1b(0at\x1b(B#@",
+         "\x1b[2 q\x1b(B"},
+        {"vt100", vt100WithoutUtf8(),
+         "\x0elqk\x0f Ae\x0e"
+         "at\x0f#@",
+         "\x0f"},
+        {"no alternate set", asciiOnly(), "+-+ Ae#+#@", "\x1b[2 q"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenRenderer renderer(ColourDepth::kAnsi16, c.features);
+        ScreenFrame frame = blankFrame();
+        for (size_t i = 0; i < glyphs.size(); ++i) {
+            put(frame, 1, static_cast<int>(i) + 1, static_cast<uint8_t>(glyphs[i]), 0x07);
+        }
+        const std::string bytes = renderer.update(frame);
+        EXPECT_NE(bytes.find(c.row), std::string::npos) << testing::PrintToString(bytes);
+        if (!c.features.enableAlternate.empty()) {
+            EXPECT_NE(bytes.find(c.features.enableAlternate), std::string::npos);
+        }
+        // The last update leaves the alternate set where its last glyph went in it.
+        put(frame, 1, 20, 0xB0, 0x07);
+        const std::string last = renderer.finish(frame, 2, 1);
+        if (!c.features.exitAlternate.empty()) {
+            const size_t shade = last.find(c.features.enterAlternate);
+            ASSERT_NE(shade, std::string::npos) << testing::PrintToString(last);
+            EXPECT_NE(last.find(c.features.exitAlternate, shade), std::string::npos)
+                << testing::PrintToString(last);
+        }
+        const std::string restore = terminalRestoreBytes(c.features, 1, 1);
+        ASSERT_TRUE(restore.ends_with("\x1b[1;1H"));
+        EXPECT_TRUE(restore.substr(0, restore.size() - 6).ends_with(c.restore))
+            << testing::PrintToString(restore);
     }
 }
 

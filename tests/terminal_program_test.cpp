@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,6 +88,54 @@ TEST(RunInTerminal, TakesAnyCallableAndCallsItWhereItStands) {
             return status != 1 ? kProgramStatusWrong : after ? kEffectMissing : kBodyAsExpected;
         }),
         kBodyAsExpected);
+}
+
+// A stack limit below what the program needs is raised where the hard limit allows it; else the
+// program ends at once with a message and status 1, rather than crashing as it starts.
+TEST(RunInTerminal, AStackLimitTooLowIsRaisedOrEndsTheProgramWithAMessage) {
+    struct Case {
+        const char* name;
+        rlim_t soft, hard;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"soft and hard limit 128 KiB", 128 * 1024, 128 * 1024, 1,
+         "unit_tests: the stack limit (128 KiB) is below the 256 KiB it needs\n"},
+        {"soft limit 128 KiB, hard limit 1 MiB", 128 * 1024, 1024 * 1024, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int channel[2];
+        ASSERT_EQ(::pipe(channel), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            ::dup2(channel[1], 2);
+            ::close(channel[0]);
+            const int nowhere = ::open("/dev/null", O_WRONLY);
+            ::dup2(nowhere, 1);
+            // A terminal type with a terminfo description: reading it takes the most stack.
+            ::setenv("TERM", "xterm-256color", 1);
+            const rlimit limit = {c.soft, c.hard};
+            if (::setrlimit(RLIMIT_STACK, &limit) != 0) {
+                _exit(99);
+            }
+            _exit(runInTerminal("TEST", [] {}));
+        }
+        ::close(channel[1]);
+        std::string message;
+        char buffer[256];
+        ssize_t n;
+        while ((n = ::read(channel[0], buffer, sizeof buffer)) > 0) {
+            message.append(buffer, static_cast<size_t>(n));
+        }
+        ::close(channel[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        EXPECT_EQ(message, c.message);
+    }
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include "front_end.h"
+#include "support/damaged_terminfo.h"
+#include "support/scratch_directory.h"
 #include "terminal/screen_renderer.h"
 #include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_name.h"
@@ -131,6 +133,43 @@ TEST(TerminalType, TheAdapterInAPseudoTerminalForEachTerm) {
         SCOPED_TRACE(c.term == nullptr ? "(unset)" : std::string(c.term).substr(0, 40));
         int status = -1;
         const std::string output = runWithTerm(c.term, showAdapter, status);
+        EXPECT_EQ(status, 0);
+        EXPECT_NE(output.find(c.adapter), std::string::npos) << output;
+    }
+}
+
+// An entry of TERMINFO's that is damaged is taken as unusable (an ANSI colour terminal), however
+// it is damaged, and never crashes the program; a sound one there is used.
+TEST(TerminalType, ADamagedTerminfoEntryIsTakenAsUnusable) {
+    const std::string xterm = systemEntry("xterm-256color");
+    const std::string vt100 = systemEntry("vt100");
+    ASSERT_FALSE(xterm.empty());
+    ASSERT_FALSE(vt100.empty());
+    const EntryLayout x = layoutOf(xterm);
+    const EntryLayout v = layoutOf(vt100);
+    struct Case {
+        const char* name;
+        const char* term;
+        std::string entry;
+        const char* adapter;
+    };
+    std::string farName = xterm, pastTable = vt100;
+    setShortAt(farName, x.extendedStringNameOffsetsAt, -24392);
+    setShortAt(pastTable, v.stringOffsetsAt, v.tableSize);
+    const Case cases[] = {
+        {"an extended name offset far outside the table", "xterm-256color", farName,
+         "adapter: colour"},
+        {"a string offset past the table", "vt100", pastTable, "adapter: colour"},
+        {"a sound entry", "vt100", vt100, "adapter: monochrome"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory scratch;
+        placeEntry(scratch.path() + "/terminfo", c.term, c.entry);
+        ::setenv("TERMINFO", (scratch.path() + "/terminfo").c_str(), 1);
+        int status = -1;
+        const std::string output = runWithTerm(c.term, showAdapter, status);
+        ::unsetenv("TERMINFO");
         EXPECT_EQ(status, 0);
         EXPECT_NE(output.find(c.adapter), std::string::npos) << output;
     }

@@ -2,9 +2,13 @@
 
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
+#include <set>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "console_errors.h"
@@ -22,31 +26,50 @@ enum class Route {
     kInPlace, // the existing file rewritten where it is
 };
 
-Route route = Route::kNone;
-std::string targetPath;
-std::string targetDirectory; // ends with '/': where the temporary file goes, beside the target
-std::string targetBase;
-bool targetExists = false;
-int targetFd = -1; // the existing file, open for writing (and reading where allowed)
-bool targetReadable = false;
-int temporaryFd = -1; // the new contents while they go by a temporary file
-bool temporaryUnnamed = false;
-// What the temporary file gets of the old file: its permission bits, its owner where allowed.
-mode_t temporaryMode = 0600;
-bool keepOwner = false;
-uid_t ownerUid = 0;
-gid_t ownerGid = 0;
-std::string pendingContents;
+// The one output file while it is open; a fresh value when none is.
+struct OutputFile {
+    Route route = Route::kNone;
+    std::string path;
+    std::string directory; // ends with '/': where the temporary file goes, beside the target
+    std::string base;
+    bool exists = false;
+    int fd = -1; // the existing file, open for writing (and reading where allowed)
+    bool readable = false;
+    // The name may have been made by another user for a file of this user's (a hard link in a
+    // shared directory): it is replaced, never written through.
+    bool inPlaceUnsafe = false;
+    int temporaryFd = -1; // the new contents while they go by a temporary file
+    bool temporaryUnnamed = false;
+    // What the temporary file gets of the old file: its permission bits, its owner where
+    // allowed.
+    mode_t temporaryMode = 0600;
+    bool keepOwner = false;
+    uid_t ownerUid = 0;
+    gid_t ownerGid = 0;
+    std::string pendingContents;
+};
+
+OutputFile file;
+void (*rewriteHook)() = nullptr;
 
 // The temporary file's name while it has one, for the signal handler: the name is complete
-// before the flag is set, and the flag is cleared before the name changes.
-char temporaryPath[4096] = {0};
-volatile sig_atomic_t temporaryNamed = 0;
+// before the flag is set, and the flag is cleared before the name changes. Apart from the file
+// above, as the handler may read it at any moment.
+struct NameForSignals {
+    char path[4096];
+    volatile sig_atomic_t named;
+};
+NameForSignals nameForSignals = {{0}, 0};
+
+// How long a rewrite in place waits for another program's lock on the file, and how often it
+// asks again meanwhile.
+const int kLockWaitMilliseconds = 5000;
+const int kLockRetryMilliseconds = 10;
 
 void setTemporaryName(const std::string& path) {
-    temporaryNamed = 0;
-    std::snprintf(temporaryPath, sizeof temporaryPath, "%s", path.c_str());
-    temporaryNamed = 1;
+    nameForSignals.named = 0;
+    std::snprintf(nameForSignals.path, sizeof nameForSignals.path, "%s", path.c_str());
+    nameForSignals.named = 1;
 }
 
 // Holds the ending signals back while it lives: from the moment a temporary file has a name in
@@ -75,21 +98,18 @@ void closeDescriptor(int& fd) {
 }
 
 void dropTemporary() {
-    closeDescriptor(temporaryFd);
-    if (temporaryNamed) {
-        temporaryNamed = 0;
-        ::unlink(temporaryPath);
+    closeDescriptor(file.temporaryFd);
+    if (nameForSignals.named) {
+        nameForSignals.named = 0;
+        ::unlink(nameForSignals.path);
     }
-    temporaryUnnamed = false;
+    file.temporaryUnnamed = false;
 }
 
 void reset() {
     dropTemporary();
-    closeDescriptor(targetFd);
-    targetReadable = false;
-    targetExists = false;
-    pendingContents.clear();
-    route = Route::kNone;
+    closeDescriptor(file.fd);
+    file = OutputFile();
 }
 
 // Errors that say the replace by rename cannot be done here although the file itself may be
@@ -101,6 +121,21 @@ bool replaceImpossible(int error, bool directoryStep) {
         return true;
     }
     return directoryStep && (error == EACCES || error == EPERM || error == EBUSY);
+}
+
+// A directory where other users may make names (sticky and writable by all, like /tmp): a name
+// there may have been planted by someone else.
+bool isSharedDirectory(const struct stat& directory) {
+    return S_ISDIR(directory.st_mode) && (directory.st_mode & S_ISVTX) != 0 &&
+           (directory.st_mode & S_IWOTH) != 0;
+}
+
+// Whether a symbolic link may be followed to write through it: the rule of the kernel's
+// protected_symlinks, applied whether or not the kernel has it on. In a shared directory only a
+// link of this user's or of the directory's owner is followed.
+bool mayFollowLink(const struct stat& link, const struct stat& directory) {
+    return !isSharedDirectory(directory) || link.st_uid == ::geteuid() ||
+           link.st_uid == directory.st_uid;
 }
 
 int writeWholeAt(int fd, const std::string& bytes, off_t offset) {
@@ -135,59 +170,148 @@ bool readWhole(int fd, std::string& bytes) {
 }
 
 void syncDirectory() {
-    const int directory = ::open(targetDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int directory = ::open(file.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directory >= 0) {
         ::fsync(directory);
         ::close(directory);
     }
 }
 
-// The existing file, opened for writing: the check that it may be written, and the way to
-// rewrite it in place should the rename turn out impossible.
-int16_t openTarget() {
-    targetFd = ::open(targetPath.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
-    targetReadable = targetFd >= 0;
-    if (targetFd < 0 && errno == EACCES) {
-        targetFd = ::open(targetPath.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+// The names of a file's extended attributes: 0 or errno.
+int attributeNames(int fd, std::set<std::string>& names) {
+    names.clear();
+    std::string list;
+    for (;;) {
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size < 0) {
+            // A file system without extended attributes has none to keep.
+            return errno == ENOTSUP ? 0 : errno;
+        }
+        list.resize(static_cast<size_t>(size));
+        const ssize_t got = ::flistxattr(fd, list.data(), list.size());
+        if (got >= 0) {
+            list.resize(static_cast<size_t>(got));
+            break;
+        }
+        if (errno != ERANGE) {
+            return errno;
+        }
     }
-    return targetFd < 0 ? hostOpenErrorToConsole(errno) : 0;
+    for (size_t at = 0; at < list.size();) {
+        const size_t end = list.find('\0', at);
+        names.insert(list.substr(at, end - at));
+        at = end == std::string::npos ? list.size() : end + 1;
+    }
+    return 0;
 }
 
+int attributeValue(int fd, const std::string& name, std::string& value) {
+    for (;;) {
+        const ssize_t size = ::fgetxattr(fd, name.c_str(), nullptr, 0);
+        if (size < 0) {
+            return errno;
+        }
+        value.resize(static_cast<size_t>(size));
+        const ssize_t got = ::fgetxattr(fd, name.c_str(), value.data(), value.size());
+        if (got >= 0) {
+            value.resize(static_cast<size_t>(got));
+            return 0;
+        }
+        if (errno != ERANGE) {
+            return errno;
+        }
+    }
+}
+
+// Gives the temporary file the old file's extended attributes (user attributes, access control
+// lists, security labels), and takes away those it got that the old file lacks (a default list
+// of the directory): 0, or errno when one cannot be read or set.
+int copyAttributes() {
+    std::set<std::string> old, made;
+    int error = attributeNames(file.fd, old);
+    if (error == 0) {
+        error = attributeNames(file.temporaryFd, made);
+    }
+    if (error != 0) {
+        return error;
+    }
+    for (const std::string& name : made) {
+        if (old.count(name) == 0) {
+            // One the system keeps on every file (a security label) cannot go, and need not.
+            ::fremovexattr(file.temporaryFd, name.c_str());
+        }
+    }
+    std::string value;
+    for (const std::string& name : old) {
+        error = attributeValue(file.fd, name, value);
+        if (error == ENODATA) {
+            continue; // gone meanwhile
+        }
+        if (error == 0 &&
+            ::fsetxattr(file.temporaryFd, name.c_str(), value.data(), value.size(), 0) != 0) {
+            error = errno;
+        }
+        if (error != 0) {
+            return error;
+        }
+    }
+    return 0;
+}
+
+// What the temporary file takes of the old one: its owner where allowed, its extended attributes
+// and its permission bits, in that order (a change of owner drops some attributes, a list of
+// access sets the bits).
 int applyPermissions(int fd) {
-    if (keepOwner && ::fchown(fd, ownerUid, ownerGid) != 0) {
+    if (file.keepOwner && ::fchown(fd, file.ownerUid, file.ownerGid) != 0) {
         // Only root may give a file away; an ordinary user's file keeps that user anyway.
     }
-    return ::fchmod(fd, temporaryMode) == 0 ? 0 : errno;
+    if (file.exists) {
+        const int error = copyAttributes();
+        if (error != 0) {
+            return error;
+        }
+    }
+    return ::fchmod(fd, file.temporaryMode) == 0 ? 0 : errno;
 }
 
 int createNamed() {
-    std::string path;
     const EndingSignalsHeld held;
-    const int error = createNamedTemporary(targetDirectory, targetBase, temporaryFd, path);
-    if (error == 0) {
-        temporaryUnnamed = false;
-        setTemporaryName(path);
+    const TemporaryFile made = createNamedTemporary(file.directory, file.base);
+    if (made.error == 0) {
+        file.temporaryFd = made.fd;
+        file.temporaryUnnamed = false;
+        setTemporaryName(made.path);
     }
-    return error;
+    return made.error;
 }
 
-int createTemporary() {
-    int error = createUnnamedTemporary(targetDirectory, temporaryFd);
+// Makes the temporary file and gives it what it takes of the old one. `copied` tells a failure
+// to make it from one to give it the old file's attributes.
+int createTemporary(bool& copied) {
+    copied = true;
+    const TemporaryFile made = createUnnamedTemporary(file.directory);
+    int error = made.error;
     if (error == 0) {
-        temporaryUnnamed = true;
+        file.temporaryFd = made.fd;
+        file.temporaryUnnamed = true;
     } else {
         // A file system without unnamed files, or a directory where none can be made: a named
         // file then says what is wrong, if anything (a deleted directory refuses O_TMPFILE with
         // EPERM but a name with ENOENT).
         error = createNamed();
     }
-    return error == 0 ? applyPermissions(temporaryFd) : error;
+    if (error != 0) {
+        return error;
+    }
+    error = applyPermissions(file.temporaryFd);
+    copied = error == 0;
+    return error;
 }
 
 // Whether a failed link says that the unnamed file cannot be linked at all (no /proc and no
 // privilege: ENOENT although the directory is there), rather than a fault of the directory.
 bool cannotLinkUnnamed(int error) {
-    return error == ENOENT && ::access(targetDirectory.c_str(), F_OK) == 0;
+    return error == ENOENT && ::access(file.directory.c_str(), F_OK) == 0;
 }
 
 // Where the unnamed file cannot be linked, the contents go to a named temporary file instead.
@@ -195,12 +319,12 @@ int redoAsNamed() {
     dropTemporary();
     int error = createNamed();
     if (error == 0) {
-        error = applyPermissions(temporaryFd);
+        error = applyPermissions(file.temporaryFd);
     }
     if (error == 0) {
-        error = writeWholeAt(temporaryFd, pendingContents, 0);
+        error = writeWholeAt(file.temporaryFd, file.pendingContents, 0);
     }
-    if (error == 0 && ::fsync(temporaryFd) != 0) {
+    if (error == 0 && ::fsync(file.temporaryFd) != 0) {
         error = errno;
     }
     return error;
@@ -211,36 +335,74 @@ int redoAsNamed() {
 int nameUnnamedTemporary(bool& placed) {
     placed = false;
     int error = EEXIST;
-    if (!targetExists) {
-        error = linkUnnamedTemporary(temporaryFd, targetPath);
+    if (!file.exists) {
+        error = linkUnnamedTemporary(file.temporaryFd, file.path);
         placed = error == 0;
     }
     if (error == EEXIST) {
-        std::string path;
         const EndingSignalsHeld held;
-        error = linkUnnamedUnderTemporaryName(temporaryFd, targetDirectory, targetBase, path);
+        const TemporaryFile named =
+            linkUnnamedUnderTemporaryName(file.temporaryFd, file.directory, file.base);
+        error = named.error;
         if (error == 0) {
-            setTemporaryName(path);
+            setTemporaryName(named.path);
         }
     }
     return cannotLinkUnnamed(error) ? redoAsNamed() : error;
 }
 
+void sleepMilliseconds(int milliseconds) {
+    const timespec pause = {0, milliseconds * 1000000L};
+    ::nanosleep(&pause, nullptr);
+}
+
+// Locks the file against other runs that rewrite it at the same time (and readers that lock
+// it), waiting a while for one that holds it: 0, or EWOULDBLOCK when the lock stays taken. On a
+// file system without locks the file is rewritten unlocked.
+int lockForRewrite() {
+    for (int waited = 0;; waited += kLockRetryMilliseconds) {
+        if (::flock(file.fd, LOCK_EX | LOCK_NB) == 0) {
+            return 0;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EWOULDBLOCK) {
+            return 0;
+        }
+        if (waited >= kLockWaitMilliseconds) {
+            return EWOULDBLOCK;
+        }
+        sleepMilliseconds(kLockRetryMilliseconds);
+    }
+}
+
 // Writes the new contents over the old from the start, cuts the file to their length and
-// flushes it. A failure halfway puts the old contents back where they could be read.
+// flushes it, holding the file's lock throughout (closing the file gives it up). A failure
+// halfway puts the old contents back where they could be read.
 int16_t rewriteInPlace() {
+    if (file.inPlaceUnsafe) {
+        return kErrorPathFileAccess;
+    }
+    int error = lockForRewrite();
+    if (error != 0) {
+        return hostWriteErrorToConsole(error);
+    }
     std::string old;
-    const bool haveOld = targetReadable && readWhole(targetFd, old);
-    int error = writeWholeAt(targetFd, pendingContents, 0);
-    if (error == 0 && ::ftruncate(targetFd, static_cast<off_t>(pendingContents.size())) != 0) {
+    const bool haveOld = file.readable && readWhole(file.fd, old);
+    error = writeWholeAt(file.fd, file.pendingContents, 0);
+    if (error == 0 && rewriteHook != nullptr) {
+        rewriteHook();
+    }
+    if (error == 0 && ::ftruncate(file.fd, static_cast<off_t>(file.pendingContents.size())) != 0) {
         error = errno;
     }
-    if (error == 0 && ::fsync(targetFd) != 0) {
+    if (error == 0 && ::fsync(file.fd) != 0) {
         error = errno;
     }
-    if (error != 0 && haveOld && writeWholeAt(targetFd, old, 0) == 0 &&
-        ::ftruncate(targetFd, static_cast<off_t>(old.size())) == 0) {
-        ::fsync(targetFd);
+    if (error != 0 && haveOld && writeWholeAt(file.fd, old, 0) == 0 &&
+        ::ftruncate(file.fd, static_cast<off_t>(old.size())) == 0) {
+        ::fsync(file.fd);
     }
     return error == 0 ? 0 : hostWriteErrorToConsole(error);
 }
@@ -248,9 +410,9 @@ int16_t rewriteInPlace() {
 // A step of the replace failed with `error`: the file is rewritten in place where only the
 // replace is impossible, else the failure stands.
 int16_t afterReplaceFailure(int error, bool directoryStep) {
-    if (targetExists && replaceImpossible(error, directoryStep)) {
+    if (file.exists && replaceImpossible(error, directoryStep)) {
         dropTemporary();
-        route = Route::kInPlace;
+        file.route = Route::kInPlace;
         return rewriteInPlace();
     }
     // A target that became a directory is refused as one found at the opening.
@@ -259,26 +421,50 @@ int16_t afterReplaceFailure(int error, bool directoryStep) {
 }
 
 int16_t commitByReplace() {
-    if (::fsync(temporaryFd) != 0) {
+    if (::fsync(file.temporaryFd) != 0) {
         return afterReplaceFailure(errno, false);
     }
     bool placed = false;
-    if (temporaryUnnamed) {
+    if (file.temporaryUnnamed) {
         const int error = nameUnnamedTemporary(placed);
         if (error != 0) {
             return afterReplaceFailure(error, true);
         }
     }
-    if (!placed && ::rename(temporaryPath, targetPath.c_str()) != 0) {
+    if (!placed && ::rename(nameForSignals.path, file.path.c_str()) != 0) {
         return afterReplaceFailure(errno, true);
     }
-    temporaryNamed = 0;
+    nameForSignals.named = 0;
     // The file stays open, and locked, until its name is the target's. Its data are on disk
     // already, so closing it cannot fail in a way that matters.
-    closeDescriptor(temporaryFd);
-    removeAbandonedTemporaries(targetDirectory, targetBase);
+    closeDescriptor(file.temporaryFd);
+    removeAbandonedTemporaries(file.directory, file.base);
     // Make the rename (and the removals) durable.
     syncDirectory();
+    return 0;
+}
+
+// Opens the existing file `opened` (as stat found it; `link`: what the name itself is) for
+// writing: the check that it may be written, and the way to rewrite it in place should the
+// rename turn out impossible. The name is followed only where it was a link that may be
+// followed, and the file opened must be the one found.
+int16_t openExisting(const struct stat& found, bool followLink) {
+    const int noFollow = followLink ? 0 : O_NOFOLLOW;
+    file.fd = ::open(file.path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | noFollow);
+    file.readable = file.fd >= 0;
+    if (file.fd < 0 && errno == EACCES) {
+        file.fd = ::open(file.path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | noFollow);
+    }
+    if (file.fd < 0) {
+        // ELOOP: the name became a link since it was looked at.
+        return errno == ELOOP ? static_cast<int16_t>(kErrorPathFileAccess)
+                              : hostOpenErrorToConsole(errno);
+    }
+    struct stat opened;
+    if (::fstat(file.fd, &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        opened.st_dev != found.st_dev || opened.st_ino != found.st_ino) {
+        return kErrorPathFileAccess;
+    }
     return 0;
 }
 
@@ -293,76 +479,88 @@ int16_t hostFileOpen(const ByteString& name) {
         (fileSizeAction.sa_flags & SA_SIGINFO) == 0 && fileSizeAction.sa_handler == SIG_DFL) {
         std::signal(SIGXFSZ, SIG_IGN);
     }
-    targetPath.assign(reinterpret_cast<const char*>(name.bytes), name.length);
-    const size_t slash = targetPath.rfind('/');
-    targetDirectory = slash == std::string::npos ? "./" : targetPath.substr(0, slash + 1);
-    targetBase = slash == std::string::npos ? targetPath : targetPath.substr(slash + 1);
+    file.path.assign(reinterpret_cast<const char*>(name.bytes), name.length);
+    const size_t slash = file.path.rfind('/');
+    file.directory = slash == std::string::npos ? "./" : file.path.substr(0, slash + 1);
+    file.base = slash == std::string::npos ? file.path : file.path.substr(slash + 1);
 
-    struct stat existing;
-    if (::stat(targetPath.c_str(), &existing) == 0) {
+    struct stat link, existing, directory;
+    const bool named = ::lstat(file.path.c_str(), &link) == 0;
+    const bool isLink = named && S_ISLNK(link.st_mode);
+    const bool directoryKnown = ::stat(file.directory.c_str(), &directory) == 0;
+    if (::stat(file.path.c_str(), &existing) == 0) {
         // A directory of that name, or a file without any write permission (the host's form of
-        // a read-only file, whoever runs the program), may not be opened for writing.
-        if (!S_ISREG(existing.st_mode) || (existing.st_mode & 0222) == 0) {
+        // a read-only file, whoever runs the program), may not be opened for writing; nor may a
+        // link be followed that another user planted in a shared directory.
+        if (!S_ISREG(existing.st_mode) || (existing.st_mode & 0222) == 0 ||
+            (isLink && (!directoryKnown || !mayFollowLink(link, directory)))) {
             return kErrorPathFileAccess;
         }
-        const int16_t error = openTarget();
+        const int16_t error = openExisting(existing, isLink);
         if (error != 0) {
             reset();
             return error;
         }
-        targetExists = true;
-        keepOwner = true;
-        ownerUid = existing.st_uid;
-        ownerGid = existing.st_gid;
-        temporaryMode = existing.st_mode & 07777;
+        file.exists = true;
+        file.keepOwner = true;
+        file.ownerUid = existing.st_uid;
+        file.ownerGid = existing.st_gid;
+        file.temporaryMode = existing.st_mode & 07777;
     } else if (errno != ENOENT) {
         return hostOpenErrorToConsole(errno);
     } else {
-        keepOwner = false;
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        temporaryMode = 0666 & ~mask;
+        file.temporaryMode = 0666 & ~mask;
     }
 
-    // A file with several names keeps them all only when it is rewritten where it is. (A
-    // symbolic link of that name is itself replaced, its target left alone.)
-    struct stat link;
-    if (targetExists && ::lstat(targetPath.c_str(), &link) == 0 && S_ISREG(link.st_mode) &&
-        link.st_nlink > 1) {
-        route = Route::kInPlace;
-        return 0;
+    // A file with several names keeps them all only when it is rewritten where it is; in a
+    // shared directory, though, another user may have made this name for a file of this user's,
+    // and the replace cuts it off instead. (A symbolic link of that name is itself replaced, its
+    // target left alone.)
+    if (file.exists && !isLink && existing.st_nlink > 1) {
+        if (directoryKnown && isSharedDirectory(directory)) {
+            file.inPlaceUnsafe = true;
+        } else {
+            file.route = Route::kInPlace;
+            return 0;
+        }
     }
-    const int error = createTemporary();
+    bool copied = true;
+    const int error = createTemporary(copied);
     if (error == 0) {
-        route = Route::kReplace;
+        file.route = Route::kReplace;
         return 0;
     }
-    if (targetExists && replaceImpossible(error, true)) {
+    // Where the temporary file cannot have the old file's attributes, the old file keeps them by
+    // being rewritten in place.
+    if (file.exists && (!copied || replaceImpossible(error, true)) && !file.inPlaceUnsafe) {
         dropTemporary();
-        route = Route::kInPlace;
+        file.route = Route::kInPlace;
         return 0;
     }
     reset();
-    return hostOpenErrorToConsole(error);
+    return file.exists && !copied ? static_cast<int16_t>(kErrorPathFileAccess)
+                                  : hostOpenErrorToConsole(error);
 }
 
 int16_t hostFileWrite(const uint8_t* bytes, uint16_t length) {
-    if (route == Route::kNone) {
+    if (file.route == Route::kNone) {
         return kErrorPathFileAccess;
     }
-    if (route == Route::kReplace) {
+    if (file.route == Route::kReplace) {
         size_t written = 0;
         while (written < length) {
-            const ssize_t n = ::write(temporaryFd, bytes + written, length - written);
+            const ssize_t n = ::write(file.temporaryFd, bytes + written, length - written);
             if (n < 0 && errno == EINTR) {
                 continue;
             }
             if (n < 0) {
                 const int error = errno;
-                if (targetExists && replaceImpossible(error, false)) {
+                if (file.exists && replaceImpossible(error, false)) {
                     // No room for a second file: the old one takes the new contents at the end.
                     dropTemporary();
-                    route = Route::kInPlace;
+                    file.route = Route::kInPlace;
                     break;
                 }
                 reset();
@@ -371,19 +569,19 @@ int16_t hostFileWrite(const uint8_t* bytes, uint16_t length) {
             written += static_cast<size_t>(n);
         }
     }
-    pendingContents.append(reinterpret_cast<const char*>(bytes), length);
+    file.pendingContents.append(reinterpret_cast<const char*>(bytes), length);
     return 0;
 }
 
 int16_t hostFileCommit(std::string& contents) {
     int16_t error = kErrorPathFileAccess;
-    if (route == Route::kReplace) {
+    if (file.route == Route::kReplace) {
         error = commitByReplace();
-    } else if (route == Route::kInPlace) {
+    } else if (file.route == Route::kInPlace) {
         error = rewriteInPlace();
     }
     if (error == 0) {
-        contents.swap(pendingContents);
+        contents.swap(file.pendingContents);
     }
     reset();
     return error;
@@ -393,9 +591,13 @@ void hostFileAbandon() {
     reset();
 }
 
+void hostFileSetRewriteHook(void (*hook)()) {
+    rewriteHook = hook;
+}
+
 void hostFileAbandonFromSignal() {
-    if (temporaryNamed) {
-        ::unlink(temporaryPath);
+    if (nameForSignals.named) {
+        ::unlink(nameForSignals.path);
     }
 }
 

@@ -33,6 +33,10 @@ void hostFileAbandon();
 // temporary file (an unnamed one goes with the process).
 void hostFileAbandonFromSignal();
 
+// Test seam: `hook` is called in a rewrite in place between writing the new contents and cutting
+// the file to their length (nullptr: none), to act in that instant as another run might.
+void hostFileSetRewriteHook(void (*hook)());
+
 // How host errors map onto the console's messages, for each step of the file's life.
 int16_t hostOpenErrorToConsole(int error);
 int16_t hostWriteErrorToConsole(int error);

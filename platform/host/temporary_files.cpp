@@ -24,9 +24,14 @@ const size_t kRandomDigits = 12;
 // Room left in a file name (at most 255 bytes) for the temporary name's other parts.
 const size_t kLongestBaseInTemporaryName = 200;
 
-bool unnamedAllowed = true;
-uint64_t (*randomSource)() = nullptr;
-void (*namedHook)(const std::string& path) = nullptr;
+// What the tests have set: whether unnamed files may be made, where the random bits come from
+// (nullptr: the kernel), what is called as a file gets its name (nullptr: nothing).
+struct Seams {
+    bool unnamedAllowed = true;
+    uint64_t (*randomSource)() = nullptr;
+    void (*namedHook)(const std::string& path) = nullptr;
+};
+Seams seams;
 
 uint64_t kernelRandom() {
     uint64_t value = 0;
@@ -49,7 +54,7 @@ uint64_t kernelRandom() {
 }
 
 uint64_t nextRandom() {
-    return randomSource != nullptr ? randomSource() : kernelRandom();
+    return seams.randomSource != nullptr ? seams.randomSource() : kernelRandom();
 }
 
 std::string namePrefix(const std::string& base) {
@@ -62,8 +67,8 @@ void holdTemporary(int fd) {
 }
 
 void temporaryNamed(const std::string& path) {
-    if (namedHook != nullptr) {
-        namedHook(path);
+    if (seams.namedHook != nullptr) {
+        seams.namedHook(path);
     }
 }
 
@@ -107,38 +112,45 @@ bool isTemporaryNameOf(const std::string& base, const std::string& name) {
     return true;
 }
 
-int createNamedTemporary(const std::string& directory, const std::string& base, int& fd,
-                         std::string& path) {
+TemporaryFile createNamedTemporary(const std::string& directory, const std::string& base) {
+    TemporaryFile made;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        path = directory + hostTemporaryName(base, nextRandom());
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const std::string path = directory + hostTemporaryName(base, nextRandom());
+        const int fd =
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
             temporaryNamed(path);
             if (keepNewTemporary(fd, path)) {
-                return 0;
+                made.fd = fd;
+                made.path = path;
+                return made;
             }
             // Another run clears it away: a fresh name instead.
             ::close(fd);
-            fd = -1;
             continue;
         }
         if (errno != EEXIST) {
-            return errno;
+            made.error = errno;
+            return made;
         }
     }
-    return EEXIST;
+    made.error = EEXIST;
+    return made;
 }
 
-int createUnnamedTemporary(const std::string& directory, int& fd) {
-    if (!unnamedAllowed) {
-        return EOPNOTSUPP;
+TemporaryFile createUnnamedTemporary(const std::string& directory) {
+    TemporaryFile made;
+    if (!seams.unnamedAllowed) {
+        made.error = EOPNOTSUPP;
+        return made;
     }
-    fd = ::open(directory.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        return errno;
+    made.fd = ::open(directory.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600);
+    if (made.fd < 0) {
+        made.error = errno;
+        return made;
     }
-    holdTemporary(fd);
-    return 0;
+    holdTemporary(made.fd);
+    return made;
 }
 
 int linkUnnamedTemporary(int fd, const std::string& path) {
@@ -157,19 +169,20 @@ int linkUnnamedTemporary(int fd, const std::string& path) {
     return errno;
 }
 
-int linkUnnamedUnderTemporaryName(int fd, const std::string& directory, const std::string& base,
-                                  std::string& path) {
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        path = directory + hostTemporaryName(base, nextRandom());
-        const int error = linkUnnamedTemporary(fd, path);
-        if (error == 0) {
+TemporaryFile linkUnnamedUnderTemporaryName(int fd, const std::string& directory,
+                                            const std::string& base) {
+    TemporaryFile named;
+    named.fd = fd;
+    named.error = EEXIST;
+    for (int attempt = 0; attempt < kNameAttempts && named.error == EEXIST; ++attempt) {
+        const std::string path = directory + hostTemporaryName(base, nextRandom());
+        named.error = linkUnnamedTemporary(fd, path);
+        if (named.error == 0) {
+            named.path = path;
             temporaryNamed(path);
         }
-        if (error != EEXIST) {
-            return error;
-        }
     }
-    return EEXIST;
+    return named;
 }
 
 void removeAbandonedTemporaries(const std::string& directory, const std::string& base) {
@@ -201,15 +214,15 @@ void removeAbandonedTemporaries(const std::string& directory, const std::string&
 }
 
 void hostFileAllowUnnamedTemporary(bool allowed) {
-    unnamedAllowed = allowed;
+    seams.unnamedAllowed = allowed;
 }
 
 void hostFileSetRandomSource(uint64_t (*source)()) {
-    randomSource = source;
+    seams.randomSource = source;
 }
 
 void hostFileSetTemporaryNamedHook(void (*hook)(const std::string& path)) {
-    namedHook = hook;
+    seams.namedHook = hook;
 }
 
 } // namespace screentools

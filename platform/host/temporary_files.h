@@ -13,17 +13,24 @@ std::string hostTemporaryName(const std::string& base, uint64_t random);
 // Whether `name` is one that hostTemporaryName gives for `base`.
 bool isTemporaryNameOf(const std::string& base, const std::string& name);
 
-// A file of a fresh temporary name in `directory` (which ends with '/'), open for writing: 0 with
-// `fd` and `path` set, or errno. A name already taken is passed over.
-int createNamedTemporary(const std::string& directory, const std::string& base, int& fd,
-                         std::string& path);
-// A file without a name in `directory` (O_TMPFILE): 0 with `fd` set, or errno.
-int createUnnamedTemporary(const std::string& directory, int& fd);
+// What making or naming a temporary file gave: 0 or errno, the open file, and its name (empty
+// while it has none).
+struct TemporaryFile {
+    int error = 0;
+    int fd = -1;
+    std::string path;
+};
+
+// A file of a fresh temporary name in `directory` (which ends with '/'), open for writing. A name
+// already taken is passed over.
+TemporaryFile createNamedTemporary(const std::string& directory, const std::string& base);
+// A file without a name in `directory` (O_TMPFILE).
+TemporaryFile createUnnamedTemporary(const std::string& directory);
 // Gives the unnamed file `fd` the name `path`, which must not exist yet: 0 or errno.
 int linkUnnamedTemporary(int fd, const std::string& path);
-// Gives it a fresh temporary name in `directory` instead: 0 with `path` set, or errno.
-int linkUnnamedUnderTemporaryName(int fd, const std::string& directory, const std::string& base,
-                                  std::string& path);
+// Gives it a fresh temporary name in `directory` instead.
+TemporaryFile linkUnnamedUnderTemporaryName(int fd, const std::string& directory,
+                                            const std::string& base);
 // Removes the temporary files of `base` in `directory` that no running program holds: those that
 // a run killed between naming one and its rename left behind.
 void removeAbandonedTemporaries(const std::string& directory, const std::string& base);

@@ -96,4 +96,24 @@ CASES
 run daxointr --adapter mda --help
 [ "$status" = 0 ] && [[ "$out" == "Usage: daxointr"* ]] || fail "--adapter with --help"
 nothing_ran "daxointr --adapter mda --help"
+
+# A stack limit below what the terminal programs need ends them at once, status 1, with a message
+# rather than a crash; a soft limit alone is raised (daxointr then ends as it does without a
+# terminal).
+while IFS='|' read -r program limit expected message; do
+    set +e
+    (
+        ulimit $limit
+        TERM=xterm-256color timeout 20 "$TOOLS/$program" </dev/null >"$WORK/.stdout" 2>"$WORK/.stderr"
+    )
+    status=$?
+    set -e
+    [ "$status" = "$expected" ] && [ "$(head -1 "$WORK/.stderr")" = "$message" ] ||
+        fail "$program with ulimit $limit: status $status, $(cat "$WORK/.stderr")"
+    rm -f CFGDAXO.DAT
+done <<CASES
+daxointr|-s 128|1|daxointr: the stack limit (128 KiB) is below the 256 KiB it needs
+screendemo|-s 128|1|screendemo: the stack limit (128 KiB) is below the 256 KiB it needs
+screendemo|-S -s 128|3|The program waits for a key, but standard input is not a terminal.
+CASES
 echo PASS

@@ -1,6 +1,8 @@
 # Helpers for end-to-end tests in tmux: each test runs its own tmux server with one 80x25 pane,
 # types with send-keys and reads the screen back with capture-pane.
 set -euo pipefail
+# The programs take UTF-8 from the locale; a test that wants a terminal without it says so.
+export LC_ALL=C.UTF-8
 
 E2E_SOCKET="daxo-e2e-$$-${RANDOM}"
 E2E_CONF=$(mktemp)

@@ -1,6 +1,7 @@
 # The console in a real terminal: colours, code page 437 glyphs and the last cell of the screen on
 # a colour terminal; attributes on a terminal without colours; the end status; and what the
-# program writes when its output or input is not the terminal.
+# program writes when its output or input is not the terminal (in UTF-8, or ASCII under a locale
+# without it).
 source "$DAXO_SOURCE_DIR/tests/e2e/lib.sh"
 probe="$DAXO_BUILD_DIR/tests/console_probe"
 
@@ -50,6 +51,11 @@ start_probe xterm-256color "$probe" 1 \>out.txt
 ! grep -q $'\e' "$E2E_WORK/out.txt" || fail "escape sequences in redirected output"
 [ "$(sed -n 4p "$E2E_WORK/out.txt")" = "Box ╔═╗ ☺ ░▒▓█" ] || fail "redirected row 4"
 [ "$(sed -n 6p "$E2E_WORK/out.txt")" = "Done" ] || fail "redirected row 6"
+# ... and where the locale's character set is not UTF-8, the nearest ASCII.
+restart
+start_probe xterm-256color LC_ALL=C "$probe" 1 \>out.txt
+[ "$(exit_status)" = 0 ] || fail "redirected exit status without UTF-8"
+[ "$(sed -n 4p "$E2E_WORK/out.txt")" = "Box +-+ @ ####" ] || fail "redirected row 4 without UTF-8"
 
 # Standard input not a terminal and a wait for a key that can never come: a clear message and
 # status 3, not a hang.

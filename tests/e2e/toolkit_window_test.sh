@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A shadowed double-line window drawn by the toolkit in a real terminal: its outline, its text
-# and the shadow's colours as tmux shows them, then a key ends the program with status 0.
+# and the shadow's colours as tmux shows them, then a key ends the program with status 0; on a
+# terminal without UTF-8 the same window in the terminal's line graphics.
 source "$(dirname "$0")/lib.sh"
 
 program="$DAXO_BUILD_DIR/tests/draw_window"
@@ -51,4 +52,21 @@ grep -qF "$esc[93mShadowed $esc[97mwindow" <<<"$(escape_row 8)" || fail "word no
 keys x
 status=$(wait_for_exit)
 [ "$status" = 0 ] || fail "exit status $status"
+
+# A terminal that does not take UTF-8 (LC_ALL=C): the lines and shades go through its alternate
+# character set as terminfo gives it (xterm's: l q k x m j, and a for the shades), double lines as
+# single ones, and no byte of UTF-8 reaches it.
+tmx kill-server
+start_program "$E2E_WORK" xterm-256color LC_ALL=C "$program"
+wait_for "Press a key"
+expect_row 4 "$(repeat a 80)"
+expect_row 5 "$(repeat a 9)l$(repeat q 19)k$(repeat a 50)"
+expect_row 8 "$(repeat a 9)x  Shadowed window  x$(repeat a 50)"
+expect_row 12 "$(repeat a 9)m$(repeat q 19)j$(repeat a 50)"
+# tmux marks the cells in the alternate set with SO and SI.
+grep -qF $'\x0e' <<<"$(screen_escapes)" || fail "no cell in the alternate character set"
+! LC_ALL=C grep -q $'[\x80-\xff]' <<<"$(screen_text)" || fail "UTF-8 on a terminal without it"
+keys x
+status=$(wait_for_exit)
+[ "$status" = 0 ] || fail "exit status $status without UTF-8"
 echo "PASS"

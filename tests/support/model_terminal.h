@@ -1,7 +1,7 @@
 // A small terminal for tests: it takes the sequences the renderer sends and keeps the cells,
-// the pen, the cursor and the modes they leave, so that a test can check what the screen shows
-// rather than the bytes alone. A sequence it does not know, or a move that the renderer should
-// never make (relative while a wrap is pending, a scroll), fails the test.
+// the pen, the cursor and the modes (the character sets among them) they leave, so that a test can
+// check what the screen shows rather than the bytes alone. A sequence it does not know, or a move
+// that the renderer should never make (relative while a wrap is pending, a scroll), fails the test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -54,10 +54,21 @@ class ModelTerminal {
                 ++i;
             } else if (c == 0x18) {
                 ++i;
+            } else if (c == 0x1b && i + 2 < bytes.size() &&
+                       (bytes[i + 1] == '(' || bytes[i + 1] == ')')) {
+                // Which character set G0 or G1 is: the line-drawing one ('0') or ASCII.
+                (bytes[i + 1] == '(' ? g0LineDrawing_ : g1LineDrawing_) = bytes[i + 2] == '0';
+                i += 3;
+            } else if (c == 0x0e || c == 0x0f) {
+                shiftedOut_ = c == 0x0e; // SO: G1 from now on; SI: G0 again
+                ++i;
             } else {
                 ASSERT_GE(c, 0x20) << "an unexpected control character";
+                ASSERT_TRUE(utf8_ || c < 0x80) << "a byte of UTF-8 on a terminal without it";
                 const size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-                print(bytes.substr(i, length));
+                // A line-drawing glyph shows as "alternate" and the character that names it.
+                print((lineDrawing() && c >= 0x5f && c <= 0x7e ? "alternate " : "") +
+                      bytes.substr(i, length));
                 i += length;
             }
         }
@@ -67,6 +78,10 @@ class ModelTerminal {
         return cells_[static_cast<size_t>(row * columns_ + column)];
     }
     bool autowrap() const { return autowrap_; }
+    // A terminal that does not take UTF-8 fails the test at any byte above ASCII.
+    void setUtf8(bool utf8) { utf8_ = utf8; }
+    // Whether characters now go in the line-drawing set.
+    bool lineDrawing() const { return shiftedOut_ ? g1LineDrawing_ : g0LineDrawing_; }
     // A glyph went into the last column while autowrap was on.
     bool wroteLastColumnWithAutowrap() const { return lastColumnWithAutowrap_; }
     bool cursorVisible() const { return cursorVisible_; }
@@ -196,4 +211,6 @@ class ModelTerminal {
     bool autowrap_ = true;
     bool lastColumnWithAutowrap_ = false;
     bool cursorVisible_ = true;
+    bool utf8_ = true;
+    bool g0LineDrawing_ = false, g1LineDrawing_ = false, shiftedOut_ = false;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "cp437.h"
 #include "pc_screen.h"
 
 namespace screentools {
@@ -83,11 +82,21 @@ std::string terminalRestoreBytes(const TerminalFeatures& features, int row, int 
     if (!features.cursorShape.empty()) {
         bytes += features.cursorShapeReset;
     }
+    if (!features.utf8) {
+        bytes += features.exitAlternate;
+    }
     return bytes + csi(std::to_string(row) + ";" + std::to_string(column), 'H');
 }
 
 ScreenRenderer::ScreenRenderer(ColourDepth depth, TerminalFeatures features)
     : depth_(depth), features_(std::move(features)) {
+    const bool alternateSet = !features_.enterAlternate.empty() && !features_.exitAlternate.empty();
+    glyphs_ = features_.utf8 ? utf8GlyphForms()
+                             : glyphFormsWithoutUtf8(alternateSet ? features_.alternateCharacters
+                                                                  : std::string());
+    for (const GlyphForm& glyph : glyphs_) {
+        alternateUsed_ = alternateUsed_ || glyph.alternate;
+    }
     for (int attribute = 0; attribute < 256; ++attribute) {
         blankLooks_[attribute] = computeLook(0x20, static_cast<uint8_t>(attribute));
         textLooks_[attribute] = computeLook('A', static_cast<uint8_t>(attribute));
@@ -252,7 +261,12 @@ void ScreenRenderer::drawCell(std::string& out, Pen& pen, int row, int column,
         pen.autowrapOff = true;
     }
     setStyle(out, pen, styleFor(look, pen));
-    out += look.glyph == 0x20 ? std::string(" ") : cp437ToUtf8(look.glyph);
+    const GlyphForm& glyph = glyphs_[look.glyph];
+    if (alternateUsed_ && pen.alternate != static_cast<int>(glyph.alternate)) {
+        out += glyph.alternate ? features_.enterAlternate : features_.exitAlternate;
+        pen.alternate = glyph.alternate;
+    }
+    out += glyph.bytes;
     pen.row = row;
     if (column + 1 < columns_) {
         pen.column = column + 1;
@@ -524,6 +538,9 @@ void ScreenRenderer::drawFrame(const ScreenFrame& frame, std::string& out) {
     }
     if (!valid_) {
         // What the terminal shows is unknown: a cleared screen.
+        if (alternateUsed_) {
+            out += features_.enableAlternate;
+        }
         cursorVisible_ = -1;
         cursorShape_ = -1;
         Plan cleared = shortestClearedPlan(Pen(), wanted);
@@ -564,6 +581,10 @@ std::string ScreenRenderer::finish(const ScreenFrame& frame, int row, int column
     if (pen_.autowrapOff) {
         out += features_.autowrapOn;
         pen_.autowrapOff = false;
+    }
+    if (alternateUsed_ && pen_.alternate != 0) {
+        out += features_.exitAlternate;
+        pen_.alternate = 0;
     }
     if (cursorShape_ > 0) {
         out += features_.cursorShapeReset;

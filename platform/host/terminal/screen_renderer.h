@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "line_graphics.h"
 #include "pc_screen.h"
 
 namespace screentools {
@@ -49,6 +50,14 @@ struct TerminalFeatures {
     std::string cursorShow = "\x1b[?12l\x1b[?25h";
     std::string cursorShape = "\x1b[%p1%d q"; // DECSCUSR
     std::string cursorShapeReset = "\x1b[2 q";
+    // Glyphs go as UTF-8 where the terminal takes it; else the line graphics go through the
+    // alternate character set (acsc's pairs, switched by smacs and rmacs after enacs) and the
+    // rest as the nearest ASCII.
+    bool utf8 = true;
+    std::string alternateCharacters = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+    std::string enterAlternate = "\x1b(0";
+    std::string exitAlternate = "\x1b(B";
+    std::string enableAlternate;
 };
 
 // The string of a capability with one number parameter (%p1%d); empty when it has none.
@@ -81,7 +90,8 @@ class ScreenRenderer {
     std::string update(const ScreenFrame& frame);
     // The last update: the frame's cells, then the terminal given back with nothing repeated
     // that it already has: the cursor at row, column (1-based) and shown in its default shape,
-    // attributes off and autowrap on (each only where this renderer changed it).
+    // attributes off, autowrap on and the alternate character set off (each only where this
+    // renderer changed it).
     std::string finish(const ScreenFrame& frame, int row, int column);
 
     // How a cell looks: its glyph and the attributes that matter for it. Attributes that make
@@ -123,6 +133,7 @@ class ScreenRenderer {
         bool positionKnown = false;
         int row = 0, column = 0;  // 0-based
         bool autowrapOff = false; // turned off by this renderer (before a last-column cell)
+        int alternate = -1;       // the alternate character set is on (1), off (0), unknown (-1)
     };
 
     using Looks = std::array<Look, kScreenCells>;
@@ -171,6 +182,8 @@ class ScreenRenderer {
 
     ColourDepth depth_;
     TerminalFeatures features_;
+    GlyphForms glyphs_;
+    bool alternateUsed_ = false; // some glyph goes in the alternate character set
     // The look of a blank and of a glyph (its character aside) for each attribute.
     std::array<Look, 256> blankLooks_, textLooks_;
     int rows_ = kScreenRows, columns_ = kScreenColumns;

@@ -2,10 +2,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <langinfo.h>
+#include <locale.h>
 #include <sys/ioctl.h>
 
 #include "pc_screen.h"
 #include "terminal_name.h"
+#include "terminfo_entry.h"
 
 // term.h defines macros with common names; it stays inside this file.
 #include <curses.h>
@@ -67,16 +70,22 @@ bool selectEnvironmentTerminfo(int fd) {
         // The first question, or TERM has changed since (tests do that): load it.
         environmentEntryTried = true;
         environmentEntryName = wanted;
-        TERMINAL* const callers = cur_term;
+        // The caller's description, unless it is the one about to go.
+        TERMINAL* callers = cur_term;
         if (environmentEntry != nullptr) {
+            if (callers == environmentEntry) {
+                callers = nullptr;
+            }
             del_curterm(environmentEntry);
             environmentEntry = nullptr;
         }
         int error = 0;
-        if (name != nullptr && setupterm(const_cast<char*>(name), fd, &error) == OK) {
+        // A damaged entry is not handed to the library, which might crash on it.
+        if (name != nullptr && terminfoEntryUsable(name) &&
+            setupterm(const_cast<char*>(name), fd, &error) == OK) {
             environmentEntry = cur_term;
         }
-        set_curterm(callers == environmentEntry ? nullptr : callers);
+        set_curterm(callers);
     }
     if (environmentEntry == nullptr) {
         return false;
@@ -99,14 +108,39 @@ TerminalFeatures currentTerminfoFeatures() {
     features.cursorShow = text("cnorm");
     features.cursorShape = text("Ss");
     features.cursorShapeReset = text("Se");
+    features.alternateCharacters = text("acsc");
+    features.enterAlternate = text("smacs");
+    features.exitAlternate = text("rmacs");
+    features.enableAlternate = text("enacs");
     return features;
 }
 
-TerminalFeatures terminalFeatures(int outputFd) {
-    if (!selectEnvironmentTerminfo(outputFd)) {
-        return TerminalFeatures(); // an unknown terminal: the common xterm forms
+bool localeTakesUtf8() {
+    // The character set of the locale the environment names, as setlocale(LC_CTYPE, "") would
+    // take it, without changing the program's own locale.
+    const locale_t named = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+    if (named != static_cast<locale_t>(0)) {
+        const bool utf8 = std::strcmp(::nl_langinfo_l(CODESET, named), "UTF-8") == 0;
+        ::freelocale(named);
+        return utf8;
     }
-    return currentTerminfoFeatures();
+    // A locale this system lacks: its name still says which character set the terminal takes.
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && value[0] != '\0') {
+            return ::strcasestr(value, "UTF-8") != nullptr ||
+                   ::strcasestr(value, "utf8") != nullptr;
+        }
+    }
+    return false;
+}
+
+TerminalFeatures terminalFeatures(int outputFd) {
+    // An unknown terminal: the common xterm forms.
+    TerminalFeatures features =
+        selectEnvironmentTerminfo(outputFd) ? currentTerminfoFeatures() : TerminalFeatures();
+    features.utf8 = localeTakesUtf8();
+    return features;
 }
 
 ColourDepth terminalColourDepth(int outputFd) {

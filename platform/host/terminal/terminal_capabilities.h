@@ -11,8 +11,13 @@ namespace screentools {
 ColourDepth terminalColourDepth(int outputFd);
 
 // What the terminal's description says it can do (erasing, autowrap, cursor visibility and
-// shape); xterm's forms for a terminal without a description.
+// shape, line graphics), and whether it takes UTF-8 (from the locale); xterm's forms for a
+// terminal without a description.
 TerminalFeatures terminalFeatures(int outputFd);
+
+// Whether the locale the environment names (LC_ALL, LC_CTYPE, LANG) has UTF-8 for its
+// character set: the terminal then takes UTF-8; under LANG=C, say, it does not.
+bool localeTakesUtf8();
 
 // Makes $TERM's terminfo description the current one for the terminfo calls, loading it at the
 // first call only; false when there is none.

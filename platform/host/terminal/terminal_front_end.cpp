@@ -93,8 +93,12 @@ void TerminalFrontEnd::write(const std::string& bytes) {
 }
 
 void TerminalFrontEnd::writeOrNote(const char* bytes, size_t length) {
-    if (!writeFully(options_.outputFd, bytes, length) && outputError_ == 0) {
-        outputError_ = errno != 0 ? errno : EIO;
+    if (!writeFully(options_.outputFd, bytes, length)) {
+        const int error = errno != 0 ? errno : EIO;
+        if (outputError_ == 0) {
+            outputError_ = error;
+        }
+        noteTerminalFailure(error);
     }
 }
 

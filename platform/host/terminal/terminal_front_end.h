@@ -68,6 +68,9 @@ class TerminalFrontEnd : public FrontEnd {
 
     // The first error of a write to the output (errno), 0 while every write went through.
     int outputError() const { return outputError_; }
+    // Whether the terminal has hung up: the run then ends at once with kHangUpStatus.
+    bool hungUp() const;
+    static const int kHangUpStatus = 128 + 1; // as if SIGHUP had ended it
 
     // Brings the terminal up to date with the PC's screen (one write, nothing when unchanged).
     void refresh(EmulatedPc& pc);
@@ -98,6 +101,9 @@ class TerminalFrontEnd : public FrontEnd {
     // Writes to the output descriptor, keeping the first error for outputError.
     void writeOrNote(const char* bytes, size_t length);
     [[noreturn]] void noKeyCanCome(EmulatedPc& pc);
+    // A read or write of the terminal failed: whether that is because it has hung up.
+    void noteTerminalFailure(int error);
+    [[noreturn]] void endAfterHangUp();
 
     TerminalOptions options_;
     ScreenRenderer renderer_;
@@ -114,6 +120,7 @@ class TerminalFrontEnd : public FrontEnd {
     std::string restoreBytes_;
     bool finished_ = false;
     int outputError_ = 0;
+    bool hungUp_ = false;
 };
 
 } // namespace screentools

@@ -108,6 +108,7 @@ void TerminalFrontEnd::readInput(EmulatedPc& pc) {
         if (count <= 0) {
             // The terminal has gone (end of input or hang-up): no key will come any more.
             inputOpen_ = false;
+            noteTerminalFailure(count == 0 ? EIO : errno);
             return;
         }
         pushKeys(pc, decoder().feed(bytes, static_cast<size_t>(count), now() / 1000000));
@@ -139,6 +140,9 @@ void TerminalFrontEnd::checkInput(EmulatedPc& pc) {
     inputChecked_ = true;
     inputCheckedAtTick_ = ticksIn(time);
     pc.setTicks(inputCheckedAtTick_);
+    if (hungUp()) {
+        endAfterHangUp();
+    }
 }
 
 void TerminalFrontEnd::idle(EmulatedPc& pc) {
@@ -203,6 +207,27 @@ void TerminalFrontEnd::noKeyCanCome(EmulatedPc& pc) {
             : "The program waits for a key, but standard input is not a terminal.\n";
     writeFully(2, message, std::char_traits<char>::length(message));
     throw ProgramExit{3};
+}
+
+bool TerminalFrontEnd::hungUp() const {
+    return hungUp_ || terminalSessionHungUp();
+}
+
+void TerminalFrontEnd::noteTerminalFailure(int error) {
+    // A read that finds the end, or EIO or ENXIO, from a terminal that also fails a question
+    // about its foreground: it has hung up. (EIO from a file is only a failed write.)
+    if (error == EIO || error == ENXIO) {
+        hungUp_ = hungUp_ || terminalSessionHungUp(true);
+    }
+}
+
+void TerminalFrontEnd::endAfterHangUp() {
+    // Nothing more can be shown or typed, and the terminal's state no longer matters: the run
+    // ends here, without a last screen, and an output file not yet complete stays as it was.
+    hostFileAbandon();
+    hungUp_ = true;
+    finished_ = true;
+    throw ProgramExit{kHangUpStatus};
 }
 
 } // namespace screentools

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cp437.h"
+#include "line_graphics.h"
 #include "pc_screen.h"
 #include "terminal_front_end.h"
 #include "terminal_session.h"
@@ -49,7 +50,8 @@ void TerminalFrontEnd::finishPlain(EmulatedPc& pc) {
         text += '\r';
         pendingCarriageReturn_ = false;
     }
-    // The final screen as plain lines.
+    // The final screen as plain lines: UTF-8, or the nearest ASCII where the locale has another
+    // character set.
     for (int row = 1; row <= kScreenRows; ++row) {
         std::string line;
         size_t kept = 0;
@@ -58,7 +60,7 @@ void TerminalFrontEnd::finishPlain(EmulatedPc& pc) {
             if (c == 0x00 || c == 0x20 || c == 0xFF) {
                 line += ' ';
             } else {
-                line += cp437ToUtf8(c);
+                line += options_.features.utf8 ? cp437ToUtf8(c) : std::string(1, nearestAscii(c));
                 kept = line.size();
             }
         }

@@ -11,6 +11,7 @@
 #include "../emulated_pc.h"
 #include "../ending_signals.h"
 #include "../host_files.h"
+#include "../stack_limit.h"
 #include "terminal_front_end.h"
 #include "terminal_io.h"
 #include "terminal_session.h"
@@ -43,6 +44,13 @@ void clearTerminalAtProgramEnd() {
 }
 
 int runInTerminalCalling(const char* moduleName, void (*call)(void* body), void* body) {
+    rlim_t stackLimit = 0;
+    if (!ensureStackLimit(kStackNeeded, stackLimit)) {
+        std::fprintf(stderr, "%s: the stack limit (%lu KiB) is below the %lu KiB it needs\n",
+                     program_invocation_short_name, static_cast<unsigned long>(stackLimit / 1024),
+                     static_cast<unsigned long>(kStackNeeded / 1024));
+        return 1;
+    }
     TerminalOptions options = terminalOptionsFromEnvironment();
     options.printPosition = [] { return PrintPosition{consoleRow(), consoleColumn()}; };
     // The session below turns output processing off where it draws on a terminal of its own.
@@ -95,6 +103,11 @@ int runInTerminalCalling(const char* moduleName, void (*call)(void* body), void*
     }
     // Output that never arrived (a full disk, /dev/full) is a failure, whatever the program did;
     // the message names the program as the user called it, like its other messages.
+    // A hang-up ends the run with its own status, whatever came before; the output that could
+    // not reach the terminal is no news then.
+    if (frontEnd.hungUp()) {
+        return TerminalFrontEnd::kHangUpStatus;
+    }
     if (frontEnd.outputError() != 0) {
         std::fprintf(stderr, "%s: cannot write standard output: %s\n",
                      program_invocation_short_name, std::strerror(frontEnd.outputError()));

@@ -32,6 +32,8 @@ sigset_t maskBeforeHold;
 // The program has the terminal: its modes are ours and it may draw. Not while stopped, nor after
 // a continue in the background, where the terminal belongs to the shell or another job.
 volatile sig_atomic_t held = 0;
+// The terminal has hung up: nothing can be shown or read any more.
+volatile sig_atomic_t hungUp = 0;
 
 // Two buffers: the main program fills the one not in use, then switches; a handler always reads
 // a complete one.
@@ -78,8 +80,14 @@ void giveBack() {
     }
 }
 
+// Async-signal-safe. A terminal that has hung up answers every question with EIO (ENXIO for a
+// pseudo-terminal whose other side is gone): that is no background, it is the end.
 bool inForeground() {
-    return ::tcgetpgrp(terminalFd) == ::getpgrp();
+    const pid_t group = ::tcgetpgrp(terminalFd);
+    if (group < 0 && (errno == EIO || errno == ENXIO)) {
+        hungUp = 1;
+    }
+    return group == ::getpgrp();
 }
 
 // After a continue: in the foreground the terminal is ours again; in the background it is not,
@@ -226,6 +234,7 @@ bool terminalSessionBegin(int input, int output, bool raw) {
     endingSignalsSetGiveBack(giveBackFromSignal);
     armed = false;
     held = 1;
+    hungUp = 0;
     running = 1;
     return true;
 }
@@ -318,6 +327,20 @@ bool terminalSessionRunning() {
 
 bool terminalSessionHoldsTerminal() {
     return running != 0 && held != 0;
+}
+
+bool terminalSessionHungUp(bool ask) {
+    if (!running) {
+        return false;
+    }
+    if (ask && !hungUp) {
+        inForeground();
+    }
+    if (hungUp) {
+        // Its modes and its screen no longer matter: nothing is written to it at the end.
+        held = 0;
+    }
+    return hungUp != 0;
 }
 
 bool terminalSessionRetakeInForeground() {

@@ -53,5 +53,9 @@ bool terminalSessionHoldsTerminal();
 // program asks from time to time: true when the terminal has just been taken again (raw mode
 // set; the screen needs a full repaint).
 bool terminalSessionRetakeInForeground();
+// Whether the terminal has hung up (its window closed, the line dropped), as the session last
+// saw it; with `ask`, the terminal is asked now (for when a read or write has just failed). Once
+// hung up, the terminal is no longer held.
+bool terminalSessionHungUp(bool ask = false);
 
 } // namespace screentools

@@ -5,6 +5,7 @@
 
 // Before term.h, whose macros have common names.
 #include "terminal_capabilities.h"
+#include "terminfo_entry.h"
 
 #include <curses.h> // termname()
 #include <term.h>
@@ -199,7 +200,8 @@ void addTerminfoKeySequences(KeySequenceTable& table, const char* terminalName) 
         return;
     }
     int error = 0;
-    if (setupterm(const_cast<char*>(terminalName), STDOUT_FILENO, &error) != OK) {
+    if (!terminfoEntryUsable(terminalName) ||
+        setupterm(const_cast<char*>(terminalName), STDOUT_FILENO, &error) != OK) {
         set_curterm(callers);
         return;
     }
