@@ -67,22 +67,32 @@ void hostWatchProgramWrites(std::function<void(uint16_t segment, uint16_t offset
     writeWatcher = std::move(watcher);
 }
 
-void pokeByte(uint16_t segment, uint16_t offset, uint8_t value) {
+namespace {
+// The watcher, or no PC at all: apart, so that the common write needs no stack frame (the
+// console writes a word per cell, 2,000 for a cleared screen).
+[[gnu::noinline, gnu::cold]] EmulatedPc& watchedWrite(uint16_t segment, uint16_t offset) {
     if (writeWatcher) {
         writeWatcher(segment, offset);
     }
-    EmulatedPc& pc = hostPc();
-    pc.noteProgramAccess(segment, offset);
-    pc.poke(segment, offset, value);
+    return hostPc();
+}
+
+EmulatedPc& writtenPc(uint16_t segment, uint16_t offset) {
+    EmulatedPc* pc = attachedPc;
+    if (pc == nullptr || writeWatcher) [[unlikely]] {
+        pc = &watchedWrite(segment, offset);
+    }
+    pc->noteProgramAccess(segment, offset);
+    return *pc;
+}
+} // namespace
+
+void pokeByte(uint16_t segment, uint16_t offset, uint8_t value) {
+    writtenPc(segment, offset).poke(segment, offset, value);
 }
 
 void pokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
-    if (writeWatcher) {
-        writeWatcher(segment, offset);
-    }
-    EmulatedPc& pc = hostPc();
-    pc.noteProgramAccess(segment, offset);
-    pc.pokeWord(segment, offset, value);
+    writtenPc(segment, offset).pokeWord(segment, offset, value);
 }
 
 uint8_t readPort(uint16_t port) {

@@ -37,10 +37,9 @@ TerminalOptions terminalOptionsFromEnvironment() {
     options.depth = terminalColourDepth(options.outputFd);
     options.features = terminalFeatures(options.outputFd);
     terminalSize(options.outputFd, options.rows, options.columns);
-    options.keys = defaultKeySequences();
-    // From the description already loaded for the colours (TERM reaches terminfo only as a
-    // plain terminal name): the database is read once.
-    options.keysFromTerminfo = true;
+    // The common sequences and the description's (loaded already for the colours: TERM reaches
+    // terminfo only as a plain terminal name, and the database is read once), when keys come.
+    options.terminalKeysOnFirstInput = true;
     return options;
 }
 

@@ -36,9 +36,10 @@ struct TerminalOptions {
     int rows = kScreenRows;
     int columns = kScreenColumns;
     KeySequenceTable keys;
-    // Add the sequences of the terminal's description to `keys`, when the first bytes come from
-    // the terminal (reading them is no part of the way to the first screen).
-    bool keysFromTerminfo = false;
+    // Add the common sequences (defaultKeySequences) and those of the terminal's description to
+    // `keys` when the first bytes come from the terminal: building them is no part of the way
+    // to the first screen.
+    bool terminalKeysOnFirstInput = false;
     TerminalWriter writer; // empty: written to outputFd
     // Asked at each screen update: the shell's prompt comes there at the end when it stands
     // past the BIOS cursor. Empty: at the BIOS cursor.
@@ -107,7 +108,7 @@ class TerminalFrontEnd : public FrontEnd {
 
     TerminalOptions options_;
     ScreenRenderer renderer_;
-    // The decoder, made when the first bytes come (see keysFromTerminfo).
+    // The decoder, made when the first bytes come (see terminalKeysOnFirstInput).
     KeyDecoder& decoder();
     std::optional<KeyDecoder> decoder_;
     int64_t start_;

@@ -78,7 +78,9 @@ void TerminalFrontEnd::pushKeys(EmulatedPc& pc, const std::vector<DecodedKey>& k
 
 KeyDecoder& TerminalFrontEnd::decoder() {
     if (!decoder_) {
-        if (options_.keysFromTerminfo) {
+        if (options_.terminalKeysOnFirstInput) {
+            const KeySequenceTable common = defaultKeySequences();
+            options_.keys.insert(options_.keys.begin(), common.begin(), common.end());
             addTerminfoKeySequences(options_.keys);
         }
         decoder_.emplace(options_.keys);
