@@ -43,11 +43,13 @@ EmulatedPc::EmulatedPc(const AdapterConfig& config)
     pokeWord(kBiosDataSegment, kBiosColumns, config.videoMode <= 1 ? 40 : kScreenColumns);
     pokeWord(kBiosDataSegment, 0x0010, config.equipment);
     pokeWord(kBiosDataSegment, kBiosCursorShape, monochrome() ? 0x0B0C : 0x0607);
-    // Both text segments (B000h and B800h) hold blanks, written as one run of bytes.
+    // Both text segments (B000h and B800h) hold blanks: one blank cell, then the filled part
+    // copied after itself until the 64 KiB are full.
     uint8_t* const video = memory_.get() + physicalAddress(kMonoTextSegment, 0);
-    for (uint32_t cell = 0; cell < 0x8000; ++cell) {
-        video[cell * 2] = 0x20;
-        video[cell * 2 + 1] = 0x07;
+    video[0] = 0x20;
+    video[1] = 0x07;
+    for (size_t filled = 2; filled < 0x10000; filled *= 2) {
+        std::memcpy(video + filled, video, filled);
     }
 }
 

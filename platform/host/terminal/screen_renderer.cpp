@@ -367,6 +367,11 @@ void ScreenRenderer::drawSpan(Plan& plan, const Looks& wanted, int row, int from
 
 void ScreenRenderer::drawStep(std::string& out, Pen& pen, const Looks& shown, int row, int column,
                               const Look& look) const {
+    if (pen.positionKnown && pen.row == row && pen.column == column) {
+        // The cursor is there already (the next cell of a run): nothing to choose.
+        drawCell(out, pen, row, column, look);
+        return;
+    }
     // Either move there, or rewrite the few unchanged cells in between.
     Pen moved = pen;
     std::string viaMove = cursorMove(moved, row, column);
@@ -538,7 +543,7 @@ ScreenRenderer::Plan ScreenRenderer::clearedPlan(const Pen& from, const Looks& w
 }
 
 void ScreenRenderer::drawFrame(const ScreenFrame& frame, std::string& out) {
-    Looks wanted;
+    Looks& wanted = wanted_;
     for (int i = 0; i < kScreenCells; ++i) {
         wanted[i] = lookOf(frame.page[i * 2], frame.page[i * 2 + 1]);
     }

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -116,12 +118,16 @@ class ScreenRenderer {
         }
     };
     static_assert(sizeof(Look) == 8, "a look is 8 bytes without padding");
+    static_assert(offsetof(Look, glyph) == 0, "the glyph is a look's first byte");
+    // As one word: the table's look with the character put in, where it shows one (every cell
+    // of every frame passes here). The glyph is the word's low byte on the little-endian hosts.
     Look lookOf(uint8_t character, uint8_t attribute) const {
-        Look look = isBlankGlyph(character) ? blankLooks_[attribute] : textLooks_[attribute];
-        if (look.glyph != 0x20) {
-            look.glyph = character;
+        uint64_t bits = std::bit_cast<uint64_t>(isBlankGlyph(character) ? blankLooks_[attribute]
+                                                                        : textLooks_[attribute]);
+        if ((bits & 0xFF) != 0x20) {
+            bits = (bits & ~uint64_t{0xFF}) | character;
         }
-        return look;
+        return std::bit_cast<Look>(bits);
     }
     static const uint8_t kTerminalDefault = 0xFF;
 
@@ -189,6 +195,8 @@ class ScreenRenderer {
     int rows_ = kScreenRows, columns_ = kScreenColumns;
     bool valid_ = false;
     std::array<Look, kScreenCells> shown_{};
+    // The looks that a frame wants, made anew for each (kept to spare a fresh array each time).
+    std::array<Look, kScreenCells> wanted_;
     Pen pen_;
     int cursorVisible_ = -1; // -1 unknown
     int cursorShape_ = -1;   // DECSCUSR parameter sent last, -1 unknown
