@@ -33,18 +33,22 @@ int terminfoColours(int fd) {
     if (!selectEnvironmentTerminfo(fd)) {
         return kNoEntry;
     }
-    const int colours = tigetnum(const_cast<char*>("colors"));
+    const int colours = max_colors;
     return colours < 0 ? -1 : colours;
 }
 
-bool flag(const char* name) {
-    return tigetflag(const_cast<char*>(name)) > 0;
+// The standard capabilities are read through terminfo's own variables for them (clear_screen,
+// back_color_erase), which index the loaded description directly; a lookup by name would
+// search for each. Only the extended ones (Ss, Se) are looked up by name.
+
+// A boolean capability: present, not absent or cancelled.
+bool flag(signed char value) {
+    return value > 0;
 }
 
 // A string capability without its padding ($<5>, $<2*/>), which only delays on real serial
-// lines; empty when the terminal lacks it.
-std::string text(const char* name) {
-    const char* value = tigetstr(const_cast<char*>(name));
+// lines; empty when the terminal lacks it (absent, cancelled, or no such capability).
+std::string text(const char* value) {
     if (value == nullptr || value == reinterpret_cast<const char*>(-1)) {
         return {};
     }
@@ -97,22 +101,22 @@ bool selectEnvironmentTerminfo(int fd) {
 
 TerminalFeatures currentTerminfoFeatures() {
     TerminalFeatures features;
-    features.backColourErase = flag("bce");
-    features.autoMargins = flag("am");
-    features.eatsNewline = flag("xenl");
-    features.clearScreen = text("clear");
-    features.eraseToLineEnd = text("el");
-    features.eraseCharacters = text("ech");
-    features.autowrapOff = text("rmam");
-    features.autowrapOn = text("smam");
-    features.cursorHide = text("civis");
-    features.cursorShow = text("cnorm");
-    features.cursorShape = text("Ss");
-    features.cursorShapeReset = text("Se");
-    features.alternateCharacters = text("acsc");
-    features.enterAlternate = text("smacs");
-    features.exitAlternate = text("rmacs");
-    features.enableAlternate = text("enacs");
+    features.backColourErase = flag(back_color_erase);
+    features.autoMargins = flag(auto_right_margin);
+    features.eatsNewline = flag(eat_newline_glitch);
+    features.clearScreen = text(clear_screen);
+    features.eraseToLineEnd = text(clr_eol);
+    features.eraseCharacters = text(erase_chars);
+    features.autowrapOff = text(exit_am_mode);
+    features.autowrapOn = text(enter_am_mode);
+    features.cursorHide = text(cursor_invisible);
+    features.cursorShow = text(cursor_normal);
+    features.cursorShape = text(tigetstr(const_cast<char*>("Ss")));
+    features.cursorShapeReset = text(tigetstr(const_cast<char*>("Se")));
+    features.alternateCharacters = text(acs_chars);
+    features.enterAlternate = text(enter_alt_charset_mode);
+    features.exitAlternate = text(exit_alt_charset_mode);
+    features.enableAlternate = text(ena_acs);
     return features;
 }
 
