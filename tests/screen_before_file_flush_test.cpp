@@ -2,6 +2,7 @@
 // has drawn goes out first, so that nothing on the screen waits for the disk.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,38 @@ TEST(ScreenBeforeFileFlush, TheScreenAsItStandsGoesOutBeforeTheFileIsCommitted) 
         EXPECT_NE(writes.back().bytes.find("after the file"), std::string::npos);
         EXPECT_EQ(fileContents("CFGDAXO.DAT"), "7,0,0\r\n");
     }
+}
+
+// Making the file waits for the file system too: the screen goes out before it is made, so a
+// name that cannot be opened (here a folder) shows the screen first and the report after it.
+TEST(ScreenBeforeFileFlush, TheScreenGoesOutBeforeTheFileIsMade) {
+    ScratchDirectory scratch;
+    ASSERT_TRUE(std::filesystem::create_directory("CFGDAXO.DAT"));
+    std::vector<std::string> writes;
+    TerminalOptions options;
+    options.inputIsTerminal = false;
+    options.outputIsTerminal = true;
+    options.writer = [&writes](const std::string& bytes) { writes.push_back(bytes); };
+    EmulatedPc pc;
+    TerminalFrontEnd frontEnd(options);
+    hostMachineAttach(&pc, &frontEnd);
+    try {
+        consoleStart("DAXOINTR");
+        clearScreen();
+        printLine("before the file");
+        daxo::writeDisplayConfig(7, 0, 0);
+    } catch (const ProgramExit&) {
+    }
+    hostMachineAttach(nullptr, nullptr);
+
+    ASSERT_GE(writes.size(), 2u);
+    EXPECT_NE(writes.front().find("before the file"), std::string::npos) << writes.front();
+    EXPECT_EQ(writes.front().find("in module"), std::string::npos) << writes.front();
+    std::string all;
+    for (const std::string& bytes : writes) {
+        all += bytes;
+    }
+    EXPECT_NE(all.find("in module DAXOINTR"), std::string::npos) << all;
 }
 
 } // namespace

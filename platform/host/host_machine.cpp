@@ -153,6 +153,9 @@ bool machineRedirected() {
 }
 
 int16_t machineFileOpen(const ByteString& name) {
+    // Making the file waits for the file system: what the program has drawn goes out first,
+    // as on the PC, where the screen never waits for the disk.
+    frontEnd().present(hostPc());
     return hostFileOpen(name);
 }
 
