@@ -3,8 +3,9 @@
 # packages gets names the exact root command; a plain `make` run by root in a tree that belongs to
 # another user builds the programs only and leaves nothing of root's behind, so that the owner's
 # own `make` then works in the same build folder; root's files are handed back also when the
-# command fails or is killed; `make uninstall` removes what `make install` put there.
-# Needs root (it changes owners); skipped otherwise.
+# command fails or is killed; `make uninstall` removes what `make install` put there; git ignores
+# the compiled modules that the Python scripts leave beside them.
+# Needs root (it changes owners); skipped otherwise, after the check of what git ignores.
 set -euo pipefail
 source_dir=${DAXO_SOURCE_DIR:?}
 build=${DAXO_BUILD_DIR:?}
@@ -12,6 +13,18 @@ fail() {
     echo "FAIL: $*"
     exit 1
 }
+
+# A Python script that imports another leaves its compiled module in __pycache__/ beside it, unless
+# PYTHONDONTWRITEBYTECODE is set: git must ignore each, or `make test` finds the tree changed.
+if [ -e "$source_dir/.git" ]; then
+    cache_tag=$(python3 -c 'import sys; print(sys.implementation.cache_tag)')
+    git -c safe.directory="$source_dir" -C "$source_dir" ls-files '*.py' | while read -r script; do
+        compiled=$(dirname "$script")/__pycache__/$(basename "$script" .py).$cache_tag.pyc
+        git -c safe.directory="$source_dir" -C "$source_dir" check-ignore -q --no-index "$compiled" ||
+            fail "git does not ignore $compiled"
+    done
+fi
+
 [ "$(id -u)" = 0 ] || { echo "SKIP: needs root"; exit 77; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/daxo-first-steps.XXXXXX")
 trap 'rm -rf "$work"' EXIT
