@@ -36,6 +36,8 @@ esac
 
 missing=()
 for p in "${packages[@]}"; do
+    # A package that two lists share is named once.
+    [[ " ${missing[*]} " == *" $p "* ]] && continue
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
@@ -54,5 +56,9 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq >/dev/null
-apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null >/tmp/daxo-apt.log || { cat /tmp/daxo-apt.log >&2; exit 1; }
+# apt's output (its progress lines on standard error too) is shown only when it fails. The log has
+# a name of its own: a fixed name in /tmp could be taken beforehand by another user.
+log=$(mktemp "${TMPDIR:-/tmp}/daxo-apt.XXXXXX")
+trap 'rm -f "$log"' EXIT
+{ apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}"; } \
+    </dev/null >"$log" 2>&1 || { cat "$log" >&2; exit 1; }

@@ -54,6 +54,12 @@ done <<'EOF'
 no su -c '%s'
 yes sudo sh -c '%s'
 EOF
+# Everything for the tests, each package named once (some are in two lists).
+rm -f "$work/bin/sudo"
+PATH=$work/bin "$BASH" "$source_dir/scripts/ensure-deps.sh" test >"$work/out" 2>&1 || true
+named=$(sed -n 's/^These Debian packages are missing: //p' "$work/out" | tr ' ' '\n')
+[ -n "$named" ] || fail "no missing packages named for the tests: $(cat "$work/out")"
+[ -z "$(sort <<<"$named" | uniq -d)" ] || fail "packages named twice: $(sort <<<"$named" | uniq -d | xargs)"
 
 # The tree handed back: a command that makes a file, then fails, is killed or succeeds.
 mkdir -p "$work/handback"
