@@ -19,7 +19,10 @@ test_packages=(lintian git g++-multilib libgtest-dev libgmock-dev libbenchmark-d
                console-data groff-base man-db dosbox xvfb xdotool mtools strace)
 # The web pages: Debian's emscripten, the font of the pictures; their tests in a real browser.
 web_packages=(emscripten console-data)
-browser_packages=(chromium chromium-driver python3-selenium)
+# chromium-sandbox: a browser run by a plain user needs either user namespaces or this setuid helper
+# for its sandbox, and a container, a chroot or a kernel that refuses the first leaves only the
+# helper (Debian recommends it with chromium; these installs take no recommendations).
+browser_packages=(chromium chromium-sandbox chromium-driver python3-selenium)
 test_packages+=("${web_packages[@]}")
 test_packages+=("${browser_packages[@]}")
 
