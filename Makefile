@@ -146,10 +146,12 @@ bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release \
 		"-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DDAXO_BENCH=ON -DDAXO_TESTS=OFF >/dev/null
 	@cmake --build $(BENCH_BUILD) -j 4 >/dev/null
-	@cmake -S . -B $(BENCH_PACKAGE_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=None \
+	@# The intro as debian/rules builds it: its hardening flags and options.
+	@export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	cmake -S . -B $(BENCH_PACKAGE_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=None \
 		"-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
 		"-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)" \
-		-DDAXO_STATIC_RUNTIME=OFF -DDAXO_TESTS=OFF >/dev/null
+		-DDAXO_STATIC_RUNTIME=OFF -DDAXO_STATIC_CXX_RUNTIME=ON -DDAXO_TESTS=OFF >/dev/null
 	@cmake --build $(BENCH_PACKAGE_BUILD) -j 4 --target daxointr >/dev/null
 	@BENCH_MINIMAL_LINE=$(BENCH_BUILD)/bench/bench_minimal_line BENCH_DAXOBENCH=$(BENCH_BUILD)/bench/daxobench \
 		$(BENCH_BUILD)/bench/bench_harness_test \

@@ -90,7 +90,8 @@ std::array<std::string, 256> shownGlyphs(const TerminalFeatures& features) {
                                                                     : features.alternateCharacters);
     std::array<std::string, 256> shown;
     for (int code = 0; code < 256; ++code) {
-        shown[code] = (forms[code].alternate ? "alternate " : "") + forms[code].bytes;
+        shown[code] = std::string(forms[code].alternate ? "alternate " : "") +
+                      std::string(forms[code].text());
     }
     return shown;
 }

@@ -32,28 +32,34 @@ const char32_t kUnicode[256] = {
     0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-std::string encodeUtf8(char32_t c) {
-    std::string out;
+} // namespace
+
+int encodeUtf8(char32_t c, char* out) {
     if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        out[0] = static_cast<char>(c);
+        return 1;
     }
-    return out;
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    out[0] = static_cast<char>(0xE0 | (c >> 12));
+    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (c & 0x3F));
+    return 3;
 }
 
-} // namespace
+char32_t cp437ToUnicode(uint8_t code) {
+    return kUnicode[code];
+}
 
 const std::string& cp437ToUtf8(uint8_t code) {
     static const std::array<std::string, 256> table = [] {
         std::array<std::string, 256> t;
         for (int i = 0; i < 256; ++i) {
-            t[i] = encodeUtf8(kUnicode[i]);
+            char bytes[3];
+            t[i].assign(bytes, static_cast<size_t>(encodeUtf8(kUnicode[i], bytes)));
         }
         return t;
     }();

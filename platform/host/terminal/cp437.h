@@ -7,8 +7,13 @@
 
 namespace screentools {
 
-// UTF-8 bytes of the character the PC shows for this code.
+// The character the PC shows for this code.
+char32_t cp437ToUnicode(uint8_t code);
+// Its UTF-8 bytes.
 const std::string& cp437ToUtf8(uint8_t code);
+// The UTF-8 bytes of a character of the Basic Multilingual Plane (every code page 437 glyph)
+// into `out`, which takes three; their count.
+int encodeUtf8(char32_t character, char* out);
 // The code that shows this character, or -1 when code page 437 has none.
 int unicodeToCp437(char32_t character);
 

@@ -100,7 +100,9 @@ char nearestAscii(uint8_t code) {
 GlyphForms utf8GlyphForms() {
     GlyphForms forms;
     for (int code = 0; code < 256; ++code) {
-        forms[code].bytes = cp437ToUtf8(static_cast<uint8_t>(code));
+        GlyphForm& form = forms[code];
+        form.length = static_cast<uint8_t>(
+            encodeUtf8(cp437ToUnicode(static_cast<uint8_t>(code)), form.bytes));
     }
     return forms;
 }
@@ -108,13 +110,14 @@ GlyphForms utf8GlyphForms() {
 GlyphForms glyphFormsWithoutUtf8(const std::string& alternateCharacters) {
     GlyphForms forms;
     for (int code = 0; code < 256; ++code) {
-        forms[code].bytes = std::string(1, nearestAscii(static_cast<uint8_t>(code)));
+        forms[code].bytes[0] = nearestAscii(static_cast<uint8_t>(code));
+        forms[code].length = 1;
     }
     for (const LineGraphic& graphic : kLineGraphics) {
         // acsc: pairs of the VT100 character and the terminal's character for it.
         for (size_t i = 0; i + 1 < alternateCharacters.size(); i += 2) {
             if (alternateCharacters[i] == graphic.vt100) {
-                forms[graphic.code] = {std::string(1, alternateCharacters[i + 1]), true};
+                forms[graphic.code] = {{alternateCharacters[i + 1]}, 1, true};
                 break;
             }
         }

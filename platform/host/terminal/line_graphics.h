@@ -8,13 +8,18 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace screentools {
 
-// One glyph's bytes, and whether they are sent in the alternate character set.
+// One glyph's bytes (at most three: UTF-8 of the Basic Multilingual Plane), and whether they
+// are sent in the alternate character set. Held in place: a renderer makes 256 of them.
 struct GlyphForm {
-    std::string bytes;
+    char bytes[3] = {};
+    uint8_t length = 0;
     bool alternate = false;
+
+    std::string_view text() const { return {bytes, length}; }
 };
 using GlyphForms = std::array<GlyphForm, 256>;
 

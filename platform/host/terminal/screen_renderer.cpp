@@ -266,7 +266,7 @@ void ScreenRenderer::drawCell(std::string& out, Pen& pen, int row, int column,
         out += glyph.alternate ? features_.enterAlternate : features_.exitAlternate;
         pen.alternate = glyph.alternate;
     }
-    out += glyph.bytes;
+    out += glyph.text();
     pen.row = row;
     if (column + 1 < columns_) {
         pen.column = column + 1;
@@ -392,6 +392,12 @@ void ScreenRenderer::drawStep(std::string& out, Pen& pen, const Looks& shown, in
 
 void ScreenRenderer::drawRow(Plan& plan, const Looks& wanted, int row) const {
     const int columns = std::min<int>(columns_, kScreenColumns);
+    // Most rows of most updates are as shown already: one pass tells, before any planning.
+    const auto rowStart = row * kScreenColumns;
+    if (std::equal(wanted.begin() + rowStart, wanted.begin() + rowStart + columns,
+                   plan.shown.begin() + rowStart)) {
+        return;
+    }
     const Look& last = wanted[row * kScreenColumns + columns - 1];
     int tail = columns; // the first column of the row's blank end that erasing gives
     if (!features_.eraseToLineEnd.empty() && erasesTo(last)) {

@@ -6,6 +6,7 @@
 #include <locale.h>
 #include <sys/ioctl.h>
 
+#include "locale_charset.h"
 #include "pc_screen.h"
 #include "terminal_name.h"
 #include "terminfo_entry.h"
@@ -116,23 +117,20 @@ TerminalFeatures currentTerminfoFeatures() {
 }
 
 bool localeTakesUtf8() {
-    // The character set of the locale the environment names, as setlocale(LC_CTYPE, "") would
-    // take it, without changing the program's own locale.
-    const locale_t named = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-    if (named != static_cast<locale_t>(0)) {
-        const bool utf8 = std::strcmp(::nl_langinfo_l(CODESET, named), "UTF-8") == 0;
-        ::freelocale(named);
-        return utf8;
+    const char* name = characterTypeLocaleName();
+    if (const std::optional<bool> named = localeNameSaysUtf8(name)) {
+        return *named;
     }
-    // A locale this system lacks: its name still says which character set the terminal takes.
-    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && value[0] != '\0') {
-            return ::strcasestr(value, "UTF-8") != nullptr ||
-                   ::strcasestr(value, "utf8") != nullptr;
-        }
+    // A name without a character set: the locale's own, as setlocale(LC_CTYPE, "") would take
+    // it, without changing the program's locale; one this system lacks is taken as ASCII, as
+    // the C library would.
+    const locale_t loaded = ::newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(0));
+    if (loaded == static_cast<locale_t>(0)) {
+        return false;
     }
-    return false;
+    const bool utf8 = std::strcmp(::nl_langinfo_l(CODESET, loaded), "UTF-8") == 0;
+    ::freelocale(loaded);
+    return utf8;
 }
 
 TerminalFeatures terminalFeatures(int outputFd) {

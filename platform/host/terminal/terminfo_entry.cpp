@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,6 +96,7 @@ bool readNumbers(EntryReader& reader, int count, bool wide) {
 
 std::vector<int> readOffsets(EntryReader& reader, int count) {
     std::vector<int> offsets;
+    offsets.reserve(static_cast<size_t>(count > 0 ? count : 0));
     for (int i = 0; i < count; ++i) {
         offsets.push_back(reader.short16());
     }
@@ -107,12 +109,8 @@ long stringLength(const uint8_t* table, size_t size, int offset) {
     if (offset < 0 || static_cast<size_t>(offset) >= size) {
         return -1;
     }
-    for (size_t i = static_cast<size_t>(offset); i < size; ++i) {
-        if (table[i] == 0) {
-            return static_cast<long>(i - static_cast<size_t>(offset));
-        }
-    }
-    return -1;
+    const void* end = std::memchr(table + offset, 0, size - static_cast<size_t>(offset));
+    return end == nullptr ? -1 : static_cast<const uint8_t*>(end) - (table + offset);
 }
 
 // Every offset absent, cancelled or the start of a string that ends inside the table; `used`
