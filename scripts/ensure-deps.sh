@@ -19,7 +19,10 @@ test_packages=(lintian git g++-multilib libgtest-dev libgmock-dev libbenchmark-d
                console-data groff-base man-db dosbox xvfb xdotool mtools strace)
 # The web pages: Debian's emscripten, the font of the pictures; their tests in a real browser.
 web_packages=(emscripten console-data)
-browser_packages=(chromium chromium-driver python3-selenium)
+# chromium-sandbox: a browser run by a plain user needs either user namespaces or this setuid helper
+# for its sandbox, and a container, a chroot or a kernel that refuses the first leaves only the
+# helper (Debian recommends it with chromium; these installs take no recommendations).
+browser_packages=(chromium chromium-sandbox chromium-driver python3-selenium)
 test_packages+=("${web_packages[@]}")
 test_packages+=("${browser_packages[@]}")
 
@@ -36,6 +39,8 @@ esac
 
 missing=()
 for p in "${packages[@]}"; do
+    # A package that two lists share is named once.
+    [[ " ${missing[*]} " == *" $p "* ]] && continue
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
@@ -54,5 +59,9 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq >/dev/null
-apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null >/tmp/daxo-apt.log || { cat /tmp/daxo-apt.log >&2; exit 1; }
+# apt's output (its progress lines on standard error too) is shown only when it fails. The log has
+# a name of its own: a fixed name in /tmp could be taken beforehand by another user.
+log=$(mktemp "${TMPDIR:-/tmp}/daxo-apt.XXXXXX")
+trap 'rm -f "$log"' EXIT
+{ apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}"; } \
+    </dev/null >"$log" 2>&1 || { cat "$log" >&2; exit 1; }

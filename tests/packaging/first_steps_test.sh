@@ -3,8 +3,10 @@
 # packages gets names the exact root command; a plain `make` run by root in a tree that belongs to
 # another user builds the programs only and leaves nothing of root's behind, so that the owner's
 # own `make` then works in the same build folder; root's files are handed back also when the
-# command fails or is killed; `make uninstall` removes what `make install` put there.
-# Needs root (it changes owners); skipped otherwise.
+# command fails or is killed; `make uninstall` removes what `make install` put there; git ignores
+# the compiled modules that the Python scripts leave beside them; the web pages' browser starts
+# for a plain user.
+# Needs root (it changes owners); skipped otherwise, after the check of what git ignores.
 set -euo pipefail
 source_dir=${DAXO_SOURCE_DIR:?}
 build=${DAXO_BUILD_DIR:?}
@@ -12,6 +14,18 @@ fail() {
     echo "FAIL: $*"
     exit 1
 }
+
+# A Python script that imports another leaves its compiled module in __pycache__/ beside it, unless
+# PYTHONDONTWRITEBYTECODE is set: git must ignore each, or `make test` finds the tree changed.
+if [ -e "$source_dir/.git" ]; then
+    cache_tag=$(python3 -c 'import sys; print(sys.implementation.cache_tag)')
+    git -c safe.directory="$source_dir" -C "$source_dir" ls-files '*.py' | while read -r script; do
+        compiled=$(dirname "$script")/__pycache__/$(basename "$script" .py).$cache_tag.pyc
+        git -c safe.directory="$source_dir" -C "$source_dir" check-ignore -q --no-index "$compiled" ||
+            fail "git does not ignore $compiled"
+    done
+fi
+
 [ "$(id -u)" = 0 ] || { echo "SKIP: needs root"; exit 77; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/daxo-first-steps.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -41,6 +55,24 @@ done <<'EOF'
 no su -c '%s'
 yes sudo sh -c '%s'
 EOF
+# Everything for the tests, each package named once (some are in two lists).
+rm -f "$work/bin/sudo"
+PATH=$work/bin "$BASH" "$source_dir/scripts/ensure-deps.sh" test >"$work/out" 2>&1 || true
+named=$(sed -n 's/^These Debian packages are missing: //p' "$work/out" | tr ' ' '\n')
+[ -n "$named" ] || fail "no missing packages named for the tests: $(cat "$work/out")"
+[ -z "$(sort <<<"$named" | uniq -d)" ] || fail "packages named twice: $(sort <<<"$named" | uniq -d | xargs)"
+
+# The browser of the web pages' tests starts for a plain user with its setuid sandbox alone, as
+# where no user namespace can be made (the tests give root --no-sandbox instead).
+if command -v chromium >/dev/null 2>&1; then
+    mkdir -p "$work/browser-home" && chown 65534:65534 "$work/browser-home"
+    setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$work/browser-home" \
+        timeout 60 chromium --headless --disable-gpu --disable-namespace-sandbox \
+        --user-data-dir="$work/browser-home/profile" --dump-dom 'data:text/html,<p>sandboxed</p>' \
+        >"$work/browser.out" 2>&1 || true
+    grep -qF '<p>sandboxed</p>' "$work/browser.out" ||
+        fail "chromium does not start for a plain user without user namespaces: $(tail -n 3 "$work/browser.out")"
+fi
 
 # The tree handed back: a command that makes a file, then fails, is killed or succeeds.
 mkdir -p "$work/handback"
