@@ -30,6 +30,9 @@ uint8_t peekByte(uint16_t segment, uint16_t offset);
 uint16_t peekWord(uint16_t segment, uint16_t offset);
 void pokeByte(uint16_t segment, uint16_t offset, uint8_t value);
 void pokeWord(uint16_t segment, uint16_t offset, uint16_t value);
+// `count` words of `value` from segment:offset on, as that many pokeWord calls would write them
+// (offsets wrap within the segment): a row or a screen of blanks in one call.
+void fillWords(uint16_t segment, uint16_t offset, uint16_t value, uint16_t count);
 
 uint8_t readPort(uint16_t port);
 void disableInterrupts();

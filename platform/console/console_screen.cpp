@@ -59,23 +59,23 @@ AdapterClass currentAdapterClass() {
     return adapterClass;
 }
 
+// A blank in the current colours, as cleared rows hold it.
+uint16_t blankCell() {
+    return static_cast<uint16_t>((attribute << 8) | ' ');
+}
+
 void scrollUp() {
     for (int16_t r = 1; r < kScrollBottom; ++r) {
         for (int16_t c = 1; c <= kScreenColumns; ++c) {
             pokeWord(textSegment, cellOffset(r, c), peekWord(textSegment, cellOffset(r + 1, c)));
         }
     }
-    for (int16_t c = 1; c <= kScreenColumns; ++c) {
-        consoleWriteCell(kScrollBottom, c, ' ', attribute);
-    }
+    fillWords(textSegment, cellOffset(kScrollBottom, 1), blankCell(), kScreenColumns);
 }
 
 void clearRows(int16_t lastRow) {
-    for (int16_t r = 1; r <= lastRow; ++r) {
-        for (int16_t c = 1; c <= kScreenColumns; ++c) {
-            consoleWriteCell(r, c, ' ', attribute);
-        }
-    }
+    fillWords(textSegment, cellOffset(1, 1), blankCell(),
+              static_cast<uint16_t>(lastRow * kScreenColumns));
     row = 1;
     column = 1;
 }

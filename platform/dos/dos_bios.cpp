@@ -48,6 +48,12 @@ void pokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
                  : "memory");
 }
 
+void fillWords(uint16_t segment, uint16_t offset, uint16_t value, uint16_t count) {
+    for (uint16_t i = 0; i < count; ++i) {
+        pokeWord(segment, static_cast<uint16_t>(offset + i * 2), value);
+    }
+}
+
 uint8_t readPort(uint16_t port) {
     uint8_t value;
     asm volatile("inb %w1, %b0" : "=a"(value) : "d"(port));

@@ -95,6 +95,13 @@ void pokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
     writtenPc(segment, offset).pokeWord(segment, offset, value);
 }
 
+void fillWords(uint16_t segment, uint16_t offset, uint16_t value, uint16_t count) {
+    for (uint16_t i = 0; i < count; ++i) {
+        const auto at = static_cast<uint16_t>(offset + i * 2);
+        writtenPc(segment, at).pokeWord(segment, at, value);
+    }
+}
+
 uint8_t readPort(uint16_t port) {
     return hostPc().readPort(port);
 }
