@@ -7,7 +7,6 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -122,12 +121,17 @@ class ScreenRenderer {
     // As one word: the table's look with the character put in, where it shows one (every cell
     // of every frame passes here). The glyph is the word's low byte on the little-endian hosts.
     Look lookOf(uint8_t character, uint8_t attribute) const {
-        uint64_t bits = std::bit_cast<uint64_t>(isBlankGlyph(character) ? blankLooks_[attribute]
-                                                                        : textLooks_[attribute]);
+        uint64_t bits;
+        std::memcpy(&bits,
+                    isBlankGlyph(character) ? &blankLooks_[attribute] : &textLooks_[attribute],
+                    sizeof bits);
         if ((bits & 0xFF) != 0x20) {
             bits = (bits & ~uint64_t{0xFF}) | character;
         }
-        return std::bit_cast<Look>(bits);
+        Look look;
+        // Bytes copied into a look: it is trivially copyable (its constructor only defaults).
+        std::memcpy(static_cast<void*>(&look), &bits, sizeof look);
+        return look;
     }
     static const uint8_t kTerminalDefault = 0xFF;
 
