@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,32 @@ struct TerminalWrite {
     std::string fileThen;
 };
 
+// Runs the intro's console on a terminal front end whose writes (each with what CFGDAXO.DAT
+// held at that moment) are kept: a clear, a line, the configuration written, and `after`.
+std::vector<TerminalWrite> writesOfARun(const std::function<void()>& after) {
+    std::vector<TerminalWrite> writes;
+    TerminalOptions options;
+    options.inputIsTerminal = false;
+    options.outputIsTerminal = true;
+    options.writer = [&writes](const std::string& bytes) {
+        const bool folder = std::filesystem::is_directory("CFGDAXO.DAT");
+        writes.push_back({bytes, folder ? "<folder>" : fileContents("CFGDAXO.DAT")});
+    };
+    EmulatedPc pc;
+    TerminalFrontEnd frontEnd(options);
+    hostMachineAttach(&pc, &frontEnd);
+    try {
+        consoleStart("DAXOINTR");
+        clearScreen();
+        printLine("before the file");
+        daxo::writeDisplayConfig(7, 0, 0);
+        after();
+    } catch (const ProgramExit&) {
+    }
+    hostMachineAttach(nullptr, nullptr);
+    return writes;
+}
+
 TEST(ScreenBeforeFileFlush, TheScreenAsItStandsGoesOutBeforeTheFileIsCommitted) {
     for (const char* oldLine : {"", "15,1,0\r\n"}) {
         SCOPED_TRACE(oldLine[0] == '\0' ? "no old file" : "old file");
@@ -29,26 +56,10 @@ TEST(ScreenBeforeFileFlush, TheScreenAsItStandsGoesOutBeforeTheFileIsCommitted) 
         if (oldLine[0] != '\0') {
             writeFileContents("CFGDAXO.DAT", oldLine);
         }
-        std::vector<TerminalWrite> writes;
-        TerminalOptions options;
-        options.inputIsTerminal = false;
-        options.outputIsTerminal = true;
-        options.writer = [&writes](const std::string& bytes) {
-            writes.push_back({bytes, fileContents("CFGDAXO.DAT")});
-        };
-        EmulatedPc pc;
-        TerminalFrontEnd frontEnd(options);
-        hostMachineAttach(&pc, &frontEnd);
-        try {
-            consoleStart("DAXOINTR");
-            clearScreen();
-            printLine("before the file");
-            daxo::writeDisplayConfig(7, 0, 0);
+        const std::vector<TerminalWrite> writes = writesOfARun([] {
             printLine("after the file");
             programEnd();
-        } catch (const ProgramExit&) {
-        }
-        hostMachineAttach(nullptr, nullptr);
+        });
 
         ASSERT_FALSE(writes.empty());
         const TerminalWrite& first = writes.front();
@@ -66,29 +77,15 @@ TEST(ScreenBeforeFileFlush, TheScreenAsItStandsGoesOutBeforeTheFileIsCommitted) 
 TEST(ScreenBeforeFileFlush, TheScreenGoesOutBeforeTheFileIsMade) {
     ScratchDirectory scratch;
     ASSERT_TRUE(std::filesystem::create_directory("CFGDAXO.DAT"));
-    std::vector<std::string> writes;
-    TerminalOptions options;
-    options.inputIsTerminal = false;
-    options.outputIsTerminal = true;
-    options.writer = [&writes](const std::string& bytes) { writes.push_back(bytes); };
-    EmulatedPc pc;
-    TerminalFrontEnd frontEnd(options);
-    hostMachineAttach(&pc, &frontEnd);
-    try {
-        consoleStart("DAXOINTR");
-        clearScreen();
-        printLine("before the file");
-        daxo::writeDisplayConfig(7, 0, 0);
-    } catch (const ProgramExit&) {
-    }
-    hostMachineAttach(nullptr, nullptr);
+    const std::vector<TerminalWrite> writes = writesOfARun([] {});
 
     ASSERT_GE(writes.size(), 2u);
-    EXPECT_NE(writes.front().find("before the file"), std::string::npos) << writes.front();
-    EXPECT_EQ(writes.front().find("in module"), std::string::npos) << writes.front();
+    EXPECT_NE(writes.front().bytes.find("before the file"), std::string::npos)
+        << writes.front().bytes;
+    EXPECT_EQ(writes.front().bytes.find("in module"), std::string::npos) << writes.front().bytes;
     std::string all;
-    for (const std::string& bytes : writes) {
-        all += bytes;
+    for (const TerminalWrite& write : writes) {
+        all += write.bytes;
     }
     EXPECT_NE(all.find("in module DAXOINTR"), std::string::npos) << all;
 }
