@@ -80,6 +80,17 @@ struct Child {
             output.append(buffer, static_cast<size_t>(count));
         }
     }
+    // Waits for the program to end, reading what it writes meanwhile and after; false when
+    // waitpid does not give this child back.
+    bool waitForEnd(int& status) {
+        drain();
+        if (::waitpid(pid, &status, 0) != pid) {
+            return false;
+        }
+        pid = -1;
+        drain();
+        return true;
+    }
     termios modes() const {
         termios now{};
         tcgetattr(slave, &now);
@@ -216,10 +227,7 @@ TEST_F(TerminalSession, ASignalBeforeTheFirstScreenIsHandledOnceTheScreenIsOut) 
             programEnd();
         });
         int status = 0;
-        child.drain();
-        ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
-        child.pid = -1;
-        child.drain();
+        ASSERT_TRUE(child.waitForEnd(status));
         ASSERT_TRUE(WIFSIGNALED(status)) << "the signal was lost";
         EXPECT_EQ(WTERMSIG(status), c.signal);
         EXPECT_TRUE(sameModes(child.modes(), child.original));
@@ -273,10 +281,7 @@ TEST_F(TerminalSession, NormalEndGivesTheTerminalBackAndKeepsTheScreen) {
         programEnd();
     });
     int status = 0;
-    child.drain();
-    ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
-    child.pid = -1;
-    child.drain();
+    ASSERT_TRUE(child.waitForEnd(status));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(sameModes(child.modes(), child.original));

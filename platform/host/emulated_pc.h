@@ -156,6 +156,10 @@ class EmulatedPc {
     uint8_t border_ = 0;
 };
 
+// The PC's timer: its input clock, and the divisor that makes the BIOS tick of it (18.2 Hz).
+const int64_t kTimerHz = 1193182;
+const int64_t kTickDivisor = 65536;
+
 // Keyboard buffer capacity of the PC BIOS.
 const size_t kKeyBufferCapacity = 15;
 // Keys that may wait beyond it: more than 64 KiB of terminal input, as each key takes a byte at

@@ -7,7 +7,7 @@
 namespace screentools {
 
 namespace {
-const double kTickSeconds = 65536.0 / 1193182.0;
+const double kTickSeconds = static_cast<double>(kTickDivisor) / kTimerHz;
 }
 
 ScriptedFrontEnd::ScriptedFrontEnd(std::vector<TimedKeyEvent> keys) {

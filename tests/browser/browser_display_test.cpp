@@ -4,21 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "browser_display.h"
+#include "support/striped_font.h"
 
 using namespace screentools;
 using namespace screentools::picture;
 
 namespace {
-
-PcFont stripedFont() {
-    PcFont font;
-    for (size_t code = 0; code < 256; ++code) {
-        for (size_t line = 0; line < 16; ++line) {
-            font.glyphs[code][line] = static_cast<uint8_t>(code ^ (line * 37));
-        }
-    }
-    return font;
-}
 
 TextScreen startScreen() {
     TextScreen screen;
@@ -49,9 +40,10 @@ int differences(const BrowserDisplay& display, const Picture& expected) {
 // Pixels of the display that differ from the picture of `screen` in `phase`.
 int differences(const BrowserDisplay& display, const TextScreen& screen, const BlinkPhase& phase) {
     Picture expected;
+    const PcFont font = stripedFont();
     for (int row = 0; row < kScreenRows; ++row) {
         for (int column = 0; column < kScreenColumns; ++column) {
-            drawCell(screen, stripedFont(), row, column, phase, expected);
+            drawCell(screen, font, row, column, phase, expected);
         }
     }
     return differences(display, expected);

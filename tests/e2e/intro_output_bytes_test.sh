@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The bytes the intro sends to a UTF-8 terminal, as tmux receives them: its screens need no
 # character set switch (the intro is linked statically by default, where the locale's
-# character set must still be read right), and under LC_ALL=C the same screens come out.
+# character set must still be read right), and under LC_ALL=C the intro still runs to its banner.
 source "$(dirname "$0")/lib.sh"
 echo 'set -g remain-on-exit-format ""' >>"$E2E_CONF"
 

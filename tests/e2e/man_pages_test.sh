@@ -44,17 +44,20 @@ for program in daxointr pcsim screendemo; do
 
     # Quoted screen texts are never hyphenated, at any page width: rendered at widths from 40 to
     # 120 columns, no text between quotes is broken by a hyphen.
-    for width in $(seq 40 2 120); do
-        groff -man -Tutf8 -rLL="${width}n" -P-cbou "$page" 2>/dev/null >"$WORK/narrow.txt"
-        broken=$(python3 -c '
-import re, sys
-text = open(sys.argv[1], encoding="utf-8").read()
-text = re.sub("\u2010\n *", "\0", text)  # a hyphenated break, marked
-text = re.sub("\n *", " ", text)
-print("\n".join(span.replace("\0", "\u2010") for span in re.findall("\u201c[^\u201d]*\u201d", text) if "\0" in span))
-' "$WORK/narrow.txt")
-        [ -z "$broken" ] || fail "$program.1 at $width columns hyphenates: $broken"
-    done
+    broken=$(python3 - "$page" <<'PYTHON'
+import re, subprocess, sys
+for width in range(40, 121, 2):
+    text = subprocess.run(["groff", "-man", "-Tutf8", f"-rLL={width}n", "-P-cbou", sys.argv[1]],
+                          capture_output=True, text=True, encoding="utf-8").stdout
+    text = re.sub("\u2010\n *", "\0", text)  # a hyphenated break, marked
+    text = re.sub("\n *", " ", text)
+    spans = [span.replace("\0", "\u2010")
+             for span in re.findall("\u201c[^\u201d]*\u201d", text) if "\0" in span]
+    if spans:
+        print(f"at {width} columns: " + "\n".join(spans))
+PYTHON
+)
+    [ -z "$broken" ] || fail "$program.1 hyphenates $broken"
 
     help_options "$program" >"$WORK/help"
     man_options "$page" >"$WORK/man"

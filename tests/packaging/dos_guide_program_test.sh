@@ -6,34 +6,23 @@
 # HELLOT.COM in DOSBox with keys typed into its window: the shadowed window cell by cell, Alt+H
 # shown, F5 (no Alt key) not, Esc ending with status 0.
 source "$(dirname "$0")/../e2e/lib.sh"
+source "$(dirname "$0")/guide_lib.sh"
 build=${DAXO_BUILD_DIR:?}
 source_dir=${DAXO_SOURCE_DIR:?}
 cxx=${DAXO_CXX_COMPILER:-c++}
-guide=$source_dir/docs/dos-programs.md
 prefix=$E2E_WORK/prefix
 project=$E2E_WORK/project
-
-# block MARKER: the fenced block that follows the line "<!-- MARKER -->" in the guide.
-block() {
-    awk -v marker="<!-- $1 -->" '
-        $0 == marker { found = 1; next }
-        found && /^```/ { if (inside) exit; inside = 1; next }
-        inside { print }' "$guide"
-}
 
 cmake --install "$build" --prefix "$prefix" --component screentools >"$E2E_WORK/install.log" ||
     fail "cannot install the package"
 kit=$(find "$prefix" -type d -path '*/screentools/dos' | head -n 1)
-if [ -z "$kit" ]; then
-    echo "SKIP: the package was built without the DOS kit"
-    exit 77
-fi
+[ -n "$kit" ] || skip "the package was built without the DOS kit"
 mkdir -p "$project"
 for file in hello_window.cpp CMakeLists.txt Makefile; do
-    block "file: $file" >"$project/$file"
+    guide_block "file: $file" dos-programs.md >"$project/$file"
     [ -s "$project/$file" ] || fail "the guide has no $file"
 done
-test_build=$(block "file: CMakeLists.txt (test build)")
+test_build=$(guide_block "file: CMakeLists.txt (test build)" dos-programs.md)
 [ -n "$test_build" ] || fail "the guide has no test build"
 printf '%s\n' "$test_build" >>"$project/CMakeLists.txt"
 

@@ -5,21 +5,12 @@
 #include "png_compare.h"
 #include "png_file.h"
 #include "support/scratch_directory.h"
+#include "support/striped_font.h"
 
 using namespace pcsim;
 using namespace screentools::picture;
 
 namespace {
-
-PcFont stripedFont() {
-    PcFont font;
-    for (size_t code = 0; code < 256; ++code) {
-        for (size_t line = 0; line < 16; ++line) {
-            font.glyphs[code][line] = static_cast<uint8_t>(code ^ (line * 37));
-        }
-    }
-    return font;
-}
 
 // Every pair of colours somewhere on the screen.
 TextScreen colourfulScreen() {

@@ -9,8 +9,8 @@
 namespace screentools {
 
 namespace {
-// The PC timer: 1193182 Hz divided by 65536, about 54.9 ms a tick.
-const double kMsPerTick = 65536.0 * 1000.0 / 1193182.0;
+// About 54.9 ms a tick.
+const double kMsPerTick = static_cast<double>(kTickDivisor) * 1000.0 / kTimerHz;
 const int kWaitForKeyOnly = -1;
 const uint8_t kNormalAttribute = 0x07;
 

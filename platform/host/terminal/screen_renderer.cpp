@@ -8,6 +8,10 @@ namespace screentools {
 
 namespace {
 
+// The parts of the usual clear: the cursor home, then the whole screen erased.
+const std::string kHome = "\x1b[H";
+const std::string kEraseAll = "\x1b[2J";
+
 // PC colour number (0-7) to the ANSI colour index.
 const uint8_t kAnsiIndex[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
@@ -465,7 +469,6 @@ ScreenRenderer::Plan ScreenRenderer::shortestClearedPlan(const Pen& from,
     // the home and a move from there). Only where the first cell to draw lies within a short
     // rewrite of home (or there is none, and the known position is worth keeping) are both ways
     // planned.
-    static const std::string kHome = "\x1b[H", kEraseAll = "\x1b[2J";
     if (features_.clearScreen != kHome + kEraseAll) {
         return clearedPlan(from, wanted, true);
     }
@@ -534,7 +537,7 @@ ScreenRenderer::Plan ScreenRenderer::clearedPlan(const Pen& from, const Looks& w
         plan.pen.column = 0;
     } else {
         // Where the erase leaves the cursor is taken as unknown: the next move is absolute.
-        plan.bytes += features_.clearScreen.substr(features_.clearScreen.find("\x1b[2J"));
+        plan.bytes += features_.clearScreen.substr(features_.clearScreen.find(kEraseAll));
         plan.pen.positionKnown = false;
     }
     plan.shown.fill(erasedLook(style));

@@ -118,6 +118,8 @@ class ScreenRenderer {
     };
     static_assert(sizeof(Look) == 8, "a look is 8 bytes without padding");
     static_assert(offsetof(Look, glyph) == 0, "the glyph is a look's first byte");
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+                  "lookOf takes the glyph as the low byte");
     // As one word: the table's look with the character put in, where it shows one (every cell
     // of every frame passes here). The glyph is the word's low byte on the little-endian hosts.
     Look lookOf(uint8_t character, uint8_t attribute) const {

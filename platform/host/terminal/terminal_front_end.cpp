@@ -18,8 +18,6 @@ namespace screentools {
 namespace {
 
 const int64_t kNanosecondsPerSecond = 1000000000;
-const int64_t kTimerHz = 1193182;   // the PC timer's input clock
-const int64_t kTickDivisor = 65536; // its divisor for the 18.2 Hz tick
 
 int64_t monotonicNanoseconds() {
     timespec now{};
