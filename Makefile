@@ -178,6 +178,6 @@ pictures: build
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(BENCH_PACKAGE_BUILD) \
-		$(WEB_BUILD)
+		$(WEB_BUILD) build-dos
 
 endif

@@ -1,5 +1,6 @@
 // Program start and the two ways a program ends: the normal end and the fatal-error path.
 #include "console_internal.h"
+#include "hex_digits.h"
 #include "integer_arguments.h"
 #include "machine.h"
 #include "textconsole.h"
@@ -11,14 +12,6 @@ namespace {
 const char* module = "";
 // Short pause before the key prompt, so that a key already on its way does not skip it.
 const uint32_t kPromptPauseTicks = 5;
-
-void hexWord(char* out, uint16_t value) {
-    static const char kDigits[] = "0123456789ABCDEF";
-    for (int i = 3; i >= 0; --i) {
-        out[i] = kDigits[value & 15];
-        value = static_cast<uint16_t>(value >> 4);
-    }
-}
 
 void pauseBriefly() {
     machineStartCountdown(kPromptPauseTicks);

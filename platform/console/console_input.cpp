@@ -1,6 +1,7 @@
 // The number prompt: a line editor for one entry of up to 255 characters, shown after the prompt
 // as it is typed, and the console's own answers to an entry that does not read as a 16-bit
 // integer.
+#include "console_errors.h"
 #include "console_internal.h"
 #include "machine.h"
 #include "number_conversion.h"
@@ -13,7 +14,6 @@ namespace screentools {
 namespace {
 
 // Printing scrolls rows 1-24; the bottom row never scrolls.
-const int16_t kScrollBottom = kScreenRows - 1;
 const int16_t kBottomRow = kScreenRows;
 const uint8_t kLongestEntry = 255;
 const uint8_t kTabWidth = 8;
@@ -333,10 +333,9 @@ int16_t inputInteger(const ByteString& prompt) {
             return conversion.value;
         }
         consoleLineEnd();
-        if (conversion.outcome == kNumberOverflow) {
-            printLine("Overflow");
-        } else if (conversion.outcome == kNumberTypeMismatch) {
-            printLine("Type mismatch");
+        if (conversion.outcome == kNumberOverflow || conversion.outcome == kNumberTypeMismatch) {
+            printLine(consoleErrorMessage(
+                conversion.outcome == kNumberOverflow ? kErrorOverflow : kErrorTypeMismatch));
         }
         printLine("Redo from start");
     }

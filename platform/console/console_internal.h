@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 #include "bytestring.h"
+#include "pc_screen.h"
 
 namespace screentools {
 
@@ -17,7 +18,8 @@ const uint16_t kStepOpen = 0x0001;
 const uint16_t kStepWrite = 0x0002;
 const uint16_t kStepClose = 0x0003;
 
-// Screen.
+// Screen. Printing scrolls rows 1-24; the bottom row never scrolls.
+const int16_t kScrollBottom = kScreenRows - 1;
 void consoleScreenStart();
 void consoleKeyboardStart();
 void consolePutByte(uint8_t character); // one byte of printText, control codes included

@@ -10,9 +10,6 @@ namespace screentools {
 
 namespace {
 
-// Printing scrolls rows 1-24; the bottom row never scrolls.
-const int16_t kScrollBottom = kScreenRows - 1;
-
 uint16_t textSegment = kColourTextSegment;
 bool monochromeMode = false;
 int16_t row = 1;
@@ -65,10 +62,9 @@ uint16_t blankCell() {
 }
 
 void scrollUp() {
-    for (int16_t r = 1; r < kScrollBottom; ++r) {
-        for (int16_t c = 1; c <= kScreenColumns; ++c) {
-            pokeWord(textSegment, cellOffset(r, c), peekWord(textSegment, cellOffset(r + 1, c)));
-        }
+    // Rows 2 to the scroll bottom move up one row, a word at a time.
+    for (uint16_t at = 0; at < cellOffset(kScrollBottom, 1); at += kBytesPerCell) {
+        pokeWord(textSegment, at, peekWord(textSegment, static_cast<uint16_t>(at + kBytesPerRow)));
     }
     fillWords(textSegment, cellOffset(kScrollBottom, 1), blankCell(), kScreenColumns);
 }

@@ -20,14 +20,9 @@ struct DosFailure {
 };
 extern DosFailure dosFailure;
 
-const uint16_t kDosFileNotFound = 0x02;
-const uint16_t kDosAccessDenied = 0x05;
-const uint16_t kDosFileExists = 0x50;
-
 // Access and sharing modes of dosOpen.
 const uint8_t kDosRead = 0x00;
 const uint8_t kDosWrite = 0x01;
-const uint8_t kDosReadWrite = 0x02;
 const uint8_t kDosDenyAll = 0x10; // refused while another program has the file open (SHARE)
 
 // The origins of dosSeek.

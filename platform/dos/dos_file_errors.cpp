@@ -45,7 +45,7 @@ int16_t dosFileError(uint16_t dosError, int16_t criticalCode, DosFileStep step) 
     }
     // Creating a file that does not exist yet is refused when the directory is full: DOS says
     // access denied, DOSBox file not found.
-    if (step == kDosStepCreate && (dosError == 0x05 || dosError == 0x02)) {
+    if (step == kDosStepCreate && (dosError == kDosAccessDenied || dosError == kDosFileNotFound)) {
         return kErrorTooManyFiles;
     }
     for (const DosErrorMessage& entry : kDosErrors) {
@@ -53,7 +53,7 @@ int16_t dosFileError(uint16_t dosError, int16_t criticalCode, DosFileStep step) 
             return entry.message;
         }
     }
-    if (dosError == 0x05) { // access denied
+    if (dosError == kDosAccessDenied) {
         return kErrorPathFileAccess;
     }
     // Anything else: at opening "Too many files", a refused write "Path/File access error".

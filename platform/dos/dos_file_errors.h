@@ -17,6 +17,10 @@ enum DosFileStep : uint8_t {
 
 // "Fail on INT 24h": the call failed because the critical-error handler said so.
 const uint16_t kDosErrorFailedCritical = 0x53;
+// DOS error codes the file steps tell apart.
+const uint16_t kDosFileNotFound = 0x02;
+const uint16_t kDosAccessDenied = 0x05;
+const uint16_t kDosFileExists = 0x50;
 // Critical-error codes 00h-0Ch are the extended errors 13h-1Fh.
 const uint16_t kDosCriticalBase = 0x13;
 

@@ -5,6 +5,7 @@
 
 #include "dos_file_calls.h"
 #include "dos_machine.h"
+#include "hex_digits.h"
 
 namespace screentools {
 
@@ -107,10 +108,8 @@ uint16_t dosDirectoryLength(const char* path) {
 
 void dosHelperName(char* out, const char* target, uint16_t serial, const char* extension) {
     char* end = append(append(out, target, dosDirectoryLength(target)), "DAXO");
-    for (int8_t shift = 12; shift >= 0; shift = static_cast<int8_t>(shift - 4)) {
-        *end++ = "0123456789ABCDEF"[(serial >> shift) & 15];
-    }
-    append(end, extension);
+    hexWord(end, serial);
+    append(end + 4, extension);
 }
 
 void dosRecoverLeftovers(const char* target) {
