@@ -40,10 +40,11 @@ void BrowserFrontEnd::draw(const DirtyRect& rect) {
 
 void BrowserFrontEnd::show(EmulatedPc& pc) {
     const picture::TextScreen screen = screenOf(pc);
+    // The text mirror follows the cells: only where they changed since the display last drew.
+    const bool textChanged = !textShown_ || screen.page != display_.shown().page;
     draw(display_.update(screen, phase_));
-    if (!textShown_ || screen.page != textPage_) {
+    if (textChanged) {
         textShown_ = true;
-        textPage_ = screen.page;
         daxoPageText(screenText(screen.page, false).c_str());
     }
     daxoPageBlinking(display_.anythingBlinks() ? 1 : 0);

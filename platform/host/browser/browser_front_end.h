@@ -48,7 +48,6 @@ class BrowserFrontEnd : public FrontEnd {
     bool clearAtEnd_ = false;
     double deadlineMs_ = 0;
     bool textShown_ = false;
-    std::array<uint8_t, kPageBytes> textPage_{};
 };
 
 } // namespace screentools

@@ -42,27 +42,13 @@ bool isFunctionKey(const std::string& key) {
 
 // The one character a printable key types, or nothing for a key name or a malformed string.
 std::optional<char32_t> singleCharacter(const std::string& text) {
-    if (text.empty()) {
+    size_t at = 0;
+    char32_t character = 0;
+    if (!decodeUtf8(reinterpret_cast<const uint8_t*>(text.data()), at, text.size(), character) ||
+        at != text.size()) {
         return std::nullopt;
     }
-    const auto lead = static_cast<uint8_t>(text[0]);
-    const size_t length = lead < 0x80             ? 1
-                          : (lead & 0xE0) == 0xC0 ? 2
-                          : (lead & 0xF0) == 0xE0 ? 3
-                          : (lead & 0xF8) == 0xF0 ? 4
-                                                  : 0;
-    if (length == 0 || text.size() != length) {
-        return std::nullopt;
-    }
-    char32_t value = length == 1 ? lead : lead & (0x3F >> (length - 1));
-    for (size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<uint8_t>(text[i]);
-        if ((next & 0xC0) != 0x80) {
-            return std::nullopt;
-        }
-        value = value << 6 | (next & 0x3F);
-    }
-    return value;
+    return character;
 }
 
 std::optional<KeyEvent> pressFor(const BrowserKeyEvent& event) {

@@ -40,30 +40,6 @@ void checkGlyphsFit(const FontFile& font, const std::vector<uint8_t>& bytes,
     }
 }
 
-// Decodes one UTF-8 character at `at`; returns false for a malformed one.
-bool decodeUtf8(const std::vector<uint8_t>& bytes, size_t& at, size_t end, char32_t& out) {
-    const uint8_t lead = bytes[at];
-    int extra = lead < 0x80             ? 0
-                : (lead & 0xE0) == 0xC0 ? 1
-                : (lead & 0xF0) == 0xE0 ? 2
-                : (lead & 0xF8) == 0xF0 ? 3
-                                        : -1;
-    if (extra < 0 || at + static_cast<size_t>(extra) >= end) {
-        return false;
-    }
-    char32_t value = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int i = 1; i <= extra; ++i) {
-        const uint8_t next = bytes[at + static_cast<size_t>(i)];
-        if ((next & 0xC0) != 0x80) {
-            return false;
-        }
-        value = value << 6 | (next & 0x3F);
-    }
-    at += static_cast<size_t>(extra) + 1;
-    out = value;
-    return true;
-}
-
 FontFile parsePsf1(const std::vector<uint8_t>& bytes, const std::string& path) {
     const uint8_t mode = bytes[2];
     if (bytes[3] != kGlyphHeight) {
@@ -138,7 +114,7 @@ FontFile parsePsf2(const std::vector<uint8_t>& bytes, const std::string& path) {
             inSequence = true;
         } else {
             char32_t character;
-            if (!decodeUtf8(bytes, at, bytes.size(), character)) {
+            if (!decodeUtf8(bytes.data(), at, bytes.size(), character)) {
                 throw FontError("the font " + path + " has a malformed Unicode table");
             }
             if (!inSequence) {

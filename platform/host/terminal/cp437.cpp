@@ -50,6 +50,32 @@ int encodeUtf8(char32_t c, char* out) {
     return 3;
 }
 
+bool decodeUtf8(const uint8_t* bytes, size_t& at, size_t end, char32_t& out) {
+    if (at >= end) {
+        return false;
+    }
+    const uint8_t lead = bytes[at];
+    const int extra = lead < 0x80             ? 0
+                      : (lead & 0xE0) == 0xC0 ? 1
+                      : (lead & 0xF0) == 0xE0 ? 2
+                      : (lead & 0xF8) == 0xF0 ? 3
+                                              : -1;
+    if (extra < 0 || at + static_cast<size_t>(extra) >= end) {
+        return false;
+    }
+    char32_t value = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (int i = 1; i <= extra; ++i) {
+        const uint8_t next = bytes[at + static_cast<size_t>(i)];
+        if ((next & 0xC0) != 0x80) {
+            return false;
+        }
+        value = value << 6 | (next & 0x3F);
+    }
+    at += static_cast<size_t>(extra) + 1;
+    out = value;
+    return true;
+}
+
 char32_t cp437ToUnicode(uint8_t code) {
     return kUnicode[code];
 }
