@@ -22,9 +22,10 @@ changelog_version=$(sed -n '1s/^daxo (\([^)]*\)).*/\1/p' "$source_dir/debian/cha
 [ "$changelog_version" = "$version" ] ||
     fail "debian/changelog is at version $changelog_version, the project at $version"
 
-# Two builds side by side, each in a folder of its own.
+# Two builds side by side, each in a folder of its own, with half the processors each.
+jobs=$((($(nproc) + 1) / 2))
 for copy in first second; do
-    JOBS=4 bash "$source_dir/scripts/build-packages.sh" "$E2E_WORK/$copy" >"$E2E_WORK/$copy.log" 2>&1 &
+    JOBS=$jobs bash "$source_dir/scripts/build-packages.sh" "$E2E_WORK/$copy" >"$E2E_WORK/$copy.log" 2>&1 &
 done
 for copy in first second; do
     wait -n || { cat "$E2E_WORK"/first.log "$E2E_WORK"/second.log; fail "a package build failed"; }
@@ -75,7 +76,13 @@ libscreentools-platform 1 libscreentools1 (>= $version)" ] || fail "libscreentoo
 grep -qx 'activate-noawait ldconfig' <<<"$(control_file triggers)" || fail "libscreentools1 runs no ldconfig"
 
 # Contents: package, then the files it must hold.
-contents() { dpkg-deb --contents "$(deb "$1")" | awk '{ print $6 }' | sed 's|^\./|/|; s|/$||'; }
+# contents PACKAGE: its files, listed once and kept.
+contents() {
+    local list=$E2E_WORK/$1.contents
+    [ -f "$list" ] ||
+        dpkg-deb --contents "$(deb "$1")" | awk '{ print $6 }' | sed 's|^\./|/|; s|/$||' >"$list"
+    cat "$list"
+}
 man_pages=$(cd "$source_dir/man" && ls ./*.1 | sed "s|^\./|/usr/share/man/man1/|; s|$|.gz|" | tr '\n' ' ')
 while read -r package files; do
     for file in $files; do
