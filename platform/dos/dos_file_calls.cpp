@@ -12,10 +12,6 @@ DosFailure dosFailure = {};
 
 namespace {
 
-uint16_t address(const void* pointer) {
-    return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(pointer));
-}
-
 // An ignored critical error fails every step but a rename, which may have taken place. The
 // registers come back in `r`.
 int32_t fileCall(RegisterSet& r, DosFileStep step) {
@@ -39,12 +35,13 @@ int32_t fileCall(RegisterSet&& r, DosFileStep step) {
 
 // The two shapes most steps share: a name in DS:DX, and a handle with a buffer.
 int32_t nameCall(uint16_t function, const char* name, DosFileStep step) {
-    return fileCall(RegisterSet{.ax = function, .dx = address(name)}, step);
+    return fileCall(RegisterSet{.ax = function, .dx = dosAddress(name)}, step);
 }
 
 int32_t handleCall(uint16_t function, uint16_t handle, const void* bytes, uint16_t length) {
-    return fileCall(RegisterSet{.ax = function, .bx = handle, .cx = length, .dx = address(bytes)},
-                    kDosStepWrite);
+    return fileCall(
+        RegisterSet{.ax = function, .bx = handle, .cx = length, .dx = dosAddress(bytes)},
+        kDosStepWrite);
 }
 
 } // namespace
@@ -81,7 +78,7 @@ int32_t dosClose(uint16_t handle) {
 }
 
 int32_t dosRename(const char* from, const char* to) {
-    return fileCall(RegisterSet{.ax = 0x5600, .dx = address(from), .di = address(to)},
+    return fileCall(RegisterSet{.ax = 0x5600, .dx = dosAddress(from), .di = dosAddress(to)},
                     kDosStepRename);
 }
 
@@ -90,12 +87,12 @@ int32_t dosDelete(const char* name) {
 }
 
 int32_t dosAttributes(const char* name) {
-    RegisterSet r{.ax = 0x4300, .dx = address(name)};
+    RegisterSet r{.ax = 0x4300, .dx = dosAddress(name)};
     return fileCall(r, kDosStepOpen) == kDosFailed ? kDosFailed : r.cx;
 }
 
 int32_t dosSetAttributes(const char* name, uint16_t attributes) {
-    return fileCall(RegisterSet{.ax = 0x4301, .cx = attributes, .dx = address(name)},
+    return fileCall(RegisterSet{.ax = 0x4301, .cx = attributes, .dx = dosAddress(name)},
                     kDosStepWrite);
 }
 

@@ -31,10 +31,6 @@ char path[kPathSize];     // the target's directory, then a search pattern or a 
 char* pathName = path;    // where the name goes in `path`
 char bestPath[kPathSize]; // the newest complete helper so far ("" for none)
 
-uint16_t address(const void* pointer) {
-    return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(pointer));
-}
-
 // Copies `text` (at most `length` characters) to `out`, ends it and answers its end.
 char* append(char* out, const char* text, uint16_t length = 0xFFFF) {
     for (uint16_t i = 0; i < length && text[i] != '\0'; ++i) {
@@ -63,7 +59,7 @@ bool findHelper(bool first) {
     RegisterSet r{.ax = 0x4F00};
     if (first) {
         append(pathName, "DAXO????.*");
-        r = RegisterSet{.ax = 0x4E00, .cx = kSearchHiddenSystem, .dx = address(path)};
+        r = RegisterSet{.ax = 0x4E00, .cx = kSearchHiddenSystem, .dx = dosAddress(path)};
     }
     for (;;) {
         if (dosCall(r)) {
@@ -113,7 +109,7 @@ void dosHelperName(char* out, const char* target, uint16_t serial, const char* e
 }
 
 void dosRecoverLeftovers(const char* target) {
-    RegisterSet transferArea{.ax = 0x1A00, .dx = address(&found)};
+    RegisterSet transferArea{.ax = 0x1A00, .dx = dosAddress(&found)};
     dosCall(transferArea);
     const bool missing =
         dosAttributes(target) == kDosFailed && dosFailure.dosError == kDosFileNotFound;

@@ -28,6 +28,11 @@ extern uint8_t __bss_end[];
 
 namespace screentools {
 
+// The offset of a variable of the program in its one segment, as DOS calls take it in DX.
+inline uint16_t dosAddress(const void* pointer) {
+    return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(pointer));
+}
+
 // INT 21h with the registers given; returns true when the call set the carry flag.
 bool dosCall(RegisterSet& registers);
 

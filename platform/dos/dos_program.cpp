@@ -42,10 +42,7 @@ void dosStart() {
 }
 
 void machineWriteStandardOutput(const uint8_t* bytes, uint16_t length) {
-    RegisterSet r{.ax = 0x4000,
-                  .bx = kStandardOutput,
-                  .cx = length,
-                  .dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(bytes))};
+    RegisterSet r{.ax = 0x4000, .bx = kStandardOutput, .cx = length, .dx = dosAddress(bytes)};
     dosCall(r);
 }
 

@@ -22,14 +22,10 @@ uint8_t page[kPageBytes + 2];
 uint16_t dumpCount = 0;
 uint16_t waitStartRounds = 0;
 
-uint16_t address(const void* pointer) {
-    return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(pointer));
-}
-
 void writeWhole(const char* name, const uint8_t* bytes, uint16_t length, bool append) {
-    RegisterSet r{.ax = 0x3D01, .dx = address(name)};
+    RegisterSet r{.ax = 0x3D01, .dx = dosAddress(name)};
     if (!append || dosCall(r)) {
-        r = RegisterSet{.ax = 0x3C00, .dx = address(name)};
+        r = RegisterSet{.ax = 0x3C00, .dx = dosAddress(name)};
         if (dosCall(r)) {
             return;
         }
@@ -37,7 +33,7 @@ void writeWhole(const char* name, const uint8_t* bytes, uint16_t length, bool ap
     const uint16_t handle = r.ax;
     r = RegisterSet{.ax = 0x4202, .bx = handle};
     dosCall(r);
-    r = RegisterSet{.ax = 0x4000, .bx = handle, .cx = length, .dx = address(bytes)};
+    r = RegisterSet{.ax = 0x4000, .bx = handle, .cx = length, .dx = dosAddress(bytes)};
     dosCall(r);
     r = RegisterSet{.ax = 0x3E00, .bx = handle};
     dosCall(r);
