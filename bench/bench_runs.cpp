@@ -2,11 +2,15 @@
 // fresh temporary directory, and prints one line of figures per run ("name=value" pairs) for
 // make_table.py to gather.
 //
-//   daxobench [--warm-up] [--env NAME=VALUE]... SCENARIO RUNS PROGRAM [WRITE_COUNTER]
+//   daxobench [--warm-up] [--env NAME=VALUE]... [--reference PROGRAM] SCENARIO RUNS PROGRAM
+//             [WRITE_COUNTER]
 //
 // --warm-up makes one run first that is not reported, so that the program and its libraries
 // are in the page cache as they are for a user who starts it every day; --env adds to the
-// program's environment.
+// program's environment; --reference runs the one-line program PROGRAM (the line-reference
+// scenario) right before each run and reports its start-up beside the run's, as
+// reference_startup_ms, so that a long run has a one-line start-up taken at the same moment of
+// the machine to be set against.
 //
 // Scenarios: colour-idle, colour-key, colour-f1 and mono run the intro; line-reference runs the
 // one-line program and sleep-reference `sleep 4`.
@@ -265,21 +269,26 @@ RunResult runOnce(const Scenario& scenario, const std::string& program,
 
 int main(int argc, char** argv) {
     bool warmUp = false;
-    while (argc > 1 && (std::string(argv[1]) == "--warm-up" || std::string(argv[1]) == "--env")) {
-        if (std::string(argv[1]) == "--warm-up") {
+    std::string reference;
+    for (; argc > 1; --argc, ++argv) {
+        const std::string option = argv[1];
+        if (option == "--warm-up") {
             warmUp = true;
-        } else if (argc > 2) {
+        } else if (option == "--env" && argc > 2) {
             extraEnvironment.push_back(argv[2]);
             --argc;
             ++argv;
+        } else if (option == "--reference" && argc > 2) {
+            reference = std::filesystem::absolute(argv[2]).string();
+            --argc;
+            ++argv;
+        } else {
+            break;
         }
-        --argc;
-        ++argv;
     }
     if (argc < 4 || argc > 5) {
-        std::fprintf(stderr,
-                     "usage: daxobench [--warm-up] [--env NAME=VALUE]... SCENARIO RUNS PROGRAM "
-                     "[WRITE_COUNTER]\n");
+        std::fprintf(stderr, "usage: daxobench [--warm-up] [--env NAME=VALUE]... [--reference "
+                             "PROGRAM] SCENARIO RUNS PROGRAM [WRITE_COUNTER]\n");
         return 2;
     }
     auto found = scenarios().find(argv[1]);
@@ -303,7 +312,14 @@ int main(int argc, char** argv) {
         std::ostringstream line;
         line << "scenario=" << found->first << " run=" << run;
         try {
+            Figures before;
+            if (!reference.empty()) {
+                before = runOnce(scenarios().at("line-reference"), reference, "").figures;
+            }
             RunResult result = runOnce(found->second, program, writeCounter);
+            if (!reference.empty()) {
+                result.figures["reference_startup_ms"] = before.at("startup_ms");
+            }
             for (const auto& [name, value] : result.figures) {
                 line << ' ' << name << '=' << value;
             }

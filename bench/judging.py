@@ -123,9 +123,10 @@ def judge_times(results):
         peer = got(f"{scenario}/peer", "startup_ms")
         package = got(f"{scenario}/package", "startup_ms")
         to_peer = paired_ratio(ours, peer)
-        # The long runs are not in the one-line program's rounds: medians against medians.
-        to_line = paired_ratio(ours, line) if scenario in ("colour-key", "colour-f1") else (
-            median(ours) / median(line) if ours and line else None)
+        # The short runs share rounds with the one-line program; each long run had one run of
+        # it right before, in the same harness (reference_startup_ms).
+        to_line = paired_ratio(ours, line) if scenario in ("colour-key", "colour-f1") else \
+            paired_ratio(ours, got(f"{scenario}/ours", "reference_startup_ms"))
         ok = to_peer is not None and to_line is not None and to_peer <= STARTUP_PEER and \
             to_line <= STARTUP_LINE
         rows.append(Row([f"start-up to adapter line, {label} (ms)", spread(ours), spread(peer),

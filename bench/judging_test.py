@@ -47,8 +47,11 @@ def healthy():
             ticks = judging.OFFER_TICKS if scenario == "colour-idle" else \
                 judging.MONOCHROME_TICKS
             extra = dict(wait_ms=ticks * judging.TICK_MS + 0.3)
+        # The long runs carry the one-line program's start-up taken right before each.
+        ours_extra = dict(extra, reference_startup_ms=line) if scenario in (
+            "colour-idle", "mono") else extra
         results[f"{scenario}/ours"] = records(startup_ms=ours_start, **run_figures(
-            202, 98, 104, frames, 1400, **extra))
+            202, 98, 104, frames, 1400, **ours_extra))
         results[f"{scenario}/package"] = records(startup_ms=[0.95 * p for p in peer_start],
                                                  **run_figures(202, 98, 104, frames, 1900,
                                                                **extra))
@@ -89,9 +92,11 @@ class Judging(unittest.TestCase):
             scale(results, "mono/package", "startup_ms", 1.1)
 
         def slow_against_line(results, traces):
-            # Still ahead of the ncurses program, but over 1.5x the one-line program.
-            for r in results["line-reference/line"]:
-                r["startup_ms"] *= 0.5
+            # Still ahead of the ncurses program, but over 1.5x the one-line program, whether
+            # it ran in the same rounds or right before each long run.
+            scale(results, "line-reference/line", "startup_ms", 0.5)
+            for scenario in ("colour-idle", "mono"):
+                scale(results, f"{scenario}/ours", "reference_startup_ms", 0.5)
 
         def extra_bytes(results, traces):
             for r in results["colour-key/ours"]:

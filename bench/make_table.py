@@ -25,10 +25,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import judging  # noqa: E402
 
 
-def start_scenario(build, scenario, runs, program, write_counter, warm_up=False, env=()):
+def start_scenario(build, scenario, runs, program, write_counter, warm_up=False, env=(),
+                   reference=None):
     command = [os.path.join(build, "bench", "daxobench")] + (["--warm-up"] if warm_up else [])
     for setting in env:
         command += ["--env", setting]
+    if reference:
+        command += ["--reference", reference]
     command += [scenario, str(runs), program]
     if write_counter:
         command.append(os.path.join(build, "bench", "bench_write_counter.so"))
@@ -204,7 +207,8 @@ def main():
                 if run > 0:
                     note_outcome(f"{name}/{who}", 1, outcome, results, problems, notes)
     # The 3- and 4-second scenarios: the programs side by side (1 s apart), and `sleep 4`,
-    # measured only for its CPU time, alongside the colour ones.
+    # measured only for its CPU time, alongside the colour ones. The one-line program runs
+    # right before each run of the intro, in the same harness, for the ratio to it.
     for scenario in ("colour-idle", "mono"):
         started = []
         if scenario == "colour-idle":
@@ -213,7 +217,8 @@ def main():
         for who, program in programs.items():
             started.append((f"{scenario}/{who}",
                             start_scenario(build, scenario, long_runs, program, False, False,
-                                           environments.get(who, ()))))
+                                           environments.get(who, ()),
+                                           minimal if who == "ours" else None)))
             time.sleep(1)
         for label, process in started:
             note_outcome(label, long_runs, collect_scenario(process), results, problems, notes)
