@@ -43,13 +43,15 @@ EmulatedPc::EmulatedPc(const AdapterConfig& config)
     pokeWord(kBiosDataSegment, kBiosColumns, config.videoMode <= 1 ? 40 : kScreenColumns);
     pokeWord(kBiosDataSegment, 0x0010, config.equipment);
     pokeWord(kBiosDataSegment, kBiosCursorShape, monochrome() ? 0x0B0C : 0x0607);
-    // Both text segments (B000h and B800h) hold blanks: one blank cell, then the filled part
-    // copied after itself until the 64 KiB are full.
-    uint8_t* const video = memory_.get() + physicalAddress(kMonoTextSegment, 0);
-    video[0] = 0x20;
-    video[1] = 0x07;
-    for (size_t filled = 2; filled < 0x10000; filled *= 2) {
-        std::memcpy(video + filled, video, filled);
+    // The text page of both segments (B000h and B800h) holds blanks, the page every routine
+    // addresses. The rest of the video memory, which nothing reads, stays zero: memory never
+    // written costs the host nothing, where a blank 64 KiB would cost 16 pages at every start.
+    for (const uint16_t segment : {kMonoTextSegment, kColourTextSegment}) {
+        uint8_t* const page = memory_.get() + physicalAddress(segment, 0);
+        for (size_t cell = 0; cell < kPageBytes; cell += 2) {
+            page[cell] = 0x20;
+            page[cell + 1] = 0x07;
+        }
     }
 }
 

@@ -135,7 +135,6 @@ ScreenRenderer::Look ScreenRenderer::computeLook(uint8_t character, uint8_t attr
         look.style.blink = (attribute & 0x80) != 0;
     }
     if (look.glyph == 0x20) {
-        look.foregroundMatters = false;
         look.style.foreground = 7;
         look.style.bold = false;
         look.style.blink = false;
@@ -145,7 +144,7 @@ ScreenRenderer::Look ScreenRenderer::computeLook(uint8_t character, uint8_t attr
 
 ScreenRenderer::Style ScreenRenderer::styleFor(const Look& look, const Pen& pen) const {
     Style style = look.style;
-    if (!look.foregroundMatters && pen.styleKnown) {
+    if (!look.foregroundMatters() && pen.styleKnown) {
         // A blank shows only its background (and underline or reverse): keep whatever
         // foreground, intensity and blink the terminal has now.
         style.foreground = pen.style.foreground;
@@ -462,15 +461,15 @@ void ScreenRenderer::drawChanges(Plan& plan, const Looks& wanted) const {
     }
 }
 
-ScreenRenderer::Plan ScreenRenderer::shortestClearedPlan(const Pen& from,
-                                                         const Looks& wanted) const {
+ScreenRenderer::Plan ScreenRenderer::shortestClearedPlan(const Pen& from, const Looks& wanted,
+                                                         Looks& cells) const {
     // A clear that is a home and an erase of the whole screen: the erase alone, when the first
     // cell drawn is not at home, spares the home (an absolute move to a cell costs no more than
     // the home and a move from there). Only where the first cell to draw lies within a short
     // rewrite of home (or there is none, and the known position is worth keeping) are both ways
     // planned.
     if (features_.clearScreen != kHome + kEraseAll) {
-        return clearedPlan(from, wanted, true);
+        return clearedPlan(from, wanted, true, cells);
     }
     // The first cell with a glyph (the choice only; either plan draws every cell right).
     int first = 0;
@@ -481,21 +480,21 @@ ScreenRenderer::Plan ScreenRenderer::shortestClearedPlan(const Pen& from,
         ++first;
     }
     if (first > 8 && first < rows * kScreenColumns) {
-        return clearedPlan(from, wanted, false);
+        return clearedPlan(from, wanted, false, cells);
     }
-    Plan plan = clearedPlan(from, wanted, true);
-    // A cursor left where it is not known costs the next update a home.
-    Plan erased = clearedPlan(from, wanted, false);
+    Plan plan = clearedPlan(from, wanted, true, cells);
+    // A cursor left where it is not known costs the next update a home. Both plans leave the
+    // same cells.
+    Plan erased = clearedPlan(from, wanted, false, cells);
     const auto cost = [](const Plan& p) {
         return p.bytes.size() + (p.pen.positionKnown ? 0 : kHome.size());
     };
-    return cost(erased) < cost(plan) ? erased : plan;
+    return cost(erased) < cost(plan) ? std::move(erased) : std::move(plan);
 }
 
 ScreenRenderer::Plan ScreenRenderer::clearedPlan(const Pen& from, const Looks& wanted,
-                                                 bool homeFirst) const {
-    Plan plan;
-    plan.pen = from;
+                                                 bool homeFirst, Looks& cells) const {
+    Plan plan{"", from, cells};
     if (features_.clearScreen.empty()) {
         // Nothing to clear with: every cell is drawn (no look has a zero glyph).
         Look unknown;
@@ -557,25 +556,30 @@ void ScreenRenderer::drawFrame(const ScreenFrame& frame, std::string& out) {
         }
         cursorVisible_ = -1;
         cursorShape_ = -1;
-        Plan cleared = shortestClearedPlan(Pen(), wanted);
+        // What was shown is of no use: the plan takes its place.
+        const Plan cleared = shortestClearedPlan(Pen(), wanted, shown_);
         out += cleared.bytes;
         pen_ = cleared.pen;
-        shown_ = cleared.shown;
     } else {
+        // The changes are drawn over what is shown, in place.
         Plan changed{"", pen_, shown_};
         drawChanges(changed, wanted);
         // A cleared screen costs the clear and a style at least: only a bigger change may
         // gain by it.
         if (changed.bytes.size() > features_.clearScreen.size() + 8 &&
             !features_.clearScreen.empty()) {
-            Plan cleared = shortestClearedPlan(pen_, wanted);
+            if (!cleared_) {
+                cleared_ = std::make_unique<Looks>();
+            }
+            Plan cleared = shortestClearedPlan(pen_, wanted, *cleared_);
             if (cleared.bytes.size() < changed.bytes.size()) {
-                changed = std::move(cleared);
+                changed.bytes = std::move(cleared.bytes);
+                changed.pen = cleared.pen;
+                shown_ = *cleared_;
             }
         }
         out += changed.bytes;
         pen_ = changed.pen;
-        shown_ = changed.shown;
     }
     valid_ = true;
 }

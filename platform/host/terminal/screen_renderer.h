@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "line_graphics.h"
@@ -98,37 +99,46 @@ class ScreenRenderer {
     // How a cell looks: its glyph and the attributes that matter for it. Attributes that make
     // no difference (the foreground of a blank) hold fixed values so that equal looks compare
     // equal.
+    // Three bytes: the attributes share one, whose spare bits are named too (and zero), so
+    // that a look's every bit is defined and looks compare as words.
     struct Style {
         uint8_t foreground = 7; // PC colour number
         uint8_t background = 0; // kTerminalDefault: the terminal's own, as erasing leaves it
-        bool bold = false, underline = false, reverse = false, blink = false;
+        bool bold : 1 = false;
+        bool underline : 1 = false;
+        bool reverse : 1 = false;
+        bool blink : 1 = false;
+        uint8_t spare : 4 = 0;
         bool operator==(const Style&) const = default;
     };
+    // Four bytes, so that the screens the renderer keeps take 8 KB each.
     struct Look {
         uint8_t glyph = 0x20; // code page 437; every blank is 0x20
         Style style;
-        bool foregroundMatters = true; // false for blanks: colour, bold and blink are free
+        // A blank shows only its background (and underline or reverse): its colour, bold and
+        // blink are free.
+        bool foregroundMatters() const { return glyph != 0x20; }
         // Compared as one word: the renderer compares every cell of every update.
         bool operator==(const Look& other) const {
-            uint64_t a = 0, b = 0;
+            uint32_t a = 0, b = 0;
             std::memcpy(&a, this, sizeof(Look));
             std::memcpy(&b, &other, sizeof(Look));
             return a == b;
         }
     };
-    static_assert(sizeof(Look) == 8, "a look is 8 bytes without padding");
+    static_assert(sizeof(Look) == 4, "a look is 4 bytes without padding");
     static_assert(offsetof(Look, glyph) == 0, "the glyph is a look's first byte");
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
                   "lookOf takes the glyph as the low byte");
     // As one word: the table's look with the character put in, where it shows one (every cell
     // of every frame passes here). The glyph is the word's low byte on the little-endian hosts.
     Look lookOf(uint8_t character, uint8_t attribute) const {
-        uint64_t bits;
+        uint32_t bits;
         std::memcpy(&bits,
                     isBlankGlyph(character) ? &blankLooks_[attribute] : &textLooks_[attribute],
                     sizeof bits);
         if ((bits & 0xFF) != 0x20) {
-            bits = (bits & ~uint64_t{0xFF}) | character;
+            bits = (bits & ~uint32_t{0xFF}) | character;
         }
         Look look;
         // Bytes copied into a look: it is trivially copyable (its constructor only defaults).
@@ -149,11 +159,12 @@ class ScreenRenderer {
     };
 
     using Looks = std::array<Look, kScreenCells>;
-    // One way of bringing the terminal up to date: its bytes and the state they leave.
+    // One way of bringing the terminal up to date: its bytes and the state they leave. The
+    // cells are worked on where they lie, in one of the renderer's screens.
     struct Plan {
         std::string bytes;
         Pen pen;
-        Looks shown;
+        Looks& shown;
     };
 
     static bool isBlankGlyph(uint8_t character) {
@@ -185,10 +196,12 @@ class ScreenRenderer {
                   const Look& look) const;
     void drawRow(Plan& plan, const Looks& wanted, int row) const;
     void drawChanges(Plan& plan, const Looks& wanted) const;
-    // The screen cleared, then drawn; `homeFirst` takes the clear as it is (its home included),
-    // otherwise only its erase and the cursor stays where it was.
-    Plan clearedPlan(const Pen& from, const Looks& wanted, bool homeFirst) const;
-    Plan shortestClearedPlan(const Pen& from, const Looks& wanted) const;
+    // The screen cleared, then drawn, in `cells`; `homeFirst` takes the clear as it is (its
+    // home included), otherwise only its erase and the cursor stays where it was. Either way
+    // the cells end the same: drawing leaves every cell within the terminal as wanted, and
+    // those outside it as the clear left them.
+    Plan clearedPlan(const Pen& from, const Looks& wanted, bool homeFirst, Looks& cells) const;
+    Plan shortestClearedPlan(const Pen& from, const Looks& wanted, Looks& cells) const;
     // Brings the cells up to date (the cursor aside).
     void drawFrame(const ScreenFrame& frame, std::string& out);
 
@@ -200,9 +213,13 @@ class ScreenRenderer {
     std::array<Look, 256> blankLooks_, textLooks_;
     int rows_ = kScreenRows, columns_ = kScreenColumns;
     bool valid_ = false;
-    std::array<Look, kScreenCells> shown_{};
+    // What the terminal shows; the first frame clears it whole.
+    Looks shown_;
     // The looks that a frame wants, made anew for each (kept to spare a fresh array each time).
-    std::array<Look, kScreenCells> wanted_;
+    Looks wanted_;
+    // Where a cleared screen is planned beside the changes to what is shown: made at the first
+    // such choice, which most runs reach only after their first frame, if at all.
+    std::unique_ptr<Looks> cleared_;
     Pen pen_;
     int cursorVisible_ = -1; // -1 unknown
     int cursorShape_ = -1;   // DECSCUSR parameter sent last, -1 unknown
