@@ -55,6 +55,39 @@ EmulatedPc::EmulatedPc(const AdapterConfig& config)
     }
 }
 
+void EmulatedPc::programFillWords(uint16_t segment, uint16_t offset, uint16_t value,
+                                  uint16_t count) {
+    if (count == 0) {
+        return;
+    }
+    const uint32_t first = physicalAddress(segment, offset);
+    const uint32_t bytes = uint32_t{count} * 2;
+    if (offset + bytes > 0x10000 || first + bytes > 0x100000) {
+        // Words that wrap around the segment or the megabyte: one at a time.
+        for (uint16_t i = 0; i < count; ++i) {
+            const auto at = static_cast<uint16_t>(offset + i * 2);
+            noteProgramAccess(segment, at);
+            pokeWord(segment, at, value);
+        }
+        return;
+    }
+    // One run of memory (a cleared screen is 2,000 words): filled in one pass, and its words
+    // that lie in video memory counted at once.
+    uint8_t* const run = memory_.get() + first;
+    for (uint32_t i = 0; i < bytes; i += 2) {
+        run[i] = low(value);
+        run[i + 1] = high(value);
+    }
+    const uint32_t videoFirst = 0xB0000, videoLast = 0xBFFFF;
+    const uint32_t last = first + bytes - 2;
+    if (last >= videoFirst && first <= videoLast) {
+        const uint32_t from = first >= videoFirst ? 0 : (videoFirst - first + 1) / 2;
+        const uint32_t to = last <= videoLast ? count - 1u : (videoLast - first) / 2;
+        (inRetrace_ && !interruptsEnabled_ ? videoInRetrace_ : videoOutsideRetrace_) +=
+            to - from + 1;
+    }
+}
+
 uint16_t EmulatedPc::textSegment() const {
     return monochrome() ? kMonoTextSegment : kColourTextSegment;
 }

@@ -113,6 +113,9 @@ class EmulatedPc {
             ++videoOutsideRetrace_;
         }
     }
+    // The program writes `count` words of `value` from segment:offset on, one after the other
+    // (the offset wrapping within the segment), each noted as above.
+    void programFillWords(uint16_t segment, uint16_t offset, uint16_t value, uint16_t count);
     uint64_t videoAccessesInRetrace() const { return videoInRetrace_; }
     uint64_t videoAccessesOutsideRetrace() const { return videoOutsideRetrace_; }
     uint8_t borderColour() const { return border_; }

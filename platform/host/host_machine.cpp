@@ -96,6 +96,11 @@ void pokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
 }
 
 void fillWords(uint16_t segment, uint16_t offset, uint16_t value, uint16_t count) {
+    if (attachedPc != nullptr && !writeWatcher) {
+        attachedPc->programFillWords(segment, offset, value, count);
+        return;
+    }
+    // A watcher sees every word.
     for (uint16_t i = 0; i < count; ++i) {
         const auto at = static_cast<uint16_t>(offset + i * 2);
         writtenPc(segment, at).pokeWord(segment, at, value);

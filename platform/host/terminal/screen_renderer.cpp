@@ -1,6 +1,7 @@
 #include "screen_renderer.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "pc_screen.h"
 
@@ -561,21 +562,30 @@ void ScreenRenderer::drawFrame(const ScreenFrame& frame, std::string& out) {
         out += cleared.bytes;
         pen_ = cleared.pen;
     } else {
-        // The changes are drawn over what is shown, in place.
+        // The changes are drawn over what is shown, in place, row by row. A cleared screen
+        // costs the clear and a style at least: only a bigger change may gain by it, and once
+        // the changes cost more than the cleared screen it has won (a row only adds bytes), so
+        // the rows left are not planned.
         Plan changed{"", pen_, shown_};
-        drawChanges(changed, wanted);
-        // A cleared screen costs the clear and a style at least: only a bigger change may
-        // gain by it.
-        if (changed.bytes.size() > features_.clearScreen.size() + 8 &&
-            !features_.clearScreen.empty()) {
-            if (!cleared_) {
-                cleared_ = std::make_unique<Looks>();
+        const bool mayClear = !features_.clearScreen.empty();
+        std::optional<Plan> cleared;
+        const int rows = std::min<int>(rows_, kScreenRows);
+        for (int row = 0; row < rows; ++row) {
+            drawRow(changed, wanted, row);
+            if (!mayClear || changed.bytes.size() <= features_.clearScreen.size() + 8) {
+                continue;
             }
-            Plan cleared = shortestClearedPlan(pen_, wanted, *cleared_);
-            if (cleared.bytes.size() < changed.bytes.size()) {
-                changed.bytes = std::move(cleared.bytes);
-                changed.pen = cleared.pen;
+            if (!cleared) {
+                if (!cleared_) {
+                    cleared_ = std::make_unique<Looks>();
+                }
+                cleared.emplace(shortestClearedPlan(pen_, wanted, *cleared_));
+            }
+            if (changed.bytes.size() > cleared->bytes.size()) {
+                changed.bytes = std::move(cleared->bytes);
+                changed.pen = cleared->pen;
                 shown_ = *cleared_;
+                break;
             }
         }
         out += changed.bytes;
