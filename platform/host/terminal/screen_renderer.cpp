@@ -115,7 +115,7 @@ void ScreenRenderer::setTerminalSize(int rows, int columns) {
 }
 
 ScreenRenderer::Look ScreenRenderer::computeLook(uint8_t character, uint8_t attribute) const {
-    Look look;
+    Look look = kBlankLook;
     look.glyph = isBlankGlyph(character) ? 0x20 : character;
     if (depth_ == ColourDepth::kMonochrome) {
         // The monochrome adapter: black on black is invisible, black on white is reverse video,
@@ -289,7 +289,7 @@ void ScreenRenderer::setStyle(std::string& out, Pen& pen, const Style& style) co
 
 ScreenRenderer::Style ScreenRenderer::eraseStyle(const Look& look, const Pen& pen) const {
     if (depth_ == ColourDepth::kMonochrome) {
-        return Style(); // the normal style: no attribute may reach the erased cells
+        return kNormalStyle; // no attribute may reach the erased cells
     }
     return styleFor(look, pen);
 }
@@ -498,14 +498,14 @@ ScreenRenderer::Plan ScreenRenderer::clearedPlan(const Pen& from, const Looks& w
     Plan plan{"", from, cells};
     if (features_.clearScreen.empty()) {
         // Nothing to clear with: every cell is drawn (no look has a zero glyph).
-        Look unknown;
+        Look unknown = kBlankLook;
         unknown.glyph = 0;
         plan.shown.fill(unknown);
         plan.pen.positionKnown = false;
         drawChanges(plan, wanted);
         return plan;
     }
-    Style style;
+    Style style = kNormalStyle;
     if (depth_ != ColourDepth::kMonochrome && features_.backColourErase) {
         // Cleared in the background that most blanks want.
         int count[8] = {};
@@ -601,10 +601,10 @@ std::string ScreenRenderer::finish(const ScreenFrame& frame, int row, int column
     pen_.positionKnown = true;
     pen_.row = row - 1;
     pen_.column = column - 1;
-    if (!pen_.styleKnown || !(pen_.style == Style()) || depth_ != ColourDepth::kMonochrome) {
+    if (!pen_.styleKnown || !(pen_.style == kNormalStyle) || depth_ != ColourDepth::kMonochrome) {
         out += "\x1b[m";
         pen_.styleKnown = depth_ == ColourDepth::kMonochrome;
-        pen_.style = Style();
+        pen_.style = kNormalStyle;
     }
     if (pen_.autowrapOff) {
         out += features_.autowrapOn;

@@ -98,22 +98,25 @@ class ScreenRenderer {
 
     // How a cell looks: its glyph and the attributes that matter for it. Attributes that make
     // no difference (the foreground of a blank) hold fixed values so that equal looks compare
-    // equal.
-    // Three bytes: the attributes share one, whose spare bits are named too (and zero), so
-    // that a look's every bit is defined and looks compare as words.
+    // equal. Both are plain bytes without constructors: the renderer's screens of 2,000 looks
+    // cost nothing until they are drawn. The attributes share a byte, whose spare bits are
+    // named too (and always zero), so that every bit of a look is defined and looks compare
+    // as words.
     struct Style {
-        uint8_t foreground = 7; // PC colour number
-        uint8_t background = 0; // kTerminalDefault: the terminal's own, as erasing leaves it
-        bool bold : 1 = false;
-        bool underline : 1 = false;
-        bool reverse : 1 = false;
-        bool blink : 1 = false;
-        uint8_t spare : 4 = 0;
+        uint8_t foreground; // PC colour number
+        uint8_t background; // kTerminalDefault: the terminal's own, as erasing leaves it
+        bool bold : 1;
+        bool underline : 1;
+        bool reverse : 1;
+        bool blink : 1;
+        uint8_t spare : 4;
         bool operator==(const Style&) const = default;
     };
+    // Light grey on black, no attribute: what a terminal starts with.
+    static constexpr Style kNormalStyle{7, 0, false, false, false, false, 0};
     // Four bytes, so that the screens the renderer keeps take 8 KB each.
     struct Look {
-        uint8_t glyph = 0x20; // code page 437; every blank is 0x20
+        uint8_t glyph; // code page 437; every blank is 0x20
         Style style;
         // A blank shows only its background (and underline or reverse): its colour, bold and
         // blink are free.
@@ -126,6 +129,7 @@ class ScreenRenderer {
             return a == b;
         }
     };
+    static constexpr Look kBlankLook{0x20, kNormalStyle};
     static_assert(sizeof(Look) == 4, "a look is 4 bytes without padding");
     static_assert(offsetof(Look, glyph) == 0, "the glyph is a look's first byte");
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
@@ -141,8 +145,7 @@ class ScreenRenderer {
             bits = (bits & ~uint32_t{0xFF}) | character;
         }
         Look look;
-        // Bytes copied into a look: it is trivially copyable (its constructor only defaults).
-        std::memcpy(static_cast<void*>(&look), &bits, sizeof look);
+        std::memcpy(&look, &bits, sizeof look);
         return look;
     }
     static const uint8_t kTerminalDefault = 0xFF;
@@ -151,7 +154,7 @@ class ScreenRenderer {
     // What the renderer knows of the terminal's current attributes and cursor position.
     struct Pen {
         bool styleKnown = false;
-        Style style;
+        Style style = kNormalStyle;
         bool positionKnown = false;
         int row = 0, column = 0;  // 0-based
         bool autowrapOff = false; // turned off by this renderer (before a last-column cell)
