@@ -403,8 +403,9 @@ void ScreenRenderer::drawRow(Plan& plan, const Looks& wanted, int row) const {
     const int columns = std::min<int>(columns_, kScreenColumns);
     // Most rows of most updates are as shown already: one pass tells, before any planning.
     const auto rowStart = row * kScreenColumns;
-    if (std::equal(wanted.begin() + rowStart, wanted.begin() + rowStart + columns,
-                   plan.shown.begin() + rowStart)) {
+    // Looks have no padding, and equal looks are equal bytes.
+    if (std::memcmp(wanted.data() + rowStart, plan.shown.data() + rowStart,
+                    static_cast<size_t>(columns) * sizeof(Look)) == 0) {
         return;
     }
     const Look& last = wanted[row * kScreenColumns + columns - 1];
