@@ -277,7 +277,8 @@ def main():
         "RSS: the program's VmHWM at its exit; updates seen: output with less than 1 ms "
         "between its parts (shown, not judged).",
         "start-up: from just before exec to the adapter line on the screen; the 3- and "
-        "4-second runs of the programs run side by side.",
+        "4-second runs of the programs run side by side, each of the intro's after a run of the "
+        "one-line program in the same harness.",
         f"load average at the end: {load[0]:.2f} {load[1]:.2f} {load[2]:.2f} "
         f"on {os.cpu_count()} CPUs",
     ]
