@@ -57,11 +57,11 @@ TEST(TerminalType, OnlyATerminalWithoutColoursIsMonochrome) {
     for (const TermCase& c : cases) {
         SCOPED_TRACE(c.term == nullptr ? "(unset)" : std::string(c.term).substr(0, 40));
         setTerm(c.term);
-        EXPECT_EQ(terminalColourDepth(1), c.depth);
+        EXPECT_EQ(terminalColourDepth(), c.depth);
     }
     setenv("COLORTERM", "truecolor", 1);
     setTerm("no-such-terminal-here");
-    EXPECT_EQ(terminalColourDepth(1), ColourDepth::kTrueColour);
+    EXPECT_EQ(terminalColourDepth(), ColourDepth::kTrueColour);
     unsetenv("COLORTERM");
 }
 

@@ -1,7 +1,11 @@
 // What the renderer learns from a terminal's terminfo description.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "terminal/terminal_capabilities.h"
 
@@ -14,17 +18,38 @@ using namespace screentools;
 namespace {
 
 TerminalFeatures featuresOf(const char* name) {
-    TERMINAL* const callers = cur_term;
-    int error = 0;
-    if (setupterm(name, -1, &error) != OK) {
-        ADD_FAILURE() << "no terminfo description of " << name;
+    const std::optional<TerminfoEntry> entry = TerminfoEntry::load(name);
+    if (!entry) {
+        ADD_FAILURE() << "no terminfo entry of " << name;
         return {};
     }
-    TERMINAL* const loaded = cur_term;
-    TerminalFeatures features = currentTerminfoFeatures();
-    set_curterm(callers);
-    del_curterm(loaded);
-    return features;
+    return terminfoFeatures(*entry);
+}
+
+// A capability as the terminfo library gives it: its string, or empty.
+std::string libraryText(const char* name) {
+    const char* value = tigetstr(name);
+    return value == nullptr || value == reinterpret_cast<const char*>(-1) ? "" : value;
+}
+
+// Every compiled entry of the system's database: the files under its one-letter (or two-digit)
+// folders.
+std::vector<std::filesystem::path> systemEntries() {
+    std::vector<std::filesystem::path> entries;
+    for (const char* directory : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"}) {
+        std::error_code error;
+        for (const auto& letter : std::filesystem::directory_iterator(directory, error)) {
+            if (!letter.is_directory() || letter.path().filename().string().size() > 2) {
+                continue;
+            }
+            for (const auto& file : std::filesystem::directory_iterator(letter.path(), error)) {
+                if (file.is_regular_file() && !file.is_symlink()) {
+                    entries.push_back(file.path());
+                }
+            }
+        }
+    }
+    return entries;
 }
 
 TEST(TerminfoFeatures, AreReadAsTheDescriptionSays) {
@@ -53,6 +78,68 @@ TEST(TerminfoFeatures, AreReadAsTheDescriptionSays) {
     EXPECT_EQ(screen.autowrapOff, "");
     EXPECT_TRUE(screen.autoMargins);
     EXPECT_TRUE(screen.eatsNewline);
+}
+
+} // namespace
+
+namespace {
+
+// The capabilities are read from the entry's bytes as the library reads them: for every entry
+// of the system's database, the same features and colours as the library gives, standard and
+// extended capabilities alike, and the same entries refused (generic and hard-copy terminals).
+TEST(TerminfoFeatures, AreWhatTheLibraryReadsForEveryEntryOfTheSystem) {
+    const std::vector<std::filesystem::path> entries = systemEntries();
+    ASSERT_GT(entries.size(), 20u) << "the system's terminfo database is missing";
+    int compared = 0;
+    for (const std::filesystem::path& file : entries) {
+        SCOPED_TRACE(file.string());
+        std::ifstream in(file, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        const std::optional<TerminfoEntry> entry = TerminfoEntry::of(bytes);
+        ASSERT_TRUE(entry.has_value()) << "a sound entry of the system refused";
+        // The library reads the same file: its directory comes first.
+        const std::string directory = file.parent_path().parent_path().string();
+        ::setenv("TERMINFO", directory.c_str(), 1);
+        TERMINAL* const callers = cur_term;
+        int error = 0;
+        const std::string name = file.filename().string();
+        const bool taken = setupterm(name.c_str(), -1, &error) == OK;
+        ::unsetenv("TERMINFO");
+        if (!taken) {
+            set_curterm(callers);
+            continue;
+        }
+        TERMINAL* const loaded = cur_term;
+        const TerminalFeatures ours = terminfoFeatures(*entry);
+        EXPECT_EQ(ours.backColourErase, tigetflag("bce") > 0);
+        EXPECT_EQ(ours.autoMargins, tigetflag("am") > 0);
+        EXPECT_EQ(ours.eatsNewline, tigetflag("xenl") > 0);
+        const struct {
+            const std::string& ours;
+            const char* name;
+        } strings[] = {
+            {ours.clearScreen, "clear"},     {ours.eraseToLineEnd, "el"},
+            {ours.eraseCharacters, "ech"},   {ours.autowrapOff, "rmam"},
+            {ours.autowrapOn, "smam"},       {ours.cursorHide, "civis"},
+            {ours.cursorShow, "cnorm"},      {ours.cursorShape, "Ss"},
+            {ours.cursorShapeReset, "Se"},   {ours.alternateCharacters, "acsc"},
+            {ours.enterAlternate, "smacs"},  {ours.exitAlternate, "rmacs"},
+            {ours.enableAlternate, "enacs"},
+        };
+        for (const auto& string : strings) {
+            // Padding aside, which ours leaves out.
+            std::string library = libraryText(string.name);
+            for (size_t at; (at = library.find("$<")) != std::string::npos;) {
+                library.erase(at, library.find('>', at) - at + 1);
+            }
+            EXPECT_EQ(string.ours, library) << string.name;
+        }
+        EXPECT_EQ(entry->number(13), tigetnum("colors") < 0 ? -1 : tigetnum("colors"));
+        set_curterm(callers);
+        del_curterm(loaded);
+        ++compared;
+    }
+    EXPECT_GT(compared, 20);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <langinfo.h>
 #include <locale.h>
+#include <optional>
 #include <sys/ioctl.h>
 
 #include "locale_charset.h"
@@ -29,21 +30,61 @@ std::string environmentEntryName;
 // kNoEntry for a TERM that is missing, unknown or not a plain name.
 const int kNoEntry = -100;
 
-int terminfoColours(int fd) {
-    if (!selectEnvironmentTerminfo(fd)) {
-        return kNoEntry;
+// The standard capabilities the terminal's features come from, by their number in terminfo's
+// order (the library's boolnames, numnames and strnames tables).
+enum BooleanCapability {
+    kAutoRightMargin = 1,
+    kEatNewlineGlitch = 4,
+    kGenericType = 6,
+    kHardCopy = 7,
+    kBackColorErase = 28,
+};
+enum NumberCapability { kMaxColors = 13 };
+enum StringCapability {
+    kClearScreen = 5,
+    kClrEol = 6,
+    kCursorAddress = 10,
+    kCursorDown = 11,
+    kCursorHome = 12,
+    kCursorInvisible = 13,
+    kCursorNormal = 16,
+    kEnterAltCharsetMode = 25,
+    kEraseChars = 37,
+    kExitAltCharsetMode = 38,
+    kAcsChars = 146,
+    kEnterAmMode = 151,
+    kExitAmMode = 152,
+    kEnaAcs = 155,
+};
+
+// $TERM's entry as read from its file, for what the first screen needs: read once (again when
+// TERM changes, as tests do) without the terminfo library, whose loading of the description
+// waits until keys come.
+const TerminfoEntry* environmentEntryFile() {
+    static std::optional<TerminfoEntry> entry;
+    static bool tried = false;
+    static std::string readFor;
+    const char* name = terminalNameFromEnvironment();
+    const std::string wanted = name == nullptr ? "" : name;
+    if (!tried || wanted != readFor) {
+        tried = true;
+        readFor = wanted;
+        entry = name == nullptr ? std::nullopt : TerminfoEntry::load(name);
+        // The library takes no description of a generic terminal (one that says nothing of
+        // how to move the cursor) or of a hard-copy one; neither is taken here.
+        if (entry &&
+            ((entry->flag(kGenericType) && entry->text(kCursorAddress) == nullptr &&
+              entry->text(kCursorDown) == nullptr && entry->text(kCursorHome) == nullptr) ||
+             entry->flag(kHardCopy))) {
+            entry.reset();
+        }
     }
-    const int colours = max_colors;
-    return colours < 0 ? -1 : colours;
+    return entry ? &*entry : nullptr;
 }
 
-// The standard capabilities are read through terminfo's own variables for them (clear_screen,
-// back_color_erase), which index the loaded description directly; a lookup by name would
-// search for each. Only the extended ones (Ss, Se) are looked up by name.
-
-// A boolean capability: present, not absent or cancelled.
-bool flag(signed char value) {
-    return value > 0;
+int terminfoColours() {
+    const TerminfoEntry* entry = environmentEntryFile();
+    return entry == nullptr ? kNoEntry : entry->number(kMaxColors);
 }
 
 // A string capability without its padding ($<5>, $<2*/>), which only delays on real serial
@@ -99,24 +140,24 @@ bool selectEnvironmentTerminfo(int fd) {
     return true;
 }
 
-TerminalFeatures currentTerminfoFeatures() {
+TerminalFeatures terminfoFeatures(const TerminfoEntry& entry) {
     TerminalFeatures features;
-    features.backColourErase = flag(back_color_erase);
-    features.autoMargins = flag(auto_right_margin);
-    features.eatsNewline = flag(eat_newline_glitch);
-    features.clearScreen = text(clear_screen);
-    features.eraseToLineEnd = text(clr_eol);
-    features.eraseCharacters = text(erase_chars);
-    features.autowrapOff = text(exit_am_mode);
-    features.autowrapOn = text(enter_am_mode);
-    features.cursorHide = text(cursor_invisible);
-    features.cursorShow = text(cursor_normal);
-    features.cursorShape = text(tigetstr(const_cast<char*>("Ss")));
-    features.cursorShapeReset = text(tigetstr(const_cast<char*>("Se")));
-    features.alternateCharacters = text(acs_chars);
-    features.enterAlternate = text(enter_alt_charset_mode);
-    features.exitAlternate = text(exit_alt_charset_mode);
-    features.enableAlternate = text(ena_acs);
+    features.backColourErase = entry.flag(kBackColorErase);
+    features.autoMargins = entry.flag(kAutoRightMargin);
+    features.eatsNewline = entry.flag(kEatNewlineGlitch);
+    features.clearScreen = text(entry.text(kClearScreen));
+    features.eraseToLineEnd = text(entry.text(kClrEol));
+    features.eraseCharacters = text(entry.text(kEraseChars));
+    features.autowrapOff = text(entry.text(kExitAmMode));
+    features.autowrapOn = text(entry.text(kEnterAmMode));
+    features.cursorHide = text(entry.text(kCursorInvisible));
+    features.cursorShow = text(entry.text(kCursorNormal));
+    features.cursorShape = text(entry.extendedText("Ss"));
+    features.cursorShapeReset = text(entry.extendedText("Se"));
+    features.alternateCharacters = text(entry.text(kAcsChars));
+    features.enterAlternate = text(entry.text(kEnterAltCharsetMode));
+    features.exitAlternate = text(entry.text(kExitAltCharsetMode));
+    features.enableAlternate = text(entry.text(kEnaAcs));
     return features;
 }
 
@@ -137,19 +178,19 @@ bool localeTakesUtf8() {
     return utf8;
 }
 
-TerminalFeatures terminalFeatures(int outputFd) {
+TerminalFeatures terminalFeatures() {
     // An unknown terminal: the common xterm forms.
-    TerminalFeatures features =
-        selectEnvironmentTerminfo(outputFd) ? currentTerminfoFeatures() : TerminalFeatures();
+    const TerminfoEntry* entry = environmentEntryFile();
+    TerminalFeatures features = entry != nullptr ? terminfoFeatures(*entry) : TerminalFeatures();
     features.utf8 = localeTakesUtf8();
     return features;
 }
 
-ColourDepth terminalColourDepth(int outputFd) {
+ColourDepth terminalColourDepth() {
     // Only a terminal that terminfo positively describes without colours is monochrome; an
     // unknown one is taken as the common ANSI colour terminal. A dumb terminal's output is plain
     // text, where colours do not matter.
-    const int colours = terminfoColours(outputFd);
+    const int colours = terminfoColours();
     if (colours != kNoEntry && colours < 8 && !terminalIsDumb()) {
         return ColourDepth::kMonochrome;
     }

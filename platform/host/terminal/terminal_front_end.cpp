@@ -32,8 +32,8 @@ TerminalOptions terminalOptionsFromEnvironment() {
     options.inputIsTerminal = ::isatty(options.inputFd) == 1;
     // A dumb terminal cannot place the cursor: its output is plain text, as for a file.
     options.outputIsTerminal = ::isatty(options.outputFd) == 1 && !terminalIsDumb();
-    options.depth = terminalColourDepth(options.outputFd);
-    options.features = terminalFeatures(options.outputFd);
+    options.depth = terminalColourDepth();
+    options.features = terminalFeatures();
     terminalSize(options.outputFd, options.rows, options.columns);
     // The common sequences and the description's (loaded already for the colours: TERM reaches
     // terminfo only as a plain terminal name, and the database is read once), when keys come.

@@ -327,4 +327,119 @@ bool terminfoEntryUsable(const char* name) {
            terminfoEntryIsSound(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
+std::optional<TerminfoEntry> TerminfoEntry::of(std::string bytes) {
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    if (!terminfoEntryIsSound(data, bytes.size())) {
+        return std::nullopt;
+    }
+    // Sound: the walk below stays inside the entry, as the check's did.
+    TerminfoEntry entry(std::move(bytes));
+    data = reinterpret_cast<const uint8_t*>(entry.bytes_.data());
+    EntryReader reader(data, entry.bytes_.size());
+    entry.wide_ = reader.short16() == kExtendedMagic;
+    const int nameSize = reader.short16();
+    Section& standard = entry.standard_;
+    standard.booleans = reader.short16();
+    standard.numbers = reader.short16();
+    standard.strings = reader.short16();
+    standard.tableSize = static_cast<size_t>(reader.short16());
+    reader.skip(static_cast<size_t>(nameSize));
+    standard.booleansAt = reader.position();
+    reader.skip(static_cast<size_t>(standard.booleans));
+    reader.alignAfter(static_cast<size_t>(nameSize + standard.booleans));
+    const size_t numberSize = entry.wide_ ? 4 : 2;
+    standard.numbersAt = reader.position();
+    reader.skip(static_cast<size_t>(standard.numbers) * numberSize);
+    standard.offsetsAt = reader.position();
+    reader.skip(static_cast<size_t>(standard.strings) * 2);
+    standard.tableAt = reader.position();
+    reader.skip(standard.tableSize);
+    if (standard.tableSize % 2 != 0 && reader.left() > 0) {
+        reader.skip(1);
+    }
+    if (reader.left() < 10) {
+        return entry;
+    }
+    Section& extended = entry.extended_;
+    extended.booleans = reader.short16();
+    extended.numbers = reader.short16();
+    extended.strings = reader.short16();
+    reader.short16(); // the count of the table's items
+    extended.tableSize = static_cast<size_t>(reader.short16());
+    extended.booleansAt = reader.position();
+    reader.skip(static_cast<size_t>(extended.booleans));
+    reader.alignAfter(static_cast<size_t>(extended.booleans));
+    extended.numbersAt = reader.position();
+    reader.skip(static_cast<size_t>(extended.numbers) * numberSize);
+    extended.offsetsAt = reader.position();
+    reader.skip(static_cast<size_t>(extended.strings) * 2);
+    extended.namesAt = reader.position();
+    reader.skip(static_cast<size_t>(extended.booleans + extended.numbers + extended.strings) * 2);
+    extended.tableAt = reader.position();
+    // The names' table follows the strings' own bytes.
+    size_t stringBytes = 0;
+    for (int i = 0; i < extended.strings; ++i) {
+        if (const char* value = entry.stringAt(extended, i)) {
+            stringBytes += std::strlen(value) + 1;
+        }
+    }
+    extended.nameTableAt = extended.tableAt + stringBytes;
+    return entry;
+}
+
+std::optional<TerminfoEntry> TerminfoEntry::load(const char* name) {
+    const std::string path = terminfoEntryPath(name);
+    bool found = false;
+    std::string bytes = path.empty() ? std::string() : readSmallFile(path, found);
+    if (!found) {
+        return std::nullopt;
+    }
+    return of(std::move(bytes));
+}
+
+int TerminfoEntry::shortAt(size_t at) const {
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes_.data());
+    return static_cast<int16_t>(data[at] | (data[at + 1] << 8));
+}
+
+const char* TerminfoEntry::stringAt(const Section& section, int index) const {
+    if (index < 0 || index >= section.strings) {
+        return nullptr;
+    }
+    const int offset = shortAt(section.offsetsAt + static_cast<size_t>(index) * 2);
+    return offset < 0 ? nullptr : bytes_.data() + section.tableAt + static_cast<size_t>(offset);
+}
+
+bool TerminfoEntry::flag(int index) const {
+    return index >= 0 && index < standard_.booleans &&
+           bytes_[standard_.booleansAt + static_cast<size_t>(index)] == 1;
+}
+
+int TerminfoEntry::number(int index) const {
+    if (index < 0 || index >= standard_.numbers) {
+        return kAbsent;
+    }
+    EntryReader reader(reinterpret_cast<const uint8_t*>(bytes_.data()), bytes_.size());
+    reader.skip(standard_.numbersAt + static_cast<size_t>(index) * (wide_ ? 4 : 2));
+    const int32_t value = wide_ ? reader.long32() : reader.short16();
+    return value < 0 ? kAbsent : static_cast<int>(value);
+}
+
+const char* TerminfoEntry::text(int index) const {
+    return stringAt(standard_, index);
+}
+
+const char* TerminfoEntry::extendedText(const char* name) const {
+    const Section& extended = extended_;
+    for (int i = 0; i < extended.strings; ++i) {
+        const size_t nameIndex = static_cast<size_t>(extended.booleans + extended.numbers + i);
+        const int offset = shortAt(extended.namesAt + nameIndex * 2);
+        if (std::strcmp(bytes_.data() + extended.nameTableAt + static_cast<size_t>(offset), name) ==
+            0) {
+            return stringAt(extended, i);
+        }
+    }
+    return nullptr;
+}
+
 } // namespace screentools

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace screentools {
@@ -24,5 +25,40 @@ std::string terminfoEntryPath(const char* name);
 // False when the entry for `name` exists but is not sound; true when it is sound or when there
 // is none to check (the library then finds none either, or one of the system's own).
 bool terminfoEntryUsable(const char* name);
+
+// The capabilities of a sound compiled entry, read as the library reads them: the standard
+// ones by their number in terminfo's own order, the extended ones by name. Answers from the
+// entry's bytes at each question, without a table of its own.
+class TerminfoEntry {
+  public:
+    // The entry `bytes` hold, or nothing when they are not a sound one.
+    static std::optional<TerminfoEntry> of(std::string bytes);
+    // The entry the library would read for the plain terminal name `name`; nothing when there
+    // is none or it is not sound.
+    static std::optional<TerminfoEntry> load(const char* name);
+
+    // Present (not absent, not cancelled).
+    bool flag(int index) const;
+    // The value, or -1 when absent or cancelled.
+    int number(int index) const;
+    // The string, or nullptr when absent or cancelled.
+    const char* text(int index) const;
+    const char* extendedText(const char* name) const;
+
+  private:
+    struct Section {
+        int booleans = 0, numbers = 0, strings = 0;
+        size_t booleansAt = 0, numbersAt = 0, offsetsAt = 0, tableAt = 0, tableSize = 0;
+        size_t namesAt = 0; // extended: the offsets of the names; their table after the strings'
+        size_t nameTableAt = 0;
+    };
+    explicit TerminfoEntry(std::string bytes) : bytes_(std::move(bytes)) {}
+    int shortAt(size_t at) const;
+    const char* stringAt(const Section& section, int index) const;
+
+    std::string bytes_;
+    bool wide_ = false;
+    Section standard_, extended_;
+};
 
 } // namespace screentools
