@@ -35,8 +35,9 @@ TerminalOptions terminalOptionsFromEnvironment() {
     options.depth = terminalColourDepth();
     options.features = terminalFeatures();
     terminalSize(options.outputFd, options.rows, options.columns);
-    // The common sequences and the description's (loaded already for the colours: TERM reaches
-    // terminfo only as a plain terminal name, and the database is read once), when keys come.
+    // The common sequences and the description's, when keys come: the terminfo library loads
+    // the description then (TERM reaches it only as a plain terminal name), not on the way to
+    // the first screen, whose features come from the entry's bytes.
     options.terminalKeysOnFirstInput = true;
     return options;
 }
