@@ -35,9 +35,9 @@ TerminalOptions terminalOptionsFromEnvironment() {
     options.depth = terminalColourDepth();
     options.features = terminalFeatures();
     terminalSize(options.outputFd, options.rows, options.columns);
-    // The common sequences and the description's, when keys come: the terminfo library loads
-    // the description then (TERM reaches it only as a plain terminal name), not on the way to
-    // the first screen, whose features come from the entry's bytes.
+    // The common sequences and the description's, once the first screen is out: the terminfo
+    // library loads the description then (TERM reaches it only as a plain terminal name), not
+    // on the way to the first screen, whose features come from the entry's bytes.
     options.terminalKeysOnFirstInput = true;
     return options;
 }

@@ -37,8 +37,8 @@ struct TerminalOptions {
     int columns = kScreenColumns;
     KeySequenceTable keys;
     // Add the common sequences (defaultKeySequences) and those of the terminal's description to
-    // `keys` when the first bytes come from the terminal: building them is no part of the way
-    // to the first screen.
+    // `keys` when the decoder is made, in the first wait for a key or at the first bytes from
+    // the terminal: building them is no part of the way to the first screen.
     bool terminalKeysOnFirstInput = false;
     TerminalWriter writer; // empty: written to outputFd
     // Asked at each screen update: the shell's prompt comes there at the end when it stands
@@ -108,7 +108,8 @@ class TerminalFrontEnd : public FrontEnd {
 
     TerminalOptions options_;
     ScreenRenderer renderer_;
-    // The decoder, made when the first bytes come (see terminalKeysOnFirstInput).
+    // The decoder, made in the first wait or when the first bytes come (see
+    // terminalKeysOnFirstInput).
     KeyDecoder& decoder();
     std::optional<KeyDecoder> decoder_;
     int64_t start_;

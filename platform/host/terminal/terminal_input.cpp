@@ -162,6 +162,11 @@ void TerminalFrontEnd::idle(EmulatedPc& pc) {
             return;
         }
         refresh(pc);
+        if (inputOpen_ && !decoder_) {
+            // The screen is out and the program waits for a key: the key tables are made now,
+            // while nobody waits for them, so that the first key is decoded at once.
+            decoder();
+        }
         const std::optional<int64_t> escapeDeadline =
             decoder_ ? decoder_->deadline() : std::nullopt;
         if (!countdownRunning_ && !inputOpen_ && !escapeDeadline) {
