@@ -302,7 +302,8 @@ ScreenRenderer::Look ScreenRenderer::erasedLook(const Style& penStyle) const {
     return look;
 }
 
-void ScreenRenderer::drawSpan(Plan& plan, const Looks& wanted, int row, int from, int to) const {
+bool ScreenRenderer::drawSpan(Plan& plan, const Looks& wanted, int row, int from, int to,
+                              size_t limit) const {
     const bool bottomRightScrolls = !features_.eatsNewline && features_.autoMargins &&
                                     features_.autowrapOff.empty() && row == rows_ - 1 &&
                                     to == columns_;
@@ -338,19 +339,22 @@ void ScreenRenderer::drawSpan(Plan& plan, const Looks& wanted, int row, int from
                 erased.column = column;
                 setStyle(viaErase, erased, eraseStyle(look, erased));
                 viaErase += withParameter(features_.eraseCharacters, lastChanged - column + 1);
+                const size_t eraseCost =
+                    viaErase.size() + (next < to ? cursorMove(erased, row, next).size() : 0);
+                // Drawing the run instead: given up once it costs more than the erase, which
+                // has then won.
                 Pen drawn = plan.pen;
                 std::string viaDrawing;
-                for (int c = column; c <= lastChanged; ++c) {
+                bool drawingLost = false;
+                for (int c = column; c <= lastChanged && !drawingLost; ++c) {
                     if (plan.shown[row * kScreenColumns + c] != look) {
                         drawStep(viaDrawing, drawn, plan.shown, row, c, look);
+                        drawingLost = viaDrawing.size() > eraseCost;
                     }
                 }
-                size_t eraseCost = viaErase.size(), drawCost = viaDrawing.size();
-                if (next < to) {
-                    eraseCost += cursorMove(erased, row, next).size();
-                    drawCost += cursorMove(drawn, row, next).size();
-                }
-                if (eraseCost < drawCost) {
+                if (drawingLost ||
+                    eraseCost <
+                        viaDrawing.size() + (next < to ? cursorMove(drawn, row, next).size() : 0)) {
                     plan.bytes += viaErase;
                     plan.pen = erased;
                 } else {
@@ -361,12 +365,19 @@ void ScreenRenderer::drawSpan(Plan& plan, const Looks& wanted, int row, int from
                     plan.shown[row * kScreenColumns + c] = look;
                 }
                 column = lastChanged;
+                if (plan.bytes.size() > limit) {
+                    return false;
+                }
                 continue;
             }
         }
         drawStep(plan.bytes, plan.pen, plan.shown, row, column, look);
         plan.shown[cell] = look;
+        if (plan.bytes.size() > limit) {
+            return false;
+        }
     }
+    return true;
 }
 
 void ScreenRenderer::drawStep(std::string& out, Pen& pen, const Looks& shown, int row, int column,
@@ -399,14 +410,14 @@ void ScreenRenderer::drawStep(std::string& out, Pen& pen, const Looks& shown, in
     }
 }
 
-void ScreenRenderer::drawRow(Plan& plan, const Looks& wanted, int row) const {
+bool ScreenRenderer::drawRow(Plan& plan, const Looks& wanted, int row, size_t limit) const {
     const int columns = std::min<int>(columns_, kScreenColumns);
     // Most rows of most updates are as shown already: one pass tells, before any planning.
     const auto rowStart = row * kScreenColumns;
     // Looks have no padding, and equal looks are equal bytes.
     if (std::memcmp(wanted.data() + rowStart, plan.shown.data() + rowStart,
                     static_cast<size_t>(columns) * sizeof(Look)) == 0) {
-        return;
+        return true;
     }
     const Look& last = wanted[row * kScreenColumns + columns - 1];
     int tail = columns; // the first column of the row's blank end that erasing gives
@@ -421,39 +432,45 @@ void ScreenRenderer::drawRow(Plan& plan, const Looks& wanted, int row) const {
         ++firstChanged;
     }
     if (firstChanged == columns) {
-        drawSpan(plan, wanted, row, 0, columns);
-        return;
+        return drawSpan(plan, wanted, row, 0, columns, limit);
     }
-    // Either draw the row's changes cell by cell, or up to its blank end and erase the rest.
+    // Either draw the row up to its blank end and erase the rest, or draw its changes cell by
+    // cell; the erase wins only where it is shorter, so drawing stops once it is longer. Either
+    // way the row ends as wanted.
     const size_t start = plan.bytes.size();
     std::array<Look, kScreenColumns> rowBefore;
     std::copy_n(plan.shown.begin() + row * kScreenColumns, kScreenColumns, rowBefore.begin());
     const Pen penBefore = plan.pen;
 
-    drawSpan(plan, wanted, row, 0, columns);
-    const std::string drawn = plan.bytes.substr(start);
-    const Pen penDrawn = plan.pen;
+    bool erasedFits = drawSpan(plan, wanted, row, 0, tail, limit);
+    std::string erased;
+    Pen penErased;
+    if (erasedFits) {
+        plan.bytes += cursorMove(plan.pen, row, firstChanged);
+        plan.pen.positionKnown = true;
+        plan.pen.row = row;
+        plan.pen.column = firstChanged;
+        setStyle(plan.bytes, plan.pen, eraseStyle(last, plan.pen));
+        plan.bytes += features_.eraseToLineEnd;
+        erasedFits = plan.bytes.size() <= limit;
+        erased = plan.bytes.substr(start);
+        penErased = plan.pen;
+    }
 
     plan.bytes.resize(start);
     plan.pen = penBefore;
     std::copy(rowBefore.begin(), rowBefore.end(), plan.shown.begin() + row * kScreenColumns);
-    drawSpan(plan, wanted, row, 0, tail);
-    plan.bytes += cursorMove(plan.pen, row, firstChanged);
-    plan.pen.positionKnown = true;
-    plan.pen.row = row;
-    plan.pen.column = firstChanged;
-    setStyle(plan.bytes, plan.pen, eraseStyle(last, plan.pen));
-    plan.bytes += features_.eraseToLineEnd;
-    if (plan.bytes.size() - start < drawn.size()) {
-        std::fill(plan.shown.begin() + row * kScreenColumns + firstChanged,
-                  plan.shown.begin() + row * kScreenColumns + columns, last);
-        return;
+    if (!drawSpan(plan, wanted, row, 0, columns, erasedFits ? start + erased.size() : limit)) {
+        if (!erasedFits) {
+            return false;
+        }
+        plan.bytes.resize(start);
+        plan.bytes += erased;
+        plan.pen = penErased;
     }
-    plan.bytes.resize(start);
-    plan.bytes += drawn;
-    plan.pen = penDrawn;
     std::copy_n(wanted.begin() + row * kScreenColumns, columns,
                 plan.shown.begin() + row * kScreenColumns);
+    return true;
 }
 
 void ScreenRenderer::drawChanges(Plan& plan, const Looks& wanted) const {
@@ -572,8 +589,11 @@ void ScreenRenderer::drawFrame(const ScreenFrame& frame, std::string& out) {
         std::optional<Plan> cleared;
         const int rows = std::min<int>(rows_, kScreenRows);
         for (int row = 0; row < rows; ++row) {
-            drawRow(changed, wanted, row);
-            if (!mayClear || changed.bytes.size() <= features_.clearScreen.size() + 8) {
+            // Once the cleared screen is planned, a row stops being planned as soon as it
+            // takes the changes past it.
+            const bool fits =
+                drawRow(changed, wanted, row, cleared ? cleared->bytes.size() : SIZE_MAX);
+            if (fits && (!mayClear || changed.bytes.size() <= features_.clearScreen.size() + 8)) {
                 continue;
             }
             if (!cleared) {
@@ -582,7 +602,7 @@ void ScreenRenderer::drawFrame(const ScreenFrame& frame, std::string& out) {
                 }
                 cleared.emplace(shortestClearedPlan(pen_, wanted, *cleared_));
             }
-            if (changed.bytes.size() > cleared->bytes.size()) {
+            if (!fits || changed.bytes.size() > cleared->bytes.size()) {
                 changed.bytes = std::move(cleared->bytes);
                 changed.pen = cleared->pen;
                 shown_ = *cleared_;

@@ -193,11 +193,14 @@ class ScreenRenderer {
     Look erasedLook(const Style& penStyle) const;
     void setStyle(std::string& out, Pen& pen, const Style& style) const;
     // The changed cells of a row from column `from` up to `to`, drawn or erased.
-    void drawSpan(Plan& plan, const Looks& wanted, int row, int from, int to) const;
+    // Stops, answering false, once the plan holds more than `limit` bytes.
+    bool drawSpan(Plan& plan, const Looks& wanted, int row, int from, int to,
+                  size_t limit = SIZE_MAX) const;
     // One changed cell: a move to it, or a rewrite of the few unchanged cells before it.
     void drawStep(std::string& out, Pen& pen, const Looks& shown, int row, int column,
                   const Look& look) const;
-    void drawRow(Plan& plan, const Looks& wanted, int row) const;
+    // False, the plan left unfinished, where the row would take it past `limit` bytes.
+    bool drawRow(Plan& plan, const Looks& wanted, int row, size_t limit = SIZE_MAX) const;
     void drawChanges(Plan& plan, const Looks& wanted) const;
     // The screen cleared, then drawn, in `cells`; `homeFirst` takes the clear as it is (its
     // home included), otherwise only its erase and the cursor stays where it was. Either way
