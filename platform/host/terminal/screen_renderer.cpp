@@ -1,6 +1,7 @@
 #include "screen_renderer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 
 #include "pc_screen.h"
@@ -34,9 +35,18 @@ std::string csi(const std::string& parameters, char final) {
     return "\x1b[" + parameters + final;
 }
 
-// A relative move of n cells: ESC [ C for one, ESC [ n C for more.
-std::string relative(int n, char final) {
-    return n == 1 ? csi("", final) : csi(std::to_string(n), final);
+size_t decimalDigits(int n) {
+    size_t digits = 1;
+    for (; n >= 10; n /= 10) {
+        ++digits;
+    }
+    return digits;
+}
+
+void appendDecimal(std::string& out, int n) {
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, end);
 }
 
 std::string rgbParameters(int selector, uint8_t colour) {
@@ -50,10 +60,6 @@ void addParameter(std::string& parameters, const std::string& parameter) {
         parameters += ';';
     }
     parameters += parameter;
-}
-
-const std::string& shortest(const std::string& a, const std::string& b) {
-    return b.size() < a.size() ? b : a;
 }
 
 } // namespace
@@ -207,54 +213,113 @@ std::string ScreenRenderer::styleChange(const Pen& pen, const Style& to) const {
     return csi(parameters, 'm');
 }
 
-std::string ScreenRenderer::cursorMove(const Pen& pen, int row, int column) const {
+size_t ScreenRenderer::Step::size() const {
+    if (count == 0) {
+        return 0;
+    }
+    return repeated ? static_cast<size_t>(count) : (count == 1 ? 3 : 3 + decimalDigits(count));
+}
+
+void ScreenRenderer::Step::appendTo(std::string& out) const {
+    if (count == 0) {
+        return;
+    }
+    if (repeated) {
+        out.append(static_cast<size_t>(count), final);
+        return;
+    }
+    out += "\x1b[";
+    if (count != 1) {
+        appendDecimal(out, count);
+    }
+    out += final;
+}
+
+ScreenRenderer::Move ScreenRenderer::chooseMove(const Pen& pen, int row, int column) const {
+    Move none;
     if (pen.positionKnown && pen.row == row && pen.column == column) {
-        return "";
+        return none;
     }
     // Absolute, with the row or column left out where it is the first (an omitted parameter
     // is 1).
-    std::string best;
-    if (column == 0) {
-        best = row == 0 ? csi("", 'H') : csi(std::to_string(row + 1), 'H');
-    } else {
-        best =
-            csi((row == 0 ? "" : std::to_string(row + 1)) + ";" + std::to_string(column + 1), 'H');
-    }
+    Move best;
+    best.absolute = true;
+    best.row = row;
+    best.column = column;
+    const size_t rowDigits = row == 0 ? 0 : decimalDigits(row + 1);
+    best.size = column == 0 ? 3 + rowDigits : 4 + rowDigits + decimalDigits(column + 1);
     if (!pen.positionKnown) {
         return best;
     }
+    // Relative: up or down, then left or right; of two forms of one step, the first unless the
+    // second is shorter.
     const int down = row - pen.row;
-    std::string vertical;
+    Step vertical;
     if (down > 0) {
-        vertical = relative(down, 'B');
-        if (features_.newlineKeepsColumn) {
-            vertical = shortest(vertical, std::string(static_cast<size_t>(down), '\n'));
+        vertical = {down, 'B', false};
+        if (features_.newlineKeepsColumn && static_cast<size_t>(down) < vertical.size()) {
+            vertical = {down, '\n', true};
         }
     } else if (down < 0) {
-        vertical = relative(-down, 'A');
+        vertical = {-down, 'A', false};
     }
-    // Relative: up or down, then left or right.
-    std::string horizontal;
+    Step horizontal;
     const int right = column - pen.column;
     if (right > 0) {
-        horizontal = relative(right, 'C');
+        horizontal = {right, 'C', false};
     } else if (right < 0) {
-        horizontal =
-            shortest(relative(-right, 'D'), std::string(static_cast<size_t>(-right), '\b'));
+        horizontal = {-right, 'D', false};
+        if (static_cast<size_t>(-right) < horizontal.size()) {
+            horizontal = {-right, '\b', true};
+        }
     }
-    best = shortest(best, vertical + horizontal);
+    Move relative;
+    relative.vertical = vertical;
+    relative.horizontal = horizontal;
+    relative.size = vertical.size() + horizontal.size();
+    if (relative.size < best.size) {
+        best = relative;
+    }
     // From column 1: carriage return, then line feeds (a line feed after a carriage return lands
     // in column 1 whether or not the terminal adds one itself) or an upward move.
-    std::string fromLeft = pen.column == 0 && down > 0 ? "" : "\r";
-    if (down > 0) {
-        fromLeft += shortest(std::string(static_cast<size_t>(down), '\n'), vertical);
-    } else {
-        fromLeft += vertical;
+    Move fromLeft;
+    fromLeft.carriageReturn = !(pen.column == 0 && down > 0);
+    fromLeft.vertical = vertical;
+    if (down > 0 && vertical.size() >= static_cast<size_t>(down)) {
+        fromLeft.vertical = {down, '\n', true};
     }
     if (column > 0) {
-        fromLeft += relative(column, 'C');
+        fromLeft.horizontal = {column, 'C', false};
     }
-    return shortest(best, fromLeft);
+    fromLeft.size =
+        (fromLeft.carriageReturn ? 1 : 0) + fromLeft.vertical.size() + fromLeft.horizontal.size();
+    return fromLeft.size < best.size ? fromLeft : best;
+}
+
+void ScreenRenderer::appendMove(std::string& out, const Move& move) {
+    if (move.absolute) {
+        out += "\x1b[";
+        if (move.row != 0) {
+            appendDecimal(out, move.row + 1);
+        }
+        if (move.column != 0) {
+            out += ';';
+            appendDecimal(out, move.column + 1);
+        }
+        out += 'H';
+        return;
+    }
+    if (move.carriageReturn) {
+        out += '\r';
+    }
+    move.vertical.appendTo(out);
+    move.horizontal.appendTo(out);
+}
+
+std::string ScreenRenderer::cursorMove(const Pen& pen, int row, int column) const {
+    std::string out;
+    appendMove(out, chooseMove(pen, row, column));
+    return out;
 }
 
 void ScreenRenderer::drawCell(std::string& out, Pen& pen, int row, int column,
@@ -333,14 +398,15 @@ bool ScreenRenderer::drawSpan(Plan& plan, const Looks& wanted, int row, int from
                     ++next;
                 }
                 Pen erased = plan.pen;
-                std::string viaErase = cursorMove(erased, row, column);
+                std::string viaErase;
+                appendMove(viaErase, chooseMove(erased, row, column));
                 erased.positionKnown = true;
                 erased.row = row;
                 erased.column = column;
                 setStyle(viaErase, erased, eraseStyle(look, erased));
                 viaErase += withParameter(features_.eraseCharacters, lastChanged - column + 1);
                 const size_t eraseCost =
-                    viaErase.size() + (next < to ? cursorMove(erased, row, next).size() : 0);
+                    viaErase.size() + (next < to ? chooseMove(erased, row, next).size : 0);
                 // Drawing the run instead: given up once it costs more than the erase, which
                 // has then won.
                 Pen drawn = plan.pen;
@@ -354,7 +420,7 @@ bool ScreenRenderer::drawSpan(Plan& plan, const Looks& wanted, int row, int from
                 }
                 if (drawingLost ||
                     eraseCost <
-                        viaDrawing.size() + (next < to ? cursorMove(drawn, row, next).size() : 0)) {
+                        viaDrawing.size() + (next < to ? chooseMove(drawn, row, next).size : 0)) {
                     plan.bytes += viaErase;
                     plan.pen = erased;
                 } else {
@@ -389,7 +455,8 @@ void ScreenRenderer::drawStep(std::string& out, Pen& pen, const Looks& shown, in
     }
     // Either move there, or rewrite the few unchanged cells in between.
     Pen moved = pen;
-    std::string viaMove = cursorMove(moved, row, column);
+    std::string viaMove;
+    appendMove(viaMove, chooseMove(moved, row, column));
     moved.positionKnown = true;
     drawCell(viaMove, moved, row, column, look);
     Pen rewritten = pen;
@@ -446,7 +513,7 @@ bool ScreenRenderer::drawRow(Plan& plan, const Looks& wanted, int row, size_t li
     std::string erased;
     Pen penErased;
     if (erasedFits) {
-        plan.bytes += cursorMove(plan.pen, row, firstChanged);
+        appendMove(plan.bytes, chooseMove(plan.pen, row, firstChanged));
         plan.pen.positionKnown = true;
         plan.pen.row = row;
         plan.pen.column = firstChanged;

@@ -177,6 +177,27 @@ class ScreenRenderer {
     Style styleFor(const Look& look, const Pen& pen) const;
     std::string colourParameter(bool background, uint8_t colour) const;
     std::string styleChange(const Pen& pen, const Style& to) const;
+    // One step of a relative move: `count` cells as a CSI sequence ending in `final` (ESC [ C
+    // for one, ESC [ n C for more), or `count` of the control character `final`.
+    struct Step {
+        int count = 0;
+        char final = 0;
+        bool repeated = false;
+        size_t size() const;
+        void appendTo(std::string& out) const;
+    };
+    // The shortest way to the cell: absolute (the row or column left out where it is the
+    // first), or a carriage return, a vertical and a horizontal step; its size is known
+    // before any byte of it is made.
+    struct Move {
+        bool absolute = false;
+        int row = 0, column = 0;
+        bool carriageReturn = false;
+        Step vertical, horizontal;
+        size_t size = 0;
+    };
+    Move chooseMove(const Pen& pen, int row, int column) const;
+    static void appendMove(std::string& out, const Move& move);
     std::string cursorMove(const Pen& pen, int row, int column) const;
     void drawCell(std::string& out, Pen& pen, int row, int column, const Look& look) const;
     // Erasing: whether it can leave this look, and the style the terminal needs for it.
