@@ -683,6 +683,7 @@ void ScreenRenderer::drawFrame(const ScreenFrame& frame, std::string& out) {
 }
 
 std::string ScreenRenderer::finish(const ScreenFrame& frame, int row, int column) {
+    lastFrameShown_ = false;
     std::string out;
     drawFrame(frame, out);
     out += cursorMove(pen_, row - 1, column - 1);
@@ -713,8 +714,20 @@ std::string ScreenRenderer::finish(const ScreenFrame& frame, int row, int column
     return out;
 }
 
+bool ScreenRenderer::showsAlready(const ScreenFrame& frame) const {
+    return valid_ && lastFrameShown_ && frame.cursorVisible == lastFrame_.cursorVisible &&
+           frame.cursorRow == lastFrame_.cursorRow &&
+           frame.cursorColumn == lastFrame_.cursorColumn &&
+           frame.cursorUnderline == lastFrame_.cursorUnderline &&
+           std::memcmp(frame.page.data(), lastFrame_.page.data(), frame.page.size()) == 0;
+}
+
 std::string ScreenRenderer::update(const ScreenFrame& frame) {
     std::string out;
+    if (showsAlready(frame)) {
+        // The terminal shows it, cursor and all: an update would find nothing to send.
+        return out;
+    }
     drawFrame(frame, out);
 
     const int rows = std::min<int>(rows_, kScreenRows);
@@ -740,6 +753,8 @@ std::string ScreenRenderer::update(const ScreenFrame& frame) {
         out += features_.cursorHide;
         cursorVisible_ = 0;
     }
+    lastFrame_ = frame;
+    lastFrameShown_ = true;
     return out;
 }
 

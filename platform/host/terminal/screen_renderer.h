@@ -248,6 +248,10 @@ class ScreenRenderer {
     // such choice, which most runs reach only after their first frame, if at all.
     std::unique_ptr<Looks> cleared_;
     Pen pen_;
+    // The frame the last update brought the terminal to, while it is the last thing sent.
+    bool showsAlready(const ScreenFrame& frame) const;
+    ScreenFrame lastFrame_;
+    bool lastFrameShown_ = false;
     int cursorVisible_ = -1; // -1 unknown
     int cursorShape_ = -1;   // DECSCUSR parameter sent last, -1 unknown
 };
