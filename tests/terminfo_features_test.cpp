@@ -1,6 +1,7 @@
 // What the renderer learns from a terminal's terminfo description.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -99,12 +100,18 @@ TEST(TerminfoFeatures, AreWhatTheLibraryReadsForEveryEntryOfTheSystem) {
         ASSERT_TRUE(entry.has_value()) << "a sound entry of the system refused";
         // The library reads the same file: its directory comes first.
         const std::string directory = file.parent_path().parent_path().string();
+        const char* const before = std::getenv("TERMINFO");
+        const std::string saved = before == nullptr ? "" : before;
         ::setenv("TERMINFO", directory.c_str(), 1);
         TERMINAL* const callers = cur_term;
         int error = 0;
         const std::string name = file.filename().string();
         const bool taken = setupterm(name.c_str(), -1, &error) == OK;
-        ::unsetenv("TERMINFO");
+        if (before == nullptr) {
+            ::unsetenv("TERMINFO");
+        } else {
+            ::setenv("TERMINFO", saved.c_str(), 1);
+        }
         if (!taken) {
             set_curterm(callers);
             continue;
