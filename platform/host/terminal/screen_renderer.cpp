@@ -347,6 +347,9 @@ void ScreenRenderer::drawCell(std::string& out, Pen& pen, int row, int column,
 }
 
 void ScreenRenderer::setStyle(std::string& out, Pen& pen, const Style& style) const {
+    if (pen.styleKnown && pen.style == style) {
+        return; // the common case of a run of cells in one style: nothing to change
+    }
     out += styleChange(pen, style);
     pen.styleKnown = true;
     pen.style = style;
