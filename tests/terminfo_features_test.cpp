@@ -19,7 +19,8 @@ using namespace screentools;
 namespace {
 
 TerminalFeatures featuresOf(const char* name) {
-    const std::optional<TerminfoEntry> entry = TerminfoEntry::load(name);
+    bool usable = true;
+    const std::optional<TerminfoEntry> entry = TerminfoEntry::load(name, usable);
     if (!entry) {
         ADD_FAILURE() << "no terminfo entry of " << name;
         return {};

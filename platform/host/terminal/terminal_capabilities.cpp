@@ -57,33 +57,46 @@ enum StringCapability {
     kEnaAcs = 155,
 };
 
-// $TERM's entry as read from its file, for what the first screen needs: read once (again when
-// TERM changes, as tests do) without the terminfo library, whose loading of the description
-// waits until keys come.
-const TerminfoEntry* environmentEntryFile() {
-    static std::optional<TerminfoEntry> entry;
-    static bool tried = false;
-    static std::string readFor;
+// $TERM's entry as read from its file, read once (again when TERM changes, as tests do): what
+// the first screen needs comes from it without the terminfo library, and whether the library
+// may be handed the file when the key tables are made.
+struct EntryFile {
+    bool read = false;
+    std::string name;
+    bool usable = true;                 // not a damaged entry (see terminfoEntryUsable)
+    std::optional<TerminfoEntry> entry; // a sound one the library would take
+};
+
+const EntryFile& environmentEntryFile() {
+    static EntryFile file;
     const char* name = terminalNameFromEnvironment();
     const std::string wanted = name == nullptr ? "" : name;
-    if (!tried || wanted != readFor) {
-        tried = true;
-        readFor = wanted;
-        entry = name == nullptr ? std::nullopt : TerminfoEntry::load(name);
+    if (!file.read || wanted != file.name) {
+        file.read = true;
+        file.name = wanted;
+        file.usable = true;
+        file.entry = name == nullptr ? std::nullopt : TerminfoEntry::load(name, file.usable);
         // The library takes no description of a generic terminal (one that says nothing of
         // how to move the cursor) or of a hard-copy one; neither is taken here.
+        const std::optional<TerminfoEntry>& entry = file.entry;
         if (entry &&
             ((entry->flag(kGenericType) && entry->text(kCursorAddress) == nullptr &&
               entry->text(kCursorDown) == nullptr && entry->text(kCursorHome) == nullptr) ||
              entry->flag(kHardCopy))) {
-            entry.reset();
+            file.entry.reset();
         }
     }
-    return entry ? &*entry : nullptr;
+    return file;
+}
+
+// The entry's capabilities, or nullptr for none the library would take.
+const TerminfoEntry* environmentEntryCapabilities() {
+    const EntryFile& file = environmentEntryFile();
+    return file.entry ? &*file.entry : nullptr;
 }
 
 int terminfoColours() {
-    const TerminfoEntry* entry = environmentEntryFile();
+    const TerminfoEntry* entry = environmentEntryCapabilities();
     return entry == nullptr ? kNoEntry : entry->number(kMaxColors);
 }
 
@@ -126,8 +139,9 @@ bool selectEnvironmentTerminfo(int fd) {
             environmentEntry = nullptr;
         }
         int error = 0;
-        // A damaged entry is not handed to the library, which might crash on it.
-        if (name != nullptr && terminfoEntryUsable(name) &&
+        // A damaged entry is not handed to the library, which might crash on it (the file was
+        // checked when it was read for the first screen).
+        if (name != nullptr && environmentEntryFile().usable &&
             setupterm(const_cast<char*>(name), fd, &error) == OK) {
             environmentEntry = cur_term;
         }
@@ -180,7 +194,7 @@ bool localeTakesUtf8() {
 
 TerminalFeatures terminalFeatures() {
     // An unknown terminal: the common xterm forms.
-    const TerminfoEntry* entry = environmentEntryFile();
+    const TerminfoEntry* entry = environmentEntryCapabilities();
     TerminalFeatures features = entry != nullptr ? terminfoFeatures(*entry) : TerminalFeatures();
     features.utf8 = localeTakesUtf8();
     return features;

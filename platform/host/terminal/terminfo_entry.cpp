@@ -132,8 +132,9 @@ bool stringsSound(const std::vector<int>& offsets, const uint8_t* table, size_t 
 }
 
 // The extended section: its own booleans, numbers and strings, then the names of all of them,
-// which the library finds in the string table just after the strings' own bytes.
-bool extendedSound(EntryReader& reader, bool wide) {
+// which the library finds in the string table just after the strings' own bytes. Where they
+// lie goes to `section`.
+bool extendedSound(EntryReader& reader, bool wide, TerminfoEntry::Section& section) {
     const int booleans = reader.short16();
     const int numbers = reader.short16();
     const int strings = reader.short16();
@@ -145,14 +146,21 @@ bool extendedSound(EntryReader& reader, bool wide) {
         !validCount(tableSize, largest)) {
         return false;
     }
-    const size_t booleansAt = reader.position();
+    section.booleans = booleans;
+    section.numbers = numbers;
+    section.strings = strings;
+    section.booleansAt = reader.position();
     reader.skip(static_cast<size_t>(booleans));
-    reader.alignAfter(reader.position() - booleansAt);
+    reader.alignAfter(reader.position() - section.booleansAt);
+    section.numbersAt = reader.position();
     if (!readNumbers(reader, numbers, wide)) {
         return false;
     }
+    section.offsetsAt = reader.position();
     const std::vector<int> stringOffsets = readOffsets(reader, strings);
+    section.namesAt = reader.position();
     const std::vector<int> nameOffsets = readOffsets(reader, booleans + numbers + strings);
+    section.tableAt = reader.position();
     const uint8_t* table = reader.here();
     reader.skip(static_cast<size_t>(tableSize));
     if (!reader.ok()) {
@@ -172,6 +180,7 @@ bool extendedSound(EntryReader& reader, bool wide) {
     if (!stringsSound(nameOffsets, table + stringBytes, size - stringBytes, nameBytes)) {
         return false;
     }
+    section.nameTableAt = section.tableAt + stringBytes;
     // The count of the table's items: the present strings and every name.
     int present = 0;
     for (const int offset : stringOffsets) {
@@ -224,9 +233,9 @@ bool environmentCounts() {
     return ::getuid() == ::geteuid() && ::getgid() == ::getegid();
 }
 
-} // namespace
-
-bool terminfoEntryIsSound(const uint8_t* bytes, size_t length) {
+// Checks the entry as terminfoEntryIsSound says, and says where its parts lie.
+bool readLayout(const uint8_t* bytes, size_t length, bool& wide, TerminfoEntry::Section& standard,
+                TerminfoEntry::Section& extended) {
     if (length > kLargestEntry) {
         return false;
     }
@@ -242,12 +251,16 @@ bool terminfoEntryIsSound(const uint8_t* bytes, size_t length) {
         !validCount(strings, kStringCount) || tableSize < 0) {
         return false;
     }
-    const bool wide = magic == kExtendedMagic;
+    wide = magic == kExtendedMagic;
+    standard.booleans = booleans;
+    standard.numbers = numbers;
+    standard.strings = strings;
     const uint8_t* names = reader.here();
     reader.skip(static_cast<size_t>(nameSize));
     if (!reader.ok() || stringLength(names, static_cast<size_t>(nameSize), 0) < 0) {
         return false;
     }
+    standard.booleansAt = reader.position();
     for (int i = 0; i < booleans; ++i) {
         const uint8_t value = reader.left() > 0 ? *reader.here() : 0;
         reader.skip(1);
@@ -256,10 +269,13 @@ bool terminfoEntryIsSound(const uint8_t* bytes, size_t length) {
         }
     }
     reader.alignAfter(static_cast<size_t>(nameSize + booleans));
+    standard.numbersAt = reader.position();
     if (!readNumbers(reader, numbers, wide)) {
         return false;
     }
+    standard.offsetsAt = reader.position();
     const std::vector<int> offsets = readOffsets(reader, strings);
+    standard.tableAt = reader.position();
     const uint8_t* table = reader.here();
     reader.skip(static_cast<size_t>(tableSize));
     size_t used = 0;
@@ -270,7 +286,15 @@ bool terminfoEntryIsSound(const uint8_t* bytes, size_t length) {
         reader.skip(1);
     }
     // The library reads an extended section only where its header fits.
-    return reader.left() < 10 || extendedSound(reader, wide);
+    return reader.left() < 10 || extendedSound(reader, wide, extended);
+}
+
+} // namespace
+
+bool terminfoEntryIsSound(const uint8_t* bytes, size_t length) {
+    bool wide = false;
+    TerminfoEntry::Section standard, extended;
+    return readLayout(bytes, length, wide, standard, extended);
 }
 
 std::string terminfoEntryPath(const char* name) {
@@ -317,84 +341,31 @@ std::string terminfoEntryPath(const char* name) {
 }
 
 bool terminfoEntryUsable(const char* name) {
-    const std::string path = terminfoEntryPath(name);
-    if (path.empty()) {
-        return true;
-    }
-    bool found = false;
-    const std::string bytes = readSmallFile(path, found);
-    return found &&
-           terminfoEntryIsSound(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    bool usable = true;
+    TerminfoEntry::load(name, usable);
+    return usable;
 }
 
 std::optional<TerminfoEntry> TerminfoEntry::of(std::string bytes) {
-    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-    if (!terminfoEntryIsSound(data, bytes.size())) {
+    TerminfoEntry entry(std::move(bytes));
+    if (!readLayout(reinterpret_cast<const uint8_t*>(entry.bytes_.data()), entry.bytes_.size(),
+                    entry.wide_, entry.standard_, entry.extended_)) {
         return std::nullopt;
     }
-    // Sound: the walk below stays inside the entry, as the check's did.
-    TerminfoEntry entry(std::move(bytes));
-    data = reinterpret_cast<const uint8_t*>(entry.bytes_.data());
-    EntryReader reader(data, entry.bytes_.size());
-    entry.wide_ = reader.short16() == kExtendedMagic;
-    const int nameSize = reader.short16();
-    Section& standard = entry.standard_;
-    standard.booleans = reader.short16();
-    standard.numbers = reader.short16();
-    standard.strings = reader.short16();
-    standard.tableSize = static_cast<size_t>(reader.short16());
-    reader.skip(static_cast<size_t>(nameSize));
-    standard.booleansAt = reader.position();
-    reader.skip(static_cast<size_t>(standard.booleans));
-    reader.alignAfter(static_cast<size_t>(nameSize + standard.booleans));
-    const size_t numberSize = entry.wide_ ? 4 : 2;
-    standard.numbersAt = reader.position();
-    reader.skip(static_cast<size_t>(standard.numbers) * numberSize);
-    standard.offsetsAt = reader.position();
-    reader.skip(static_cast<size_t>(standard.strings) * 2);
-    standard.tableAt = reader.position();
-    reader.skip(standard.tableSize);
-    if (standard.tableSize % 2 != 0 && reader.left() > 0) {
-        reader.skip(1);
-    }
-    if (reader.left() < 10) {
-        return entry;
-    }
-    Section& extended = entry.extended_;
-    extended.booleans = reader.short16();
-    extended.numbers = reader.short16();
-    extended.strings = reader.short16();
-    reader.short16(); // the count of the table's items
-    extended.tableSize = static_cast<size_t>(reader.short16());
-    extended.booleansAt = reader.position();
-    reader.skip(static_cast<size_t>(extended.booleans));
-    reader.alignAfter(static_cast<size_t>(extended.booleans));
-    extended.numbersAt = reader.position();
-    reader.skip(static_cast<size_t>(extended.numbers) * numberSize);
-    extended.offsetsAt = reader.position();
-    reader.skip(static_cast<size_t>(extended.strings) * 2);
-    extended.namesAt = reader.position();
-    reader.skip(static_cast<size_t>(extended.booleans + extended.numbers + extended.strings) * 2);
-    extended.tableAt = reader.position();
-    // The names' table follows the strings' own bytes.
-    size_t stringBytes = 0;
-    for (int i = 0; i < extended.strings; ++i) {
-        if (const char* value = entry.stringAt(extended, i)) {
-            stringBytes += std::strlen(value) + 1;
-        }
-    }
-    extended.nameTableAt = extended.tableAt + stringBytes;
     return entry;
 }
 
-std::optional<TerminfoEntry> TerminfoEntry::load(const char* name) {
+std::optional<TerminfoEntry> TerminfoEntry::load(const char* name, bool& usable) {
+    usable = true;
     const std::string path = terminfoEntryPath(name);
     bool found = false;
     std::string bytes = path.empty() ? std::string() : readSmallFile(path, found);
     if (!found) {
         return std::nullopt;
     }
-    return of(std::move(bytes));
+    std::optional<TerminfoEntry> entry = of(std::move(bytes));
+    usable = entry.has_value();
+    return entry;
 }
 
 int TerminfoEntry::shortAt(size_t at) const {

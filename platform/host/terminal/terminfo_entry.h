@@ -34,8 +34,9 @@ class TerminfoEntry {
     // The entry `bytes` hold, or nothing when they are not a sound one.
     static std::optional<TerminfoEntry> of(std::string bytes);
     // The entry the library would read for the plain terminal name `name`; nothing when there
-    // is none or it is not sound.
-    static std::optional<TerminfoEntry> load(const char* name);
+    // is none or it is not sound, and then `usable` tells the two apart as terminfoEntryUsable
+    // does.
+    static std::optional<TerminfoEntry> load(const char* name, bool& usable);
 
     // Present (not absent, not cancelled).
     bool flag(int index) const;
@@ -45,13 +46,15 @@ class TerminfoEntry {
     const char* text(int index) const;
     const char* extendedText(const char* name) const;
 
-  private:
+    // Where one section's capabilities lie in the entry, as its check found them.
     struct Section {
         int booleans = 0, numbers = 0, strings = 0;
-        size_t booleansAt = 0, numbersAt = 0, offsetsAt = 0, tableAt = 0, tableSize = 0;
+        size_t booleansAt = 0, numbersAt = 0, offsetsAt = 0, tableAt = 0;
         size_t namesAt = 0; // extended: the offsets of the names; their table after the strings'
         size_t nameTableAt = 0;
     };
+
+  private:
     explicit TerminfoEntry(std::string bytes) : bytes_(std::move(bytes)) {}
     int shortAt(size_t at) const;
     const char* stringAt(const Section& section, int index) const;
