@@ -236,9 +236,8 @@ void ScreenRenderer::Step::appendTo(std::string& out) const {
 }
 
 ScreenRenderer::Move ScreenRenderer::chooseMove(const Pen& pen, int row, int column) const {
-    Move none;
     if (pen.positionKnown && pen.row == row && pen.column == column) {
-        return none;
+        return {};
     }
     // Absolute, with the row or column left out where it is the first (an omitted parameter
     // is 1).
@@ -316,10 +315,8 @@ void ScreenRenderer::appendMove(std::string& out, const Move& move) {
     move.horizontal.appendTo(out);
 }
 
-std::string ScreenRenderer::cursorMove(const Pen& pen, int row, int column) const {
-    std::string out;
+void ScreenRenderer::moveTo(std::string& out, const Pen& pen, int row, int column) const {
     appendMove(out, chooseMove(pen, row, column));
-    return out;
 }
 
 void ScreenRenderer::drawCell(std::string& out, Pen& pen, int row, int column,
@@ -402,7 +399,7 @@ bool ScreenRenderer::drawSpan(Plan& plan, const Looks& wanted, int row, int from
                 }
                 Pen erased = plan.pen;
                 std::string viaErase;
-                appendMove(viaErase, chooseMove(erased, row, column));
+                moveTo(viaErase, erased, row, column);
                 erased.positionKnown = true;
                 erased.row = row;
                 erased.column = column;
@@ -459,7 +456,7 @@ void ScreenRenderer::drawStep(std::string& out, Pen& pen, const Looks& shown, in
     // Either move there, or rewrite the few unchanged cells in between.
     Pen moved = pen;
     std::string viaMove;
-    appendMove(viaMove, chooseMove(moved, row, column));
+    moveTo(viaMove, moved, row, column);
     moved.positionKnown = true;
     drawCell(viaMove, moved, row, column, look);
     Pen rewritten = pen;
@@ -516,7 +513,7 @@ bool ScreenRenderer::drawRow(Plan& plan, const Looks& wanted, int row, size_t li
     std::string erased;
     Pen penErased;
     if (erasedFits) {
-        appendMove(plan.bytes, chooseMove(plan.pen, row, firstChanged));
+        moveTo(plan.bytes, plan.pen, row, firstChanged);
         plan.pen.positionKnown = true;
         plan.pen.row = row;
         plan.pen.column = firstChanged;
@@ -689,7 +686,7 @@ std::string ScreenRenderer::finish(const ScreenFrame& frame, int row, int column
     lastFrameShown_ = false;
     std::string out;
     drawFrame(frame, out);
-    out += cursorMove(pen_, row - 1, column - 1);
+    moveTo(out, pen_, row - 1, column - 1);
     pen_.positionKnown = true;
     pen_.row = row - 1;
     pen_.column = column - 1;
@@ -717,17 +714,9 @@ std::string ScreenRenderer::finish(const ScreenFrame& frame, int row, int column
     return out;
 }
 
-bool ScreenRenderer::showsAlready(const ScreenFrame& frame) const {
-    return valid_ && lastFrameShown_ && frame.cursorVisible == lastFrame_.cursorVisible &&
-           frame.cursorRow == lastFrame_.cursorRow &&
-           frame.cursorColumn == lastFrame_.cursorColumn &&
-           frame.cursorUnderline == lastFrame_.cursorUnderline &&
-           std::memcmp(frame.page.data(), lastFrame_.page.data(), frame.page.size()) == 0;
-}
-
 std::string ScreenRenderer::update(const ScreenFrame& frame) {
     std::string out;
-    if (showsAlready(frame)) {
+    if (valid_ && lastFrameShown_ && frame == lastFrame_) {
         // The terminal shows it, cursor and all: an update would find nothing to send.
         return out;
     }
@@ -744,7 +733,7 @@ std::string ScreenRenderer::update(const ScreenFrame& frame) {
             out += withParameter(features_.cursorShape, shape);
             cursorShape_ = shape;
         }
-        out += cursorMove(pen_, frame.cursorRow, frame.cursorColumn);
+        moveTo(out, pen_, frame.cursorRow, frame.cursorColumn);
         pen_.positionKnown = true;
         pen_.row = frame.cursorRow;
         pen_.column = frame.cursorColumn;

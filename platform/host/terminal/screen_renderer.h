@@ -31,6 +31,7 @@ struct ScreenFrame {
     int cursorRow = 0;    // 0-based
     int cursorColumn = 0; // 0-based
     bool cursorUnderline = true;
+    bool operator==(const ScreenFrame&) const = default;
 };
 
 // What the terminal's description says it can do, as the strings to send (empty: the terminal
@@ -198,7 +199,8 @@ class ScreenRenderer {
     };
     Move chooseMove(const Pen& pen, int row, int column) const;
     static void appendMove(std::string& out, const Move& move);
-    std::string cursorMove(const Pen& pen, int row, int column) const;
+    // Appends the shortest move from where `pen` stands to the cell.
+    void moveTo(std::string& out, const Pen& pen, int row, int column) const;
     void drawCell(std::string& out, Pen& pen, int row, int column, const Look& look) const;
     // Erasing: whether it can leave this look, and the style the terminal needs for it.
     bool erasesTo(const Look& look) const {
@@ -248,8 +250,8 @@ class ScreenRenderer {
     // such choice, which most runs reach only after their first frame, if at all.
     std::unique_ptr<Looks> cleared_;
     Pen pen_;
-    // The frame the last update brought the terminal to, while it is the last thing sent.
-    bool showsAlready(const ScreenFrame& frame) const;
+    // The frame the last update brought the terminal to, while it is the last thing sent: the
+    // same frame again needs nothing.
     ScreenFrame lastFrame_;
     bool lastFrameShown_ = false;
     int cursorVisible_ = -1; // -1 unknown
