@@ -1,19 +1,11 @@
 # The installed toolkit package: libscreentools and libscreentools-platform, the public headers in
 # include/screentools/ (consumers write <screentools/screentools.h> with include/ on their path),
-# the CMake package (screentools::screentools, screentools::platform) with its version file and
-# the terminfo find module it depends on, and a pkg-config file. All in the component
-# "screentools".
+# the CMake package (screentools::screentools, screentools::platform) with its version file, and
+# a pkg-config file. All in the component "screentools".
 include(CMakePackageConfigHelpers)
 
 set(screentools_header_dir ${CMAKE_INSTALL_INCLUDEDIR}/screentools)
 set(screentools_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/screentools)
-get_target_property(screentools_library_type screentools TYPE)
-if(screentools_library_type STREQUAL "STATIC_LIBRARY")
-    set(SCREENTOOLS_STATIC ON)
-else()
-    set(SCREENTOOLS_STATIC OFF)
-endif()
-
 # A library built with the sanitizers needs their runtime wherever it is linked.
 set(screentools_extra_libs "")
 if(DAXO_SANITIZE)
@@ -44,14 +36,12 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/screentoolsConfigVersion.
     COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/screentoolsConfig.cmake
     ${PROJECT_BINARY_DIR}/screentoolsConfigVersion.cmake
-    ${PROJECT_SOURCE_DIR}/cmake/FindTerminfo.cmake
     DESTINATION ${screentools_package_dir}
     COMPONENT screentools)
 
 # pkg-config: in the build folder and under most prefixes the prefix is found from where the .pc
 # file lies, so the package may be installed (or unpacked) anywhere; installed under /usr or
-# /usr/local it names that prefix plainly (cmake/InstallPkgConfigFile.cmake). A static toolkit
-# brings terminfo to every link; a shared one carries it itself.
+# /usr/local it names that prefix plainly (cmake/InstallPkgConfigFile.cmake).
 file(RELATIVE_PATH screentools_pc_to_prefix
     /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 string(REGEX REPLACE "/$" "" screentools_pc_to_prefix "${screentools_pc_to_prefix}")
@@ -60,13 +50,7 @@ if(IS_ABSOLUTE ${CMAKE_INSTALL_LIBDIR} OR IS_ABSOLUTE ${CMAKE_INSTALL_INCLUDEDIR
                         "relative to the prefix")
 endif()
 set(screentools_pc_prefix "\${pcfiledir}/${screentools_pc_to_prefix}")
-if(SCREENTOOLS_STATIC)
-    set(screentools_pc_libs "-ltinfo${screentools_extra_libs}")
-    set(screentools_pc_libs_private "")
-else()
-    set(screentools_pc_libs "${screentools_extra_libs}")
-    set(screentools_pc_libs_private "-ltinfo")
-endif()
+set(screentools_pc_libs "${screentools_extra_libs}")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/screentools.pc.in
     ${PROJECT_BINARY_DIR}/screentools.pc @ONLY)
 install(CODE "set(screentools_pc_file \"${PROJECT_BINARY_DIR}/screentools.pc\")

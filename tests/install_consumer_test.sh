@@ -33,7 +33,7 @@ pc=$(find "$prefix" -name screentools.pc)
 [ -n "$pc" ] || fail "no screentools.pc"
 libdir=$(dirname "$(dirname "$pc")")
 for file in cmake/screentools/screentoolsConfig.cmake cmake/screentools/screentoolsConfigVersion.cmake \
-        cmake/screentools/screentoolsTargets.cmake cmake/screentools/FindTerminfo.cmake; do
+        cmake/screentools/screentoolsTargets.cmake; do
     [ -f "$libdir/$file" ] || fail "not installed: $file"
 done
 ls "$libdir"/libscreentools.* >/dev/null 2>&1 || fail "no libscreentools"
@@ -42,8 +42,9 @@ if ls "$libdir"/libplatform.* >/dev/null 2>&1; then
     fail "a library named libplatform was installed"
 fi
 [ -f "$prefix/share/doc/daxo/using-screentools.md" ] || fail "the guide was not installed"
-grep -q 'find_dependency(Terminfo)' "$libdir/cmake/screentools/screentoolsConfig.cmake" ||
-    fail "the package does not find terminfo through find_dependency"
+# The toolkit reads terminal descriptions itself: its users link no terminfo library.
+! grep -qi 'terminfo\|tinfo' "$libdir/cmake/screentools/"*.cmake "$pc" ||
+    fail "the package passes a terminfo library on to its users"
 
 # Quoted includes name headers that lie beside the including one.
 for header in "$prefix"/include/screentools/*.h; do

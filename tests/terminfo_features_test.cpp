@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "terminal/terminal_capabilities.h"
+#include "terminal/terminal_name.h"
+#include "terminal/terminfo_keys.h"
 
 // term.h's macros have common names: after the project's headers.
 #include <curses.h>
@@ -86,9 +88,29 @@ TEST(TerminfoFeatures, AreReadAsTheDescriptionSays) {
 
 namespace {
 
+// The key capabilities the key tables ask for: the function keys, the cursor and editing keys
+// with their Shift and Ctrl forms (standard and extended), Shift+Tab.
+std::vector<std::string> keyCapabilityNames() {
+    std::vector<std::string> names = {"kcbt"};
+    for (int key = 0; key <= 63; ++key) {
+        names.push_back("kf" + std::to_string(key));
+    }
+    for (const char* plain :
+         {"kcub1", "kcuf1", "kcuu1", "kcud1", "khome", "kend", "kich1", "kdch1", "kpp", "knp"}) {
+        names.push_back(plain);
+    }
+    for (const char* modified :
+         {"kLFT", "kRIT", "kUP", "kDN", "kHOM", "kEND", "kIC", "kDC", "kPRV", "kNXT"}) {
+        names.push_back(modified);
+        names.push_back(std::string(modified) + "5");
+    }
+    return names;
+}
+
 // The capabilities are read from the entry's bytes as the library reads them: for every entry
-// of the system's database, the same features and colours as the library gives, standard and
-// extended capabilities alike, and the same entries refused (generic and hard-copy terminals).
+// of the system's database, the same features, colours and key strings as the library gives,
+// standard and extended capabilities alike, and the same entries refused (generic and
+// hard-copy terminals).
 TEST(TerminfoFeatures, AreWhatTheLibraryReadsForEveryEntryOfTheSystem) {
     const std::vector<std::filesystem::path> entries = systemEntries();
     ASSERT_GT(entries.size(), 20u) << "the system's terminfo database is missing";
@@ -108,6 +130,9 @@ TEST(TerminfoFeatures, AreWhatTheLibraryReadsForEveryEntryOfTheSystem) {
         int error = 0;
         const std::string name = file.filename().string();
         const bool taken = setupterm(name.c_str(), -1, &error) == OK;
+        if (plainTerminalName(name.c_str()) != nullptr) {
+            EXPECT_EQ(terminfoDescription(name.c_str()).has_value(), taken);
+        }
         if (before == nullptr) {
             ::unsetenv("TERMINFO");
         } else {
@@ -143,6 +168,9 @@ TEST(TerminfoFeatures, AreWhatTheLibraryReadsForEveryEntryOfTheSystem) {
             EXPECT_EQ(string.ours, library) << string.name;
         }
         EXPECT_EQ(entry->number(13), tigetnum("colors") < 0 ? -1 : tigetnum("colors"));
+        for (const std::string& key : keyCapabilityNames()) {
+            EXPECT_EQ(terminfoKeyString(*entry, key.c_str()), libraryText(key.c_str())) << key;
+        }
         set_curterm(callers);
         del_curterm(loaded);
         ++compared;

@@ -2,8 +2,8 @@
 # The Debian packages that `make package` builds (scripts/build-packages.sh), built twice in two
 # different folders: the two builds are byte-identical and lintian finds no error or warning. The
 # control fields and the contents of each package are checked (the headers are exactly those the
-# install rules install), the programs link the system's shared terminfo with the hardening
-# flags, and, from the packages unpacked with dpkg -x, the programs run (daxointr in a real
+# install rules install), the programs link the system's shared C library with the hardening
+# flags and load no terminfo library (they read terminal descriptions themselves), and, from the packages unpacked with dpkg -x, the programs run (daxointr in a real
 # terminal, tmux) and the guide's program builds against libscreentools-dev with CMake, with
 # pkg-config and statically, taking nothing that the package's dependencies do not bring
 # (its recommendations left out); the DOS guide's program links with the package's DOS kit.
@@ -53,15 +53,13 @@ while read -r package field value; do
 done <<EOF
 daxo Version ${version//./\\.}
 daxo Section misc
-daxo Depends .*libtinfo6.*
 daxo Recommends console-data
 daxo Description [a-z].*
 libscreentools1 Section libs
 libscreentools1 Multi-Arch same
-libscreentools1 Depends .*libtinfo6.*
 libscreentools-dev Section libdevel
 libscreentools-dev Multi-Arch same
-libscreentools-dev Depends (.*, )?libncurses-dev, libscreentools1 \(= ${version//./\\.}\)(, .*)?
+libscreentools-dev Depends libscreentools1 \(= ${version//./\\.}\)(, .*)?
 EOF
 for package in $packages; do
     dpkg-deb --field "$(deb "$package")" Description | awk 'NR > 1 && length > 80 { bad = 1 } END { exit bad }' ||
@@ -117,17 +115,20 @@ for library in libscreentools libscreentools-platform; do
         fail "$library.a has debugging sections"
     fi
 done
-# The programs: linked with BIND_NOW and the distribution's other hardening, terminfo taken from
-# the system's shared library rather than linked in.
+# The programs: linked with BIND_NOW and the distribution's other hardening; no package depends on
+# the terminfo library, and no program or library loads it or has it linked in.
 # (Output is taken whole before grep: grep -q leaving early would fail the pipe.)
 for program in daxointr pcsim screendemo; do
     dynamic=$(readelf -d "$root/usr/bin/$program")
     imports=$(nm -D --undefined-only "$root/usr/bin/$program")
     grep -q 'FLAGS.*BIND_NOW' <<<"$dynamic" || fail "$program is not linked with bindnow"
     grep -qE '__[a-z]+_chk' <<<"$imports" || fail "$program has no fortified calls"
-    [ "$program" = pcsim ] && continue # no terminal, so no terminfo
-    grep -q 'NEEDED.*\[libtinfo\.so\.6\]' <<<"$dynamic" || fail "$program does not load libtinfo"
-    grep -qw setupterm <<<"$imports" || fail "$program has terminfo linked in"
+    ! grep -q 'NEEDED.*libtinfo' <<<"$dynamic" || fail "$program loads libtinfo"
+    ! grep -qw setupterm < <(nm -D "$root/usr/bin/$program") || fail "$program has terminfo in it"
+done
+for package in $packages; do
+    ! dpkg-deb --field "$(deb "$package")" Depends | grep -q 'libtinfo\|libncurses' ||
+        fail "$package depends on terminfo"
 done
 
 # The installed programs name the package's version; pcsim's intro without keys ends on the banner.

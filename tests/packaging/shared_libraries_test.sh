@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The toolkit built as shared libraries (-DBUILD_SHARED_LIBS=ON) in a build folder of its own:
 # libscreentools.so and libscreentools-platform.so with their version in the file name and the
-# major version as SONAME, terminfo a dependency of the library (not of its users), and the
+# major version as SONAME, no terminfo library needed (nor passed on to its users), and the
 # installed package then passes the same checks as the static one (tests/install_consumer_test.sh:
 # the headers, the CMake package and pkg-config, a program built both ways and run).
 set -euo pipefail
@@ -30,12 +30,10 @@ for library in screentools/libscreentools platform/libscreentools-platform; do
     soname=$(readelf -d "$file" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
     [ "$soname" = "$(basename "$file").$major" ] || fail "$(basename "$file") has SONAME '$soname'"
 done
-readelf -d "$build/platform/libscreentools-platform.so" | grep -q 'NEEDED.*libtinfo' ||
-    fail "libscreentools-platform.so does not bring terminfo with it"
-
-# The pkg-config file: terminfo only for static links.
-sed -n 's/^Libs: //p' "$build/screentools.pc" | grep -q tinfo &&
-    fail "screentools.pc makes every user link terminfo: $(grep '^Libs' "$build/screentools.pc")"
+! readelf -d "$build/platform/libscreentools-platform.so" | grep -q 'NEEDED.*libtinfo' ||
+    fail "libscreentools-platform.so loads terminfo"
+! grep -q tinfo "$build/screentools.pc" ||
+    fail "screentools.pc makes users link terminfo: $(grep '^Libs' "$build/screentools.pc")"
 
 DAXO_BUILD_DIR=$build bash "$source_dir/tests/install_consumer_test.sh" ||
     fail "the shared package does not pass the consumer checks"

@@ -12,19 +12,9 @@
 #include "terminal_name.h"
 #include "terminfo_entry.h"
 
-// term.h defines macros with common names; it stays inside this file.
-#include <curses.h>
-#include <term.h>
-
 namespace screentools {
 
 namespace {
-
-// $TERM's description, loaded at the first question and kept for the whole run, so that the
-// terminfo database is read once.
-TERMINAL* environmentEntry = nullptr;
-bool environmentEntryTried = false;
-std::string environmentEntryName;
 
 // The number of colours the terminal's terminfo entry gives, -1 for an entry without colours;
 // kNoEntry for a TERM that is missing, unknown or not a plain name.
@@ -57,46 +47,50 @@ enum StringCapability {
     kEnaAcs = 155,
 };
 
-// $TERM's entry as read from its file, read once (again when TERM changes, as tests do): what
-// the first screen needs comes from it without the terminfo library, and whether the library
-// may be handed the file when the key tables are made.
+// A description terminfo would take: none for a generic terminal (one that says nothing of how
+// to move the cursor) or a hard-copy one.
+bool takenByTerminfo(const TerminfoEntry& entry) {
+    const bool generic = entry.flag(kGenericType) && entry.text(kCursorAddress) == nullptr &&
+                         entry.text(kCursorDown) == nullptr && entry.text(kCursorHome) == nullptr;
+    return !generic && !entry.flag(kHardCopy);
+}
+
+// $TERM's description, read from its file once (again when TERM changes, as tests do): the
+// first screen and the key tables both come from it.
 struct EntryFile {
     bool read = false;
     std::string name;
-    bool usable = true;                 // not a damaged entry (see terminfoEntryUsable)
-    std::optional<TerminfoEntry> entry; // a sound one the library would take
+    std::optional<TerminfoEntry> entry;
 };
 
-const EntryFile& environmentEntryFile() {
+} // namespace
+
+std::optional<TerminfoEntry> terminfoDescription(const char* name) {
+    bool usable = true;
+    std::optional<TerminfoEntry> entry =
+        plainTerminalName(name) == nullptr ? std::nullopt : TerminfoEntry::load(name, usable);
+    if (entry && !takenByTerminfo(*entry)) {
+        entry.reset();
+    }
+    return entry;
+}
+
+const TerminfoEntry* environmentTerminfo() {
     static EntryFile file;
     const char* name = terminalNameFromEnvironment();
     const std::string wanted = name == nullptr ? "" : name;
     if (!file.read || wanted != file.name) {
         file.read = true;
         file.name = wanted;
-        file.usable = true;
-        file.entry = name == nullptr ? std::nullopt : TerminfoEntry::load(name, file.usable);
-        // The library takes no description of a generic terminal (one that says nothing of
-        // how to move the cursor) or of a hard-copy one; neither is taken here.
-        const std::optional<TerminfoEntry>& entry = file.entry;
-        if (entry &&
-            ((entry->flag(kGenericType) && entry->text(kCursorAddress) == nullptr &&
-              entry->text(kCursorDown) == nullptr && entry->text(kCursorHome) == nullptr) ||
-             entry->flag(kHardCopy))) {
-            file.entry.reset();
-        }
+        file.entry = terminfoDescription(name);
     }
-    return file;
-}
-
-// The entry's capabilities, or nullptr for none the library would take.
-const TerminfoEntry* environmentEntryCapabilities() {
-    const EntryFile& file = environmentEntryFile();
     return file.entry ? &*file.entry : nullptr;
 }
 
+namespace {
+
 int terminfoColours() {
-    const TerminfoEntry* entry = environmentEntryCapabilities();
+    const TerminfoEntry* entry = environmentTerminfo();
     return entry == nullptr ? kNoEntry : entry->number(kMaxColors);
 }
 
@@ -121,38 +115,6 @@ std::string text(const char* value) {
 }
 
 } // namespace
-
-bool selectEnvironmentTerminfo(int fd) {
-    const char* name = terminalNameFromEnvironment();
-    const std::string wanted = name == nullptr ? "" : name;
-    if (!environmentEntryTried || wanted != environmentEntryName) {
-        // The first question, or TERM has changed since (tests do that): load it.
-        environmentEntryTried = true;
-        environmentEntryName = wanted;
-        // The caller's description, unless it is the one about to go.
-        TERMINAL* callers = cur_term;
-        if (environmentEntry != nullptr) {
-            if (callers == environmentEntry) {
-                callers = nullptr;
-            }
-            del_curterm(environmentEntry);
-            environmentEntry = nullptr;
-        }
-        int error = 0;
-        // A damaged entry is not handed to the library, which might crash on it (the file was
-        // checked when it was read for the first screen).
-        if (name != nullptr && environmentEntryFile().usable &&
-            setupterm(const_cast<char*>(name), fd, &error) == OK) {
-            environmentEntry = cur_term;
-        }
-        set_curterm(callers);
-    }
-    if (environmentEntry == nullptr) {
-        return false;
-    }
-    set_curterm(environmentEntry);
-    return true;
-}
 
 TerminalFeatures terminfoFeatures(const TerminfoEntry& entry) {
     TerminalFeatures features;
@@ -194,7 +156,7 @@ bool localeTakesUtf8() {
 
 TerminalFeatures terminalFeatures() {
     // An unknown terminal: the common xterm forms.
-    const TerminfoEntry* entry = environmentEntryCapabilities();
+    const TerminfoEntry* entry = environmentTerminfo();
     TerminalFeatures features = entry != nullptr ? terminfoFeatures(*entry) : TerminalFeatures();
     features.utf8 = localeTakesUtf8();
     return features;

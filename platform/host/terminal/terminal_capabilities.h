@@ -1,6 +1,8 @@
 // What the terminal the program runs in can show, from its terminfo entry and the environment.
 #pragma once
 
+#include <optional>
+
 #include "screen_renderer.h"
 #include "terminfo_entry.h"
 
@@ -20,9 +22,13 @@ TerminalFeatures terminalFeatures();
 // character set: the terminal then takes UTF-8; under LANG=C, say, it does not.
 bool localeTakesUtf8();
 
-// Makes $TERM's terminfo description the current one for the terminfo calls, loading it at the
-// first call only; false when there is none.
-bool selectEnvironmentTerminfo(int fd);
+// The terminfo description of the plain terminal name `name`, read from its compiled entry as
+// terminfo reads it; nothing when there is none, it is damaged, or it is one terminfo does not
+// take (a generic or hard-copy terminal).
+std::optional<TerminfoEntry> terminfoDescription(const char* name);
+// $TERM's description, read once for all questions about the terminal (again when TERM
+// changes); null when there is none.
+const TerminfoEntry* environmentTerminfo();
 // The features a terminfo entry describes.
 TerminalFeatures terminfoFeatures(const TerminfoEntry& entry);
 

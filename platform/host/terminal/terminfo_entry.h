@@ -1,7 +1,8 @@
-// Compiled terminfo entries, checked before the terminfo library reads them. The library trusts
-// the counts and offsets of an entry more than it should: a damaged one (in ~/.terminfo or
-// $TERMINFO, say) can make it read outside the entry and crash. An entry that fails these
-// checks is taken as unusable, like a terminal without one.
+// Compiled terminfo entries, found and read as the terminfo library finds and reads them (the
+// toolkit loads no terminfo library). Every count and offset of an entry is checked before it is
+// used: the library trusts them more than it should, and a damaged entry (in ~/.terminfo or
+// $TERMINFO, say) makes it read outside the entry and crash. An entry that fails the checks is
+// taken as unusable, like a terminal without one.
 #pragma once
 
 #include <cstddef>

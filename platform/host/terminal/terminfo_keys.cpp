@@ -3,15 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-// Before term.h, whose macros have common names.
-#include "terminal_capabilities.h"
-#include "terminfo_entry.h"
-
-#include <curses.h> // termname()
-#include <term.h>
-#include <unistd.h>
-
 #include "key_names.h"
+#include "terminal_capabilities.h"
+#include "terminal_name.h"
+#include "terminfo_entry.h"
 
 namespace screentools {
 
@@ -42,13 +37,45 @@ bool decodable(const std::string& bytes) {
     return bytes.size() >= 3 && bytes[0] == '\x1b' && (bytes[1] == '[' || bytes[1] == 'O');
 }
 
-// A terminfo string capability, or nothing when the terminal lacks it.
-std::string capability(const char* name) {
-    char* value = tigetstr(const_cast<char*>(name));
-    if (value == nullptr || value == reinterpret_cast<char*>(-1)) {
-        return {};
+// The standard key capabilities by their number in terminfo's order (kf1 is string 66); any
+// other name is an extended capability (xterm's kUP, kLFT5, ...).
+struct StandardKey {
+    const char* name;
+    int number;
+};
+const StandardKey kStandardKeys[] = {
+    {"kdch1", 59}, {"kcud1", 61}, {"khome", 76}, {"kich1", 77}, {"kcub1", 79},
+    {"knp", 81},   {"kpp", 82},   {"kcuf1", 83}, {"kcuu1", 87}, {"kcbt", 148},
+    {"kend", 164}, {"kDC", 191},  {"kEND", 194}, {"kHOM", 199}, {"kIC", 200},
+    {"kLFT", 201}, {"kNXT", 204}, {"kPRV", 206}, {"kRIT", 210},
+};
+
+// kf0..kf63: kf0, kf1 and kf10 are strings 65-67, kf2..kf9 68-75, kf11 on from 216.
+int functionKeyNumber(const char* name) {
+    if (std::strncmp(name, "kf", 2) != 0 || name[2] == '\0' ||
+        (name[2] == '0' && name[3] != '\0')) {
+        return -1;
     }
-    return value;
+    int key = 0;
+    for (const char* digit = name + 2; *digit != '\0'; ++digit) {
+        if (*digit < '0' || *digit > '9' || key > 6) {
+            return -1;
+        }
+        key = key * 10 + (*digit - '0');
+    }
+    if (key <= 1 || key == 10) {
+        return 65 + (key == 10 ? 2 : key);
+    }
+    return key < 10 ? 66 + key : key <= 63 ? 205 + key : -1;
+}
+
+int standardKeyNumber(const char* name) {
+    for (const StandardKey& key : kStandardKeys) {
+        if (std::strcmp(key.name, name) == 0) {
+            return key.number;
+        }
+    }
+    return functionKeyNumber(name);
 }
 
 // Terminals whose Shift+F1..F10 send what xterm sends for F11..F20.
@@ -140,13 +167,14 @@ void addRxvtKeySequences(KeySequenceTable& table) {
 
 namespace {
 
-void addFromCurrentTerminal(KeySequenceTable& table) {
-    const bool rxvt = shiftsFunctionKeysOntoF11(termname());
+void addFromDescription(KeySequenceTable& table, const TerminfoEntry& entry,
+                        const char* terminalName) {
+    const bool rxvt = shiftsFunctionKeysOntoF11(terminalName);
     if (rxvt) {
         addRxvtKeySequences(table);
     }
     auto add = [&](const char* name, KeyEvent press, bool shift, bool ctrl, bool alt) {
-        const std::string bytes = capability(name);
+        const std::string bytes = terminfoKeyString(entry, name);
         if (decodable(bytes) && !holds(table, bytes)) {
             table.push_back({bytes, press, shift, ctrl, alt});
         }
@@ -189,26 +217,22 @@ void addFromCurrentTerminal(KeySequenceTable& table) {
 
 } // namespace
 
+std::string terminfoKeyString(const TerminfoEntry& entry, const char* name) {
+    const int number = standardKeyNumber(name);
+    const char* value = number >= 0 ? entry.text(number) : entry.extendedText(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
 void addTerminfoKeySequences(KeySequenceTable& table, const char* terminalName) {
-    TERMINAL* const callers = cur_term;
     if (terminalName == nullptr) {
-        // $TERM's description, read once for all questions about the terminal.
-        if (selectEnvironmentTerminfo(STDOUT_FILENO)) {
-            addFromCurrentTerminal(table);
+        if (const TerminfoEntry* entry = environmentTerminfo()) {
+            addFromDescription(table, *entry, terminalNameFromEnvironment());
         }
-        set_curterm(callers);
         return;
     }
-    int error = 0;
-    if (!terminfoEntryUsable(terminalName) ||
-        setupterm(const_cast<char*>(terminalName), STDOUT_FILENO, &error) != OK) {
-        set_curterm(callers);
-        return;
+    if (const std::optional<TerminfoEntry> entry = terminfoDescription(terminalName)) {
+        addFromDescription(table, *entry, terminalName);
     }
-    TERMINAL* const ours = cur_term;
-    addFromCurrentTerminal(table);
-    set_curterm(callers);
-    del_curterm(ours);
 }
 
 } // namespace screentools

@@ -2,7 +2,10 @@
 // terminal's terminfo description adds to them.
 #pragma once
 
+#include <string>
+
 #include "key_decoder.h"
+#include "terminfo_entry.h"
 
 namespace screentools {
 
@@ -22,8 +25,15 @@ void addRxvtKeySequences(KeySequenceTable& table);
 // Adds what the terminfo description of the terminal knows (`terminalName`, or $TERM when
 // null): the function and cursor keys and their shifted and controlled forms. The rxvt entries
 // are added first for rxvt and the Linux console; terminfo only adds sequences the table does not
-// hold yet, and nothing when the terminal has no description. The description is loaded on its own
-// and released again: a terminal set up by the caller stays current.
+// hold yet, and nothing when the terminal has no description. The description is read from its
+// compiled entry by the toolkit itself: a terminal the caller set up with a terminfo library
+// stays as it was.
 void addTerminfoKeySequences(KeySequenceTable& table, const char* terminalName = nullptr);
+
+// A key's string in a terminfo description, by the capability's name ("kf13", "kcub1",
+// "kLFT5"): a standard key capability (the function keys kf0-kf63, the cursor and editing keys
+// and their shifted forms, kcbt) by its number in terminfo's order, any other name as an
+// extended one; empty when the description lacks it (absent or cancelled).
+std::string terminfoKeyString(const TerminfoEntry& entry, const char* name);
 
 } // namespace screentools
