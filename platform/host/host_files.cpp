@@ -1,5 +1,6 @@
 #include "host_files.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 #include "console_errors.h"
 #include "ending_signals.h"
@@ -51,6 +53,16 @@ struct OutputFile {
 
 OutputFile file;
 void (*rewriteHook)() = nullptr;
+
+// Where a replace has put a file since the last tidy-up: the directory (ending with '/') and the
+// file's name, whose leftover temporary files are removed at the program's end.
+struct Replaced {
+    std::string directory, base;
+    bool operator==(const Replaced& other) const {
+        return directory == other.directory && base == other.base;
+    }
+};
+std::vector<Replaced> replacedSinceTidyUp;
 
 // The temporary file's name while it has one, for the signal handler: the name is complete
 // before the flag is set, and the flag is cleared before the name changes. Apart from the file
@@ -438,9 +450,13 @@ int16_t commitByReplace() {
     // The file stays open, and locked, until its name is the target's. Its data are on disk
     // already, so closing it cannot fail in a way that matters.
     closeDescriptor(file.temporaryFd);
-    removeAbandonedTemporaries(file.directory, file.base);
-    // Make the rename (and the removals) durable.
+    // Make the rename durable.
     syncDirectory();
+    const Replaced replaced{file.directory, file.base};
+    if (std::find(replacedSinceTidyUp.begin(), replacedSinceTidyUp.end(), replaced) ==
+        replacedSinceTidyUp.end()) {
+        replacedSinceTidyUp.push_back(replaced);
+    }
     return 0;
 }
 
@@ -589,6 +605,13 @@ int16_t hostFileCommit(std::string& contents) {
 
 void hostFileAbandon() {
     reset();
+}
+
+void hostFileTidyUp() {
+    for (const Replaced& replaced : replacedSinceTidyUp) {
+        removeAbandonedTemporaries(replaced.directory, replaced.base);
+    }
+    replacedSinceTidyUp.clear();
 }
 
 void hostFileSetRewriteHook(void (*hook)()) {

@@ -29,6 +29,9 @@ int16_t hostFileWrite(const uint8_t* bytes, uint16_t length);
 int16_t hostFileCommit(std::string& contents);
 // Drops the temporary file, if any; the old file stays untouched.
 void hostFileAbandon();
+// Removes the temporary files that runs killed before their rename left beside the files this run
+// has replaced. Nothing waits on it: the program's end calls it once its last screen is out.
+void hostFileTidyUp();
 // Async-signal-safe form of hostFileAbandon, for signals that end the process: removes a named
 // temporary file (an unnamed one goes with the process).
 void hostFileAbandonFromSignal();

@@ -219,6 +219,7 @@ void machineNote(MachineNote note, uint16_t value) {
 void machineExit(int16_t status) {
     hostFileAbandon();
     frontEnd().finish(hostPc(), status);
+    hostFileTidyUp();
     throw ProgramExit{status};
 }
 
