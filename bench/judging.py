@@ -115,7 +115,8 @@ def judge_times(results):
         return values(results.get(label, []), name)
 
     rows = []
-    line = got("line-reference/line", "startup_ms")
+    # The one-line program runs in the rounds of the short scenarios, kept under each.
+    line = got("colour-key/line", "startup_ms") + got("colour-f1/line", "startup_ms")
     rows.append(Row(["start-up of the one-line program (ms)", spread(line), "-", "-", "-", "-"],
                     ""))
     for label, scenario in STARTUP_SCENARIOS:
@@ -125,7 +126,8 @@ def judge_times(results):
         to_peer = paired_ratio(ours, peer)
         # The short runs share rounds with the one-line program; each long run had one run of
         # it right before, in the same harness (reference_startup_ms).
-        to_line = paired_ratio(ours, line) if scenario in ("colour-key", "colour-f1") else \
+        to_line = paired_ratio(ours, got(f"{scenario}/line", "startup_ms")) \
+            if scenario in ("colour-key", "colour-f1") else \
             paired_ratio(ours, got(f"{scenario}/ours", "reference_startup_ms"))
         ok = to_peer is not None and to_line is not None and to_peer <= STARTUP_PEER and \
             to_line <= STARTUP_LINE

@@ -33,7 +33,8 @@ def healthy():
     ours_start = [0.8 * p for p in peer_start]
     line = [0.7, 1.4, 0.8, 2.1, 0.85]
     results = {
-        "line-reference/line": records(startup_ms=line),
+        "colour-key/line": records(startup_ms=line),
+        "colour-f1/line": records(startup_ms=line),
         "sleep-reference/sleep": records(cpu_ms=0.7),
     }
     for scenario, frames in judging.INTENDED_FRAMES.items():
@@ -94,7 +95,8 @@ class Judging(unittest.TestCase):
         def slow_against_line(results, traces):
             # Still ahead of the ncurses program, but over 1.5x the one-line program, whether
             # it ran in the same rounds or right before each long run.
-            scale(results, "line-reference/line", "startup_ms", 0.5)
+            for scenario in ("colour-key", "colour-f1"):
+                scale(results, f"{scenario}/line", "startup_ms", 0.5)
             for scenario in ("colour-idle", "mono"):
                 scale(results, f"{scenario}/ours", "reference_startup_ms", 0.5)
 

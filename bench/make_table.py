@@ -197,15 +197,18 @@ def main():
     # first round is not counted (page cache, CPU clocks). No run carries the preloaded write
     # counter (it costs start-up time, and a static program does not load it): the write calls
     # to the terminal are counted in the traced runs below.
-    for scenario in ("colour-key", "colour-f1"):
-        for run in range(runs + 1):
+    # The F1 scenario's last step waits on two flushes to disk, whose time varies by a third from
+    # run to run: it takes twice the rounds, so that a few percent between the programs shows.
+    for scenario, rounds in (("colour-key", runs), ("colour-f1", 2 * runs)):
+        for run in range(rounds + 1):
+            # The one-line program's runs are kept under the scenario whose rounds they share.
             turns = [("line-reference", "line", minimal)]
             turns += [(scenario, who, program) for who, program in programs.items()]
             for name, who, program in turns:
                 outcome = collect_scenario(start_scenario(build, name, 1, program, False,
                                                           run == 0, environments.get(who, ())))
                 if run > 0:
-                    note_outcome(f"{name}/{who}", 1, outcome, results, problems, notes)
+                    note_outcome(f"{scenario}/{who}", 1, outcome, results, problems, notes)
     # The 3- and 4-second scenarios: the programs side by side (1 s apart), and `sleep 4`,
     # measured only for its CPU time, alongside the colour ones. The one-line program runs
     # right before each run of the intro, in the same harness, for the ratio to it.
