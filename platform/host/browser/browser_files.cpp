@@ -60,4 +60,7 @@ void hostFileAbandon() {
     contentsSoFar.clear();
 }
 
+// The page's storage takes a file whole: no temporary files are ever left to remove.
+void hostFileTidyUp() {}
+
 } // namespace screentools
