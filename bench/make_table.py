@@ -273,7 +273,7 @@ def main():
         "without the alternate screen (so that its banner stays, as the intro's does); it "
         "replaces its file as the intro does (temporary file, flush, rename, directory flush).",
         "package build: the intro built with DAXO_STATIC_RUNTIME=OFF and dpkg-buildflags, "
-        "linking the system's shared terminfo and C library and the C++ runtime statically "
+        "linking the system's shared C library and the C++ runtime statically "
         "(DAXO_STATIC_CXX_RUNTIME), with debian/rules' hardening flags, as the Debian package does.",
         "floor: the fewest bytes that show the screen; writes per frame: the program's write "
         "calls to the terminal in a traced run over the frames the run means to show; peak "
