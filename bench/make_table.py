@@ -238,8 +238,8 @@ def main():
     load = os.getloadavg()
     t = Table()
     sections = [
-        (f"Times, {runs} runs each ({long_runs} of the 3- and 4-second runs): median "
-         "[min-max]; ratios: median of paired runs",
+        (f"Times, {runs} runs each ({2 * runs} of the F1 one, {long_runs} of the 3- and 4-second "
+         "runs): median [min-max]; ratios: median of paired runs",
          ["figure", "daxointr", "ncurses program", "ours / ncurses", "ours / one-line",
           "target", ""], judging.judge_times(results)),
         ("Bytes of each screen (medians)",
