@@ -340,12 +340,6 @@ std::string terminfoEntryPath(const char* name) {
     return {};
 }
 
-bool terminfoEntryUsable(const char* name) {
-    bool usable = true;
-    TerminfoEntry::load(name, usable);
-    return usable;
-}
-
 std::optional<TerminfoEntry> TerminfoEntry::of(std::string bytes) {
     TerminfoEntry entry(std::move(bytes));
     if (!readLayout(reinterpret_cast<const uint8_t*>(entry.bytes_.data()), entry.bytes_.size(),

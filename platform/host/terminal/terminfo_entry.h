@@ -23,10 +23,6 @@ bool terminfoEntryIsSound(const uint8_t* bytes, size_t length);
 // set-user-ID program), then the system's directories; empty when there is none.
 std::string terminfoEntryPath(const char* name);
 
-// False when the entry for `name` exists but is not sound; true when it is sound or when there
-// is none to check (the library then finds none either, or one of the system's own).
-bool terminfoEntryUsable(const char* name);
-
 // The capabilities of a sound compiled entry, read as the library reads them: the standard
 // ones by their number in terminfo's own order, the extended ones by name. Answers from the
 // entry's bytes at each question, without a table of its own.
@@ -35,8 +31,8 @@ class TerminfoEntry {
     // The entry `bytes` hold, or nothing when they are not a sound one.
     static std::optional<TerminfoEntry> of(std::string bytes);
     // The entry the library would read for the plain terminal name `name`; nothing when there
-    // is none or it is not sound, and then `usable` tells the two apart as terminfoEntryUsable
-    // does.
+    // is none or it is not sound, and then `usable` tells the two apart: false for an entry that
+    // exists but is not sound, true when there is none.
     static std::optional<TerminfoEntry> load(const char* name, bool& usable);
 
     // Present (not absent, not cancelled).
