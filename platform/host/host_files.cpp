@@ -1,6 +1,5 @@
 #include "host_files.h"
 
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -11,7 +10,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
-#include <vector>
+#include <utility>
 
 #include "console_errors.h"
 #include "ending_signals.h"
@@ -56,13 +55,7 @@ void (*rewriteHook)() = nullptr;
 
 // Where a replace has put a file since the last tidy-up: the directory (ending with '/') and the
 // file's name, whose leftover temporary files are removed at the program's end.
-struct Replaced {
-    std::string directory, base;
-    bool operator==(const Replaced& other) const {
-        return directory == other.directory && base == other.base;
-    }
-};
-std::vector<Replaced> replacedSinceTidyUp;
+std::set<std::pair<std::string, std::string>> replacedSinceTidyUp;
 
 // The temporary file's name while it has one, for the signal handler: the name is complete
 // before the flag is set, and the flag is cleared before the name changes. Apart from the file
@@ -452,11 +445,7 @@ int16_t commitByReplace() {
     closeDescriptor(file.temporaryFd);
     // Make the rename durable.
     syncDirectory();
-    const Replaced replaced{file.directory, file.base};
-    if (std::find(replacedSinceTidyUp.begin(), replacedSinceTidyUp.end(), replaced) ==
-        replacedSinceTidyUp.end()) {
-        replacedSinceTidyUp.push_back(replaced);
-    }
+    replacedSinceTidyUp.emplace(file.directory, file.base);
     return 0;
 }
 
@@ -608,8 +597,8 @@ void hostFileAbandon() {
 }
 
 void hostFileTidyUp() {
-    for (const Replaced& replaced : replacedSinceTidyUp) {
-        removeAbandonedTemporaries(replaced.directory, replaced.base);
+    for (const auto& [directory, base] : replacedSinceTidyUp) {
+        removeAbandonedTemporaries(directory, base);
     }
     replacedSinceTidyUp.clear();
 }
