@@ -12,6 +12,7 @@ list(FILTER screentools_toolkit_headers EXCLUDE REGEX "_internal\\.h$")
 set(screentools_platform_headers
     platform/bytestring.h
     platform/console/console_errors.h
+    platform/exit_status.h
     platform/integer_arguments.h
     platform/key_event.h
     platform/machine_note.h

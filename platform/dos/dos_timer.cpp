@@ -4,6 +4,7 @@
 #include "dos_machine.h"
 #include "dos_ticks.h"
 #include "machine.h"
+#include "pc_keys.h"
 #include "pcbios.h"
 
 namespace screentools {
@@ -78,8 +79,8 @@ void machineIdle() {
 
 void machineBeep() {
     // The BIOS teletype sounds the bell for character 7 and neither prints nor moves the cursor.
-    RegisterSet r{.ax = 0x0E07};
-    dosSoftwareInterrupt(0x10, &r);
+    RegisterSet r{.ax = kVideoTeletype + kCharBell};
+    dosSoftwareInterrupt(kVideoInterrupt, &r);
     dosTrace(kTraceBeep, 0);
 }
 

@@ -60,8 +60,9 @@ void dosTrace(DosTraceEvent event, uint16_t value) {
     static const char kKinds[] = "WXKBES";
     const uint16_t number = dumpCount++;
     if (event != kTraceBeep && event != kTraceWaitEnd) {
-        const uint16_t segment =
-            peekByte(kBiosDataSegment, kBiosVideoMode) == 7 ? kMonoTextSegment : kColourTextSegment;
+        const uint16_t segment = peekByte(kBiosDataSegment, kBiosVideoMode) == kModeMonoText
+                                     ? kMonoTextSegment
+                                     : kColourTextSegment;
         for (uint16_t i = 0; i < kPageBytes; ++i) {
             page[i] = peekByte(segment, i);
         }
@@ -88,7 +89,7 @@ void dosTrace(DosTraceEvent event, uint16_t value) {
     }
     if (event == kTraceEnd) {
         // The BIOS keyboard buffer: 16 words from 0040:001Eh, head and tail pointers before it.
-        const uint16_t head = peekWord(kBiosDataSegment, 0x1A);
+        const uint16_t head = peekWord(kBiosDataSegment, kBiosKeyHead);
         const uint16_t tail = peekWord(kBiosDataSegment, 0x1C);
         line[n++] = ' ';
         putDecimal(line, n, static_cast<uint16_t>(((tail - head) & 31) / 2), 1);

@@ -66,7 +66,7 @@ CellLook lookOf(uint8_t attribute, bool monochrome) {
 bool cursorLines(uint16_t shape, bool monochrome, int& first, int& last) {
     const int start = (shape >> 8) & 0x1F;
     const int end = shape & 0x1F;
-    if ((shape & 0x2000) != 0 || start > end) {
+    if ((shape & kCursorHidden) != 0 || start > end) {
         return false;
     }
     if (screentools::cursorShapeIsUnderline(shape, monochrome)) {

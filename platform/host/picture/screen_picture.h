@@ -11,6 +11,7 @@
 
 #include "pc_font.h"
 #include "pc_screen.h"
+#include "pcbios.h"
 
 namespace screentools::picture {
 
@@ -28,7 +29,7 @@ struct TextScreen {
     bool monochrome = false;                // video mode 7
     int cursorRow = 0;                      // 0-based, as the BIOS keeps it
     int cursorColumn = 0;
-    uint16_t cursorShape = 0x2000; // start line high byte, end line low byte; 2000h hides it
+    uint16_t cursorShape = kCursorHidden; // start line high byte, end line low byte
 };
 
 // A picture as PC colour numbers 0-15, row by row.
