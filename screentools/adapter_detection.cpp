@@ -1,39 +1,11 @@
 #include "adapter_detection.h"
 
+#include "display_combinations.h"
 #include "pcbios.h"
 
 namespace screentools {
 
 int16_t cgaSnowFlag = 0;
-
-namespace {
-
-const char* nameForDisplayCode(uint16_t code) {
-    switch (code) {
-    case kDisplayMda:
-        return "MDPA";
-    case kDisplayCga:
-        return "CGA";
-    case kDisplayEgaColour:
-        return "ColorEGA";
-    case kDisplayEgaMono:
-        return "MonoEGA";
-    case kDisplayVgaMono:
-        return "MonoVGA";
-    case kDisplayVgaColour:
-        return "ColorVGA";
-    case kDisplayMcgaMono:
-        return "MonoMCGA";
-    case kDisplayMcgaDigital:
-    case kDisplayMcgaColour:
-        return "ColorMCGA";
-    default:
-        // Every code the table does not list counts as a CGA.
-        return "CGA";
-    }
-}
-
-} // namespace
 
 ByteString VideoCardName() {
     RegisterSet out = {};
@@ -42,7 +14,7 @@ ByteString VideoCardName() {
     int16_t videoBios = kVideoInterrupt;
     callInterrupt(videoBios, RegisterSet{.ax = kVideoDisplayCombination}, out);
     if ((out.ax & 0x00FF) == kDisplayCombinationAnswered) {
-        return byteStringOf(nameForDisplayCode(out.bx & 0x00FF));
+        return byteStringOf(displayCombination(static_cast<uint8_t>(out.bx & 0x00FF)).name);
     }
 
     // Probe 2: the EGA information call leaves bx at 0010h when no EGA BIOS answers.

@@ -1,6 +1,7 @@
 // The console's screen: colours, print position, printing with line ends and scrolling of rows
 // 1-24, straight into the text page of video RAM.
 #include "console_internal.h"
+#include "display_combinations.h"
 #include "machine.h"
 #include "pc_keys.h"
 #include "pc_screen.h"
@@ -31,15 +32,10 @@ AdapterClass probeAdapterClass() {
     RegisterSet r{.ax = kVideoDisplayCombination};
     videoInterrupt(r);
     if ((r.ax & 0xFF) == kDisplayCombinationAnswered) {
-        switch (r.bx & 0xFF) {
-        case kDisplayEgaColour:
-        case kDisplayEgaMono:
+        switch (displayCombination(static_cast<uint8_t>(r.bx & 0xFF)).border) {
+        case kBorderEga:
             return kClassEga;
-        case kDisplayVgaMono:
-        case kDisplayVgaColour:
-        case kDisplayMcgaDigital:
-        case kDisplayMcgaMono:
-        case kDisplayMcgaColour:
+        case kBorderNone:
             return kClassNoBorder;
         default:
             return kClassBorderSettable;
