@@ -7,6 +7,8 @@
 // for (value: its own number). All but X and B dump the page. X has one more field: the rounds
 // of the idle loop during the wait.
 // Without DAXO_DOS_TRACE (the product) nothing is written.
+#include "dos_file_calls.h"
+#include "dos_functions.h"
 #include "dos_machine.h"
 #include "machine.h"
 #include "pc_screen.h"
@@ -23,19 +25,19 @@ uint16_t dumpCount = 0;
 uint16_t waitStartRounds = 0;
 
 void writeWhole(const char* name, const uint8_t* bytes, uint16_t length, bool append) {
-    RegisterSet r{.ax = 0x3D01, .dx = dosAddress(name)};
+    RegisterSet r{.ax = kDosOpen + kDosWrite, .dx = dosAddress(name)};
     if (!append || dosCall(r)) {
-        r = RegisterSet{.ax = 0x3C00, .dx = dosAddress(name)};
+        r = RegisterSet{.ax = kDosCreate, .dx = dosAddress(name)};
         if (dosCall(r)) {
             return;
         }
     }
     const uint16_t handle = r.ax;
-    r = RegisterSet{.ax = 0x4202, .bx = handle};
+    r = RegisterSet{.ax = kDosSeek + kDosFromEnd, .bx = handle};
     dosCall(r);
-    r = RegisterSet{.ax = 0x4000, .bx = handle, .cx = length, .dx = dosAddress(bytes)};
+    r = RegisterSet{.ax = kDosWriteHandle, .bx = handle, .cx = length, .dx = dosAddress(bytes)};
     dosCall(r);
-    r = RegisterSet{.ax = 0x3E00, .bx = handle};
+    r = RegisterSet{.ax = kDosClose, .bx = handle};
     dosCall(r);
 }
 
