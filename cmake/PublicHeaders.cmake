@@ -20,7 +20,7 @@ set(screentools_platform_headers
     platform/pc_screen.h
     platform/console/textconsole.h
     platform/pcbios.h
-    platform/host/terminal/terminal_program.h
+    platform/host/terminal_program.h
     platform/host/emulated_pc.h
     platform/host/front_end.h
     platform/host/program_runner.h

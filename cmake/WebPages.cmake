@@ -8,55 +8,13 @@ set(web_link_options
     -sEXPORTED_FUNCTIONS=[_main,_daxoKey,_daxoKeyBuffer,_daxoBlink] -sINITIAL_MEMORY=8MB -sTOTAL_STACK=1MB -sASYNCIFY_STACK_SIZE=65536
     -sFILESYSTEM=0 --js-library ${PROJECT_SOURCE_DIR}/platform/host/browser/page_imports.js)
 
-# The layers as the native build keeps them: the machine interface, the console, the toolkit
-# and the intro each compiled seeing only the headers of the layers below; of the host layer
-# the emulated PC, the picture renderer and the browser front end (the terminal's files,
-# signals and file system are no part of a page).
-add_library(web_machine_interface INTERFACE)
-target_include_directories(web_machine_interface INTERFACE ${PROJECT_SOURCE_DIR}/platform)
-add_library(web_console_interface INTERFACE)
-target_include_directories(web_console_interface INTERFACE ${PROJECT_SOURCE_DIR}/platform/console)
-target_link_libraries(web_console_interface INTERFACE web_machine_interface)
-add_library(web_toolkit_interface INTERFACE)
-target_include_directories(web_toolkit_interface INTERFACE ${PROJECT_SOURCE_DIR}/screentools)
-target_link_libraries(web_toolkit_interface INTERFACE web_console_interface)
-add_library(web_host_interface INTERFACE)
-target_include_directories(web_host_interface INTERFACE
-    ${PROJECT_SOURCE_DIR}/platform/host ${PROJECT_SOURCE_DIR}/platform/host/picture
-    ${PROJECT_SOURCE_DIR}/platform/host/browser)
-target_link_libraries(web_host_interface INTERFACE web_console_interface)
-
-file(GLOB web_machine_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/*.cpp)
-add_library(web_machine OBJECT ${web_machine_sources})
-target_link_libraries(web_machine PRIVATE web_machine_interface)
-
-file(GLOB web_console_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/console/*.cpp)
-add_library(web_console OBJECT ${web_console_sources})
-target_link_libraries(web_console PRIVATE web_console_interface)
-
-file(GLOB web_toolkit_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/screentools/*.cpp)
-add_library(web_toolkit OBJECT ${web_toolkit_sources})
-target_link_libraries(web_toolkit PRIVATE web_toolkit_interface)
-
-file(GLOB web_intro_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/intro/*.cpp)
-add_library(web_intro OBJECT ${web_intro_sources})
-target_link_libraries(web_intro PRIVATE web_toolkit_interface)
-
-file(GLOB web_picture_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/host/picture/*.cpp)
-file(GLOB web_browser_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/host/browser/*.cpp)
-add_library(web_host OBJECT
-    ${PROJECT_SOURCE_DIR}/platform/host/adapter_presets.cpp
-    ${PROJECT_SOURCE_DIR}/platform/host/emulated_pc.cpp
-    ${PROJECT_SOURCE_DIR}/platform/host/host_machine.cpp
-    ${PROJECT_SOURCE_DIR}/platform/host/key_names.cpp
-    ${PROJECT_SOURCE_DIR}/platform/host/program_runner.cpp
-    ${PROJECT_SOURCE_DIR}/platform/host/screen_text.cpp
-    ${PROJECT_SOURCE_DIR}/platform/host/terminal/cp437.cpp
-    ${PROJECT_SOURCE_DIR}/platform/host/terminal/screen_renderer.cpp
-    ${web_picture_sources} ${web_browser_sources})
-target_link_libraries(web_host PRIVATE web_host_interface)
-set(web_platform_objects $<TARGET_OBJECTS:web_machine> $<TARGET_OBJECTS:web_console>
-    $<TARGET_OBJECTS:web_host> $<TARGET_OBJECTS:web_toolkit>)
+# The layers of a page (layers.txt): the machine interface, the console, the toolkit, the intro
+# and of the host the portable core, the pictures and the browser front end, each compiled seeing
+# only the headers of the layers below it.
+daxo_add_layers(web)
+set(web_platform_objects $<TARGET_OBJECTS:layer_machine> $<TARGET_OBJECTS:layer_console>
+    $<TARGET_OBJECTS:layer_host> $<TARGET_OBJECTS:layer_picture> $<TARGET_OBJECTS:layer_browser>
+    $<TARGET_OBJECTS:layer_toolkit>)
 
 # The font of the pictures, unpacked for the page (the browser fetches it as it is).
 set(web_font_source /usr/share/consolefonts/default8x16.psf.gz)
@@ -79,7 +37,7 @@ add_custom_target(web_font ALL DEPENDS ${web_copied})
 # BODY.
 function(web_page name source title hint body)
     add_executable(${name} ${source} $<TARGET_OBJECTS:${body}> ${web_platform_objects})
-    target_link_libraries(${name} PRIVATE web_host_interface)
+    target_link_libraries(${name} PRIVATE browser_interface)
     target_include_directories(${name} PRIVATE $<TARGET_PROPERTY:${body},INCLUDE_DIRECTORIES>)
     set_target_properties(${name} PROPERTIES SUFFIX .js)
     string(REPLACE ";" " " factory "create_${name}")
@@ -94,10 +52,9 @@ function(web_page name source title hint body)
                    ${CMAKE_BINARY_DIR}/${name}.html @ONLY)
 endfunction()
 
-target_include_directories(web_intro PUBLIC ${PROJECT_SOURCE_DIR}/intro)
 web_page(daxointr ${PROJECT_SOURCE_DIR}/tools/web/daxointr_page.cpp "DAXO start-up intro"
          "F1 opens the colour setup while it is offered; answer with a number and Enter."
-         web_intro)
+         layer_intro)
 
 # The demo, written as a toolkit user writes a program: the public headers alone.
 add_library(web_demo OBJECT ${PROJECT_SOURCE_DIR}/tools/demo/screen_demo.cpp)

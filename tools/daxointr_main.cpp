@@ -8,7 +8,7 @@
 #include "command_line.h"
 #include "exit_status.h"
 #include "intro.h"
-#include "terminal/terminal_program.h"
+#include "terminal_program.h"
 
 using namespace screentools;
 using namespace daxo;

@@ -11,7 +11,7 @@
 #include "emulated_pc.h"
 #include "page_imports.h"
 #include "program_runner.h"
-#include "terminal/terminal_program.h"
+#include "terminal_program.h"
 #include "textconsole.h"
 
 namespace screentools {

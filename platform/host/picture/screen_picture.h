@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pc_font.h"
+#include "pc_palette.h"
 #include "pc_screen.h"
 #include "pcbios.h"
 
@@ -40,13 +41,6 @@ struct Picture {
 
     uint8_t at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
 };
-
-struct Rgb {
-    uint8_t r, g, b;
-};
-// The VGA's text-mode palette; the monochrome adapter's normal and intense green are shown as
-// its grey 7 and white 15.
-extern const std::array<Rgb, 16> kVgaPalette;
 
 // Pixel lines 0-15 of the cell that the cursor covers, or false when this shape shows none.
 bool cursorLines(uint16_t shape, bool monochrome, int& first, int& last);

@@ -42,16 +42,6 @@ TerminalOptions terminalOptionsFromEnvironment() {
     return options;
 }
 
-ScreenFrame screenFrameOf(const EmulatedPc& pc) {
-    ScreenFrame frame;
-    frame.page = pc.textPage();
-    frame.cursorVisible = pc.cursorVisible();
-    frame.cursorRow = pc.cursorRow();
-    frame.cursorColumn = pc.cursorColumn();
-    frame.cursorUnderline = cursorShapeIsUnderline(pc.cursorShape(), pc.monochrome());
-    return frame;
-}
-
 uint32_t TerminalFrontEnd::ticksIn(int64_t nanoseconds) {
     const unsigned __int128 scaled = static_cast<unsigned __int128>(nanoseconds) * kTimerHz;
     return static_cast<uint32_t>(

@@ -49,9 +49,6 @@ struct TerminalOptions {
 // The options for standard input and output as the process found them.
 TerminalOptions terminalOptionsFromEnvironment();
 
-// The screen as the front end renders it: the text page, the BIOS cursor and its shape.
-ScreenFrame screenFrameOf(const EmulatedPc& pc);
-
 class TerminalFrontEnd : public FrontEnd {
   public:
     explicit TerminalFrontEnd(TerminalOptions options);
