@@ -72,6 +72,7 @@ TerminalFrontEnd::TerminalFrontEnd(TerminalOptions options)
     restoreBytes_ = terminalRestoreBytes(options_.features, 1, 1);
     if (options_.outputIsTerminal) {
         terminalSessionSetRestoreBytes(restoreBytes_);
+        terminalSessionSetSuspendBytes(terminalSuspendBytes(options_.features, options_.rows));
     }
 }
 
