@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "../host_files.h"
 #include "pc_screen.h"
 #include "terminal_capabilities.h"
 #include "terminal_io.h"
@@ -69,6 +71,7 @@ TerminalFrontEnd::TerminalFrontEnd(TerminalOptions options)
     : options_(std::move(options)), renderer_(options_.depth, options_.features),
       start_(monotonicNanoseconds()), inputOpen_(options_.inputIsTerminal) {
     renderer_.setTerminalSize(options_.rows, options_.columns);
+    hostFileTakeSystemError(); // none of this run's yet
     restoreBytes_ = terminalRestoreBytes(options_.features, 1, 1);
     if (options_.outputIsTerminal) {
         terminalSessionSetRestoreBytes(restoreBytes_);
@@ -160,6 +163,19 @@ void TerminalFrontEnd::beep(EmulatedPc& pc) {
     }
     refresh(pc);
     write("\a");
+}
+
+void TerminalFrontEnd::fileFailed(EmulatedPc& pc, const std::string& name) {
+    (void)pc;
+    failedFile_ = name;
+    failedFileError_ = hostFileTakeSystemError();
+    if (failedFileError_ == 0) {
+        // Refused before the system was asked: a directory of that name, or a file that may not
+        // be written.
+        struct stat found;
+        failedFileError_ =
+            ::stat(name.c_str(), &found) == 0 && S_ISDIR(found.st_mode) ? EISDIR : EACCES;
+    }
 }
 
 void TerminalFrontEnd::finish(EmulatedPc& pc, int status) {

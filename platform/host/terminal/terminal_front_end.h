@@ -66,6 +66,12 @@ class TerminalFrontEnd : public FrontEnd {
     bool redirected() override { return !options_.inputIsTerminal || !options_.outputIsTerminal; }
     void finish(EmulatedPc& pc, int status) override;
     void present(EmulatedPc& pc) override { refresh(pc); }
+    void fileFailed(EmulatedPc& pc, const std::string& name) override;
+
+    // The file whose failure ended the run, and the system's reason (errno); an empty name when
+    // no file failed.
+    const std::string& failedFile() const { return failedFile_; }
+    int failedFileError() const { return failedFileError_; }
 
     // The first error of a write to the output (errno), 0 while every write went through.
     int outputError() const { return outputError_; }
@@ -123,6 +129,8 @@ class TerminalFrontEnd : public FrontEnd {
     bool finished_ = false;
     int outputError_ = 0;
     bool hungUp_ = false;
+    std::string failedFile_;
+    int failedFileError_ = 0;
 };
 
 } // namespace screentools

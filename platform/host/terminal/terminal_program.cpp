@@ -108,6 +108,12 @@ int runInTerminalCalling(const char* moduleName, void (*call)(void* body), void*
     if (frontEnd.hungUp()) {
         return TerminalFrontEnd::kHangUpStatus;
     }
+    // The screen's report of a file that failed says what failed, not which file or why: one
+    // line says it once the terminal is given back.
+    if (status != 0 && !frontEnd.failedFile().empty()) {
+        std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name,
+                     frontEnd.failedFile().c_str(), std::strerror(frontEnd.failedFileError()));
+    }
     if (frontEnd.outputError() != 0) {
         std::fprintf(stderr, "%s: cannot write standard output: %s\n",
                      program_invocation_short_name, std::strerror(frontEnd.outputError()));
