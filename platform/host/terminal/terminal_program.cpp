@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "../stack_limit.h"
 #include "terminal_front_end.h"
 #include "terminal_io.h"
+#include "terminal_name.h"
 #include "terminal_session.h"
 #include "textconsole.h"
 
@@ -23,6 +25,7 @@ namespace {
 
 std::optional<AdapterConfig> chosenAdapter;
 bool clearAtEnd = false;
+bool refuseWithoutScreen = false;
 
 // Home, then erase the whole screen in the terminal's own colours (the attributes are already
 // reset by then).
@@ -39,6 +42,10 @@ bool setTerminalAdapter(const char* presetName) {
     return true;
 }
 
+void refuseTerminalWithoutScreen() {
+    refuseWithoutScreen = true;
+}
+
 void clearTerminalAtProgramEnd() {
     clearAtEnd = true;
 }
@@ -49,6 +56,11 @@ int runInTerminalCalling(const char* moduleName, void (*call)(void* body), void*
         std::fprintf(stderr, "%s: the stack limit (%lu KiB) is below the %lu KiB it needs\n",
                      program_invocation_short_name, static_cast<unsigned long>(stackLimit / 1024),
                      static_cast<unsigned long>(kStackNeeded / 1024));
+        return 1;
+    }
+    if (refuseWithoutScreen && ::isatty(STDOUT_FILENO) == 1 && terminalIsDumb()) {
+        std::fprintf(stderr, "%s: a dumb terminal (TERM=%s) cannot show the screen\n",
+                     program_invocation_short_name, std::getenv("TERM"));
         return 1;
     }
     TerminalOptions options = terminalOptionsFromEnvironment();
