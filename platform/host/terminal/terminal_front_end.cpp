@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,8 @@ namespace screentools {
 namespace {
 
 const int64_t kNanosecondsPerSecond = 1000000000;
+// Black on light grey: reverse video on a monochrome adapter.
+const uint8_t kCutNoticeAttribute = 0x70;
 
 int64_t monotonicNanoseconds() {
     timespec now{};
@@ -51,6 +54,24 @@ ScreenFrame screenFrameOf(const EmulatedPc& pc) {
     frame.cursorRow = pc.cursorRow();
     frame.cursorColumn = pc.cursorColumn();
     frame.cursorUnderline = cursorShapeIsUnderline(pc.cursorShape(), pc.monochrome());
+    return frame;
+}
+
+ScreenFrame withCutNotice(ScreenFrame frame, int rows, int columns) {
+    if (rows >= kScreenRows && columns >= kScreenColumns) {
+        return frame;
+    }
+    char notice[64];
+    const int length =
+        std::snprintf(notice, sizeof notice, "Screen cut: %dx%d needed, terminal %dx%d",
+                      kScreenColumns, kScreenRows, columns, rows);
+    const int row = std::min<int>(rows, kScreenRows) - 1;
+    const int shown = std::min<int>({length, columns, kScreenColumns});
+    for (int column = 0; column < shown; ++column) {
+        const size_t cell = static_cast<size_t>(row * kScreenColumns + column) * 2;
+        frame.page[cell] = static_cast<uint8_t>(notice[column]);
+        frame.page[cell + 1] = kCutNoticeAttribute;
+    }
     return frame;
 }
 
@@ -116,8 +137,9 @@ void TerminalFrontEnd::refresh(EmulatedPc& pc) {
 }
 
 std::string TerminalFrontEnd::updateBytes(EmulatedPc& pc) {
-    const ScreenFrame frame = screenFrameOf(pc);
-    std::string bytes = renderer_.update(frame);
+    ScreenFrame frame = screenFrameOf(pc);
+    std::string bytes = renderer_.update(
+        withCutNotice(frame, renderer_.terminalRows(), renderer_.terminalColumns()));
     setRestorePosition(restorePosition(frame));
     return bytes;
 }
