@@ -86,7 +86,7 @@ if(DAXO_PCSIM)
     find_program(DAXO_WEB_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
     find_program(DAXO_WEB_PYTHON NAMES python3 REQUIRED)
     foreach(case offer colour-setup wrong-answers failing-store monochrome blink missing-files
-                 screendemo)
+                 screendemo touch sizes browser-keys speech end small-points accessibility)
         add_test(NAME page_${case}
                  COMMAND ${DAXO_WEB_PYTHON} ${PROJECT_SOURCE_DIR}/tests/web/page_test.py
                          ${CMAKE_BINARY_DIR} ${DAXO_PCSIM} ${case})

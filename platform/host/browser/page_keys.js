@@ -82,6 +82,7 @@ function keysText(tokens) {
 var TYPING_SENTINEL = ' ';
 var TOUCH_LABELS = {Backspace: '\u2190 Backspace', Enter: 'Enter \u21b5', Escape: 'Esc'};
 
+// The keys go before the bar's last control (the full-screen button).
 function makeTouchKeys(bar, names, press) {
   names.forEach(function (name) {
     var button = document.createElement('button');
@@ -91,7 +92,7 @@ function makeTouchKeys(bar, names, press) {
     // The screen keeps the focus (and so its keys) while its on-screen keys are used.
     button.addEventListener('mousedown', function (event) { event.preventDefault(); });
     button.addEventListener('click', function () { press(name); });
-    bar.appendChild(button);
+    bar.insertBefore(button, bar.lastElementChild);
   });
 }
 

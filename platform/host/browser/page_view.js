@@ -25,8 +25,11 @@ function watchScreenSize(frame, canvas, keyBar, modeChoice, fullScreenButton) {
     var room = full ? window.innerWidth : frame.clientWidth;
     var height = full ? Math.max(1, window.innerHeight - keyBar.offsetHeight) : 0;
     var size = screenSize(room, height, window.devicePixelRatio || 1, modeChoice.value);
-    canvas.style.width = size.width + 'px';
-    canvas.style.height = size.height + 'px';
+    // As wide as the room: left to the style, so that a scroll bar coming or going needs no
+    // new layout.
+    var asWide = !full && size.rendering === 'auto';
+    canvas.style.width = asWide ? '100%' : size.width + 'px';
+    canvas.style.height = asWide ? 'auto' : size.height + 'px';
     canvas.style.imageRendering = size.rendering;
     canvas.dataset.rendering = size.rendering;
   }
