@@ -160,7 +160,7 @@ bench: deps
 		--runs $(BENCH_RUNS) --long-runs $(BENCH_LONG_RUNS) \
 		--markdown $(BENCH_BUILD)/performance-table.md || status=$$?; \
 	$(MAKE) -s web && \
-	python3 bench/web_pages.py $(WEB_BUILD) --markdown $(BENCH_BUILD)/performance-table.md && \
+	python3 bench/web_pages.py $(WEB_BUILD) $(BENCH_BUILD)/tools/pcsim --markdown $(BENCH_BUILD)/performance-table.md && \
 	exit $$status
 
 # The intro for DOS: build-dos/DAXOINTR.COM (and the test programs DAXOTEST.COM, TOOLTEST.COM);

@@ -36,17 +36,19 @@ find_file(SCREENTOOLS_WEB_FONT_LICENSE NAMES GPL-2 PATHS /usr/share/common-licen
 set(SCREENTOOLS_WEB_LINK_OPTIONS
     -sASYNCIFY -sASYNCIFY_IMPORTS=[daxoPageWait,daxoPageHalt] -sMODULARIZE -sENVIRONMENT=web
     -sEXPORTED_FUNCTIONS=[_main,_daxoKey,_daxoKeyBuffer,_daxoBlink] -sINITIAL_MEMORY=8MB
-    -sTOTAL_STACK=1MB -sASYNCIFY_STACK_SIZE=65536 -sFILESYSTEM=0)
+    -sTOTAL_STACK=1MB -sASYNCIFY_STACK_SIZE=65536 -sFILESYSTEM=0
+    # The smaller allocator, and the glue only for what the page gives the module.
+    -sMALLOC=emmalloc -sINCOMING_MODULE_JS_API=[page,instantiateWasm,onAbort,print,printErr]
+    -sSUPPORT_ERRNO=0 -sTEXTDECODER=2)
 set(SCREENTOOLS_WEB_ADAPTERS mda cga ega ega-mono vga vga-mono mcga mcga-mono none)
 
-# The page's own files, once for all pages of the folder: the script, the style, the font and
-# its licence.
+# The page's own files, once for all pages of the folder: the style, the font and its licence.
 function(screentools_web_shared_files)
     set(out ${CMAKE_CURRENT_BINARY_DIR})
     if(TARGET screentools_web_files_${PROJECT_NAME})
         return()
     endif()
-    foreach(file page.js page.css)
+    foreach(file page.css)
         configure_file(${SCREENTOOLS_WEB_KIT_DIR}/${file} ${out}/${file} COPYONLY)
     endforeach()
     if(NOT SCREENTOOLS_WEB_FONT)
@@ -73,11 +75,13 @@ endfunction()
 # the link options of the target NAME, whose program's factory it names.
 function(screentools_web_page_html name title description hint adapter keys touch_keys)
     string(MAKE_C_IDENTIFIER "create_${name}" factory)
+    # The page's script comes after the program's in NAME.js: one file to fetch.
     target_link_options(${name} PRIVATE ${SCREENTOOLS_WEB_LINK_OPTIONS} -sEXPORT_NAME=${factory}
-                        --js-library ${SCREENTOOLS_WEB_KIT_DIR}/page_imports.js)
+                        --js-library ${SCREENTOOLS_WEB_KIT_DIR}/page_imports.js
+                        --extern-post-js ${SCREENTOOLS_WEB_KIT_DIR}/page.js)
     set_target_properties(${name} PROPERTIES SUFFIX .js)
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS
-                 ${SCREENTOOLS_WEB_KIT_DIR}/page_imports.js)
+                 ${SCREENTOOLS_WEB_KIT_DIR}/page_imports.js ${SCREENTOOLS_WEB_KIT_DIR}/page.js)
     if(NOT adapter IN_LIST SCREENTOOLS_WEB_ADAPTERS)
         message(FATAL_ERROR "web page ${name}: ADAPTER ${adapter} is none of "
                             "${SCREENTOOLS_WEB_ADAPTERS}")
@@ -100,6 +104,7 @@ function(screentools_web_page_html name title description hint adapter keys touc
     set(PAGE_ADAPTER_OPTIONS "${options}")
     string(REPLACE ";" " " PAGE_KEYS "${keys}")
     string(REPLACE ";" " " PAGE_TOUCH_KEYS "${touch_keys}")
+    file(READ ${SCREENTOOLS_WEB_KIT_DIR}/page_load.js PAGE_LOADER)
     configure_file(${SCREENTOOLS_WEB_KIT_DIR}/page.html.in ${CMAKE_CURRENT_BINARY_DIR}/${name}.html
                    @ONLY)
     screentools_web_shared_files()
@@ -124,7 +129,7 @@ function(screentools_add_web_page name)
         message(FATAL_ERROR "screentools_add_web_page(${name}): pages are built with emscripten "
                             "(configure with emcmake cmake)")
     endif()
-    foreach(file page.html.in page.js page.css page_imports.js sources.cmake)
+    foreach(file page.html.in page_load.js page.js page.css page_imports.js sources.cmake)
         if(NOT EXISTS ${SCREENTOOLS_WEB_KIT_DIR}/${file})
             message(FATAL_ERROR "screentools_add_web_page(${name}): the web kit at "
                                 "${SCREENTOOLS_WEB_KIT_DIR} has no ${file}")

@@ -21,21 +21,36 @@ set(web_include_directories
     ${PROJECT_SOURCE_DIR}/screentools ${PROJECT_SOURCE_DIR}/platform/host
     ${PROJECT_SOURCE_DIR}/platform/host/picture ${PROJECT_SOURCE_DIR}/platform/host/browser)
 
-# The page's script: its parts in one file (one fetch), inside one function of their own.
+# The page's script: its parts in one file, inside one function of their own; the loader
+# that the page's head holds (page_load.js) apart.
 set(web_script_parts page_keys.js page_view.js page_speech.js page.js)
 
-# web_kit_page_files(DIR): the page's files into DIR: page.html.in, page.js, page.css and
-# page_imports.js.
+# web_script_text(OUT FILE...): the files' text without their comment lines, indentation and
+# empty lines (the page's scripts as the browser fetches them).
+function(web_script_text out)
+    set(script "")
+    foreach(file ${ARGN})
+        file(READ ${file} text)
+        string(REGEX REPLACE "\n[ \t]*//[^\n]*" "\n" text "\n${text}")
+        string(REGEX REPLACE "\n[ \t]+" "\n" text "${text}")
+        string(REGEX REPLACE "\n\n+" "\n" text "${text}")
+        string(APPEND script "${text}")
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+    endforeach()
+    set(${out} "${script}" PARENT_SCOPE)
+endfunction()
+
+# web_kit_page_files(DIR): the page's files into DIR: page.html.in, page_load.js, page.js (the
+# parts), page.css and page_imports.js.
 function(web_kit_page_files dir)
     set(browser ${PROJECT_SOURCE_DIR}/platform/host/browser)
-    set(script "(function () {\n'use strict';\n")
-    foreach(part ${web_script_parts})
-        file(READ ${browser}/${part} text)
-        string(APPEND script "\n${text}")
-        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${browser}/${part})
-    endforeach()
-    string(APPEND script "})();\n")
-    file(CONFIGURE OUTPUT ${dir}/page.js CONTENT "${script}" @ONLY)
+    set(parts ${web_script_parts})
+    list(TRANSFORM parts PREPEND ${browser}/)
+    web_script_text(script ${parts})
+    file(CONFIGURE OUTPUT ${dir}/page.js CONTENT "(function () {\n'use strict';${script}})();\n"
+         @ONLY)
+    web_script_text(loader ${browser}/page_load.js)
+    file(CONFIGURE OUTPUT ${dir}/page_load.js CONTENT "${loader}" @ONLY)
     foreach(file page.html.in page.css page_imports.js)
         configure_file(${browser}/${file} ${dir}/${file} COPYONLY)
     endforeach()

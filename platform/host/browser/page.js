@@ -23,8 +23,9 @@ var keyTokens = body.dataset.keys.split(' ').filter(Boolean);
 var screenText = '';
 
 var program = body.dataset.program;
-// The program compiled and the font, fetched once for every run (again after a failure).
-var compiled = null, font = null;
+// The program compiled and the font, fetched once for every run (again after a failure): the
+// head's loader started them (page_load.js).
+var loading = daxoLoading;
 
 var instance = null;    // the running program's module
 var running = false;
@@ -33,33 +34,6 @@ var waitTimer = null;
 var bells = 0;
 var audio = null;
 var blinkWanted = false, blinkTimer = null, blinkFrame = 0;
-
-function compileProgram(url) {
-  var response = fetch(url, {credentials: 'same-origin'});
-  if (WebAssembly.compileStreaming) {
-    return WebAssembly.compileStreaming(response).catch(function () {
-      return fetch(url).then(bytesOf).then(WebAssembly.compile);
-    });
-  }
-  return response.then(bytesOf).then(WebAssembly.compile);
-}
-
-function fetchFont() {
-  return fetch('default8x16.psf').then(function (response) {
-    if (!response.ok) {
-      throw new Error('the font default8x16.psf: ' + response.status + ' ' +
-                      response.statusText);
-    }
-    return response.arrayBuffer();
-  }).then(function (bytes) { return new Uint8Array(bytes); });
-}
-
-function bytesOf(response) {
-  if (!response.ok) {
-    throw new Error(response.url + ': ' + response.status + ' ' + response.statusText);
-  }
-  return response.arrayBuffer();
-}
 
 function setState(state, text) {
   body.dataset.state = state;
@@ -290,8 +264,7 @@ function end(status) {
 
 function failed(what) {
   running = false;
-  compiled = null;
-  font = null;
+  loading = null;
   setState('failed', 'The program could not run: ' + what);
   runAgain.hidden = false;
 }
@@ -334,9 +307,8 @@ function start() {
            'http://127.0.0.1:8000/' + program + '.html');
     return;
   }
-  compiled = compiled || compileProgram(program + '.wasm');
-  font = font || fetchFont();
-  Promise.all([compiled, font, firstShown()]).then(function (ready) {
+  loading = loading || daxoLoad(program + '.wasm');
+  Promise.all([loading.compiled, loading.font, firstShown()]).then(function (ready) {
     page.font = ready[1];
     running = true;
     setState('running', 'Running.');

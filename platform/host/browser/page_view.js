@@ -66,5 +66,6 @@ function watchScreenSize(frame, canvas, keyBar, modeChoice, fullScreenButton) {
                                                               : 'Full screen';
     layout();
   });
-  layout();
+  // The first layout comes from the observer, when the page is laid out anyway: asked for
+  // here, it would lay the page out before the program could start.
 }
