@@ -111,9 +111,10 @@ web: deps-web
 		-G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release -DDAXO_PCSIM=$(CURDIR)/$(BUILD)/tools/pcsim
 	@$(WEB_ENV) $(QUIETLY) $(WEB_BUILD)/build.log cmake --build $(WEB_BUILD) -j $(JOBS)
 
-# The pages in headless chromium, compared with pcsim's screens.
+# The pages in headless chromium, compared with pcsim's screens; the guide's page from the
+# package installed out of the native build.
 test-web: web configure
-	@$(QUIETLY) $(BUILD)/build.log cmake --build $(BUILD) -j $(JOBS) --target pcsim
+	@$(QUIETLY) $(BUILD)/build.log cmake --build $(BUILD) -j $(JOBS)
 	@python3 scripts/run_tests.py $(WEB_BUILD) web --jobs $(JOBS)
 
 # Each fuzz target runs for FUZZ_SECONDS.

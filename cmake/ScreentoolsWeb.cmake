@@ -20,7 +20,7 @@
 # font comes from Debian's console-data (SCREENTOOLS_WEB_FONT names another .psf or .psf.gz).
 
 if(NOT DEFINED SCREENTOOLS_WEB_KIT_DIR)
-    # Installed as LIBDIR/cmake/screentools/, beside LIBDIR/screentools/web/.
+    # Installed as DATADIR/cmake/screentools-web/, beside DATADIR/screentools/web/.
     get_filename_component(SCREENTOOLS_WEB_KIT_DIR "${CMAKE_CURRENT_LIST_DIR}/../../screentools/web"
                            ABSOLUTE)
 endif()
@@ -165,7 +165,9 @@ function(screentools_add_web_page name)
                                    ${screentools_web_kit_include_directories})
         target_include_directories(screentools_web_kit INTERFACE
                                    ${SCREENTOOLS_WEB_KIT_DIR}/include)
-        target_compile_features(screentools_web_kit PUBLIC cxx_std_17)
+        target_compile_features(screentools_web_kit PUBLIC cxx_std_20)
+        # Optimised where the build names no type of its own: a page is its program's size.
+        target_compile_options(screentools_web_kit PRIVATE $<$<CONFIG:>:-O2>)
     endif()
     set(sources "")
     foreach(source ${web_SOURCES})
@@ -175,7 +177,8 @@ function(screentools_add_web_page name)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE screentools_web_kit)
     target_include_directories(${name} PRIVATE ${web_INCLUDE_DIRECTORIES})
-    target_compile_options(${name} PRIVATE ${web_COMPILE_OPTIONS})
+    target_compile_options(${name} PRIVATE $<$<CONFIG:>:-O2> ${web_COMPILE_OPTIONS})
+    target_link_options(${name} PRIVATE $<$<CONFIG:>:-O2>)
     screentools_web_page_html(${name} "${web_TITLE}" "${web_DESCRIPTION}" "${web_HINT}"
                               ${web_ADAPTER} "${web_KEYS}" "${web_TOUCH_KEYS}")
 endfunction()

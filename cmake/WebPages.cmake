@@ -93,4 +93,13 @@ if(DAXO_PCSIM)
         set_tests_properties(page_${case} PROPERTIES LABELS browser SKIP_RETURN_CODE 77
                              TIMEOUT 120)
     endforeach()
+    # The guide's first program as a page, from the package installed out of the native build
+    # (the one of DAXO_PCSIM).
+    get_filename_component(daxo_native_build ${DAXO_PCSIM} DIRECTORY)
+    get_filename_component(daxo_native_build ${daxo_native_build} DIRECTORY)
+    add_test(NAME page_guide_program
+             COMMAND bash ${PROJECT_SOURCE_DIR}/tests/web/guide_page_test.sh ${PROJECT_SOURCE_DIR}
+                     ${daxo_native_build} ${DAXO_PCSIM})
+    set_tests_properties(page_guide_program PROPERTIES LABELS browser SKIP_RETURN_CODE 77
+                         TIMEOUT 300 ENVIRONMENT NODE_PATH=/usr/share/nodejs)
 endif()

@@ -2,6 +2,7 @@
 """The pages of make web in headless chromium, served from 127.0.0.1 as any web server would.
 
     page_test.py WEB_DIR PCSIM CASE...
+    page_test.py --check-browser
 
 Each case runs in a browser of its own (fresh storage). What the page shows is compared with
 pcsim's run of the same keys: the text mirror with pcsim's text screen, the canvas with pcsim's
@@ -778,6 +779,21 @@ class Cases:
         b.end_status()
         check("the demo's end")
 
+    def guide_page(self, b):
+        """The guide's first program as a page (built by guide_page_test.sh): its window and
+        text, a key shown in it, Esc ending it with status 0."""
+        b.open(self.server.url("hello_window.html"))
+        b.wait_for_text("Hello, terminal!")
+        row = b.mirror().split("\n")[9]
+        if "║           Hello, terminal!            ║" not in row:
+            raise PageError("row 10 is %r" % row)
+        b.keys("a")
+        b.wait_for_text("Key: a")
+        b.keys(Keys.ESCAPE)
+        if b.end_status() != 0:
+            raise PageError("Esc ended the program with status %s" % b.js(
+                "return document.body.dataset.status"))
+
 
 CASES = {
     "offer": ("offer_then_banner", True),
@@ -795,14 +811,15 @@ CASES = {
     "end": ("end", True),
     "small-points": ("small_points", True),
     "accessibility": ("accessibility", True),
+    "guide-page": ("guide_page", True),
 }
 
 
 def main():
-    if len(sys.argv) < 4:
+    check_only = sys.argv[1:] == ["--check-browser"]
+    if len(sys.argv) < 4 and not check_only:
         print(__doc__, file=sys.stderr)
         return 2
-    web_dir, pcsim, names = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3:]
     chromium = find_program(["chromium", "chromium-browser", "google-chrome"], "DAXO_CHROMIUM")
     driver = find_program(["chromedriver"], "DAXO_CHROMEDRIVER")
     missing = [what for what, found in [("chromium", chromium), ("chromedriver", driver),
@@ -811,6 +828,9 @@ def main():
         print("skipped: no %s here (Debian: apt-get install chromium chromium-driver "
               "python3-selenium)" % ", ".join(missing))
         return SKIPPED
+    if check_only:
+        return 0
+    web_dir, pcsim, names = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3:]
     cases = Cases(web_dir, pcsim, chromium, driver)
     failed = skipped = 0
     try:
