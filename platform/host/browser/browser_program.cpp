@@ -11,6 +11,7 @@
 #include "emulated_pc.h"
 #include "kit/terminal_program.h"
 #include "page_imports.h"
+#include "program_runner.h"
 #include "textconsole.h"
 
 namespace screentools {
@@ -78,10 +79,12 @@ bool setTerminalAdapter(const char* presetName) {
     pc.setInterruptLogging(false);
     runningPc = &pc;
     runningFrontEnd = &frontEnd;
-    hostMachineAttach(&pc, &frontEnd);
-    consoleStart(moduleName);
-    call(body);
-    programEnd();
+    // The front end's finish keeps the page as the program left it and never returns.
+    static ProgramRunner runner(pc, frontEnd);
+    runner.run(moduleName, [call, body] { call(body); });
+    for (;;) {
+        daxoPageHalt();
+    }
 }
 
 void runInBrowserCalling(const char* moduleName, void (*call)(void* body), void* body) {
