@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "../host_files.h"
+#include "host_files.h"
 #include "pc_screen.h"
 #include "terminal_capabilities.h"
 #include "terminal_io.h"
