@@ -64,6 +64,12 @@ if(DAXO_PCSIM)
         set_tests_properties(page_${case} PROPERTIES LABELS browser SKIP_RETURN_CODE 77
                              TIMEOUT 120)
     endforeach()
+    # The page's layers as layers.txt has them.
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    add_test(NAME layer_includes_web
+             COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/layer_includes_test.py web
+                     ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+    set_tests_properties(layer_includes_web PROPERTIES LABELS layers)
     # The guide's first program as a page, from the package installed out of the native build
     # (the one of DAXO_PCSIM).
     get_filename_component(daxo_native_build ${DAXO_PCSIM} DIRECTORY)
