@@ -2,7 +2,7 @@
 #include "save_slots.h"
 
 #include "adapter_detection.h"
-#include "machine.h"
+#include "machine_heap.h"
 #include "textconsole.h"
 
 namespace screentools {

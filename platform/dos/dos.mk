@@ -40,9 +40,9 @@ toolkit_sources := $(foreach l,toolkit machine console,$(call layer_sources,$(l)
 shared_sources := $(call layer_sources,intro) $(toolkit_sources)
 machine_sources := $(filter-out %_main.cpp %/dos_trace.cpp,$(call layer_sources,dos))
 kit_sources := $(call layer_sources,doskit)
-# A program's main sees its program's layers and the DOS machine's.
+# A program's main sees its program's layers and the DOS machine's with the kit's.
 DOS_INCLUDES := $(call layer_flags,dos)
-DOS_MAIN_INCLUDES := $(call layer_flags,intro) $(DOS_INCLUDES)
+DOS_MAIN_INCLUDES := $(call layer_flags,intro) $(call layer_flags,doskit)
 
 object = $(OUT)/obj/$(subst /,_,$(patsubst $(ROOT)/%,%,$(basename $(1)))).o
 shared_objects := $(foreach s,$(shared_sources) $(machine_sources),$(call object,$(s)))
@@ -59,7 +59,7 @@ $(call object,$(1)): $(1) $(dos_build_files) | $(OUT)/obj
 endef
 $(foreach l,$(dos_layers),$(foreach s,$(filter-out %_main.cpp %/dos_trace.cpp,\
 	$(call layer_sources,$(l))),$(eval $(call compile_rule,$(s),$(call layer_flags,$(l))))))
-$(foreach s,$(DOS)/daxointr_main.cpp $(ROOT)/tests/dos/toolkit_probe_main.cpp,\
+$(foreach s,$(ROOT)/tools/dos/daxointr_main.cpp $(ROOT)/tests/dos/toolkit_probe_main.cpp,\
 	$(eval $(call compile_rule,$(s),$(DOS_MAIN_INCLUDES))))
 
 $(OUT)/obj/trace_off.o: $(DOS)/dos_trace.cpp $(dos_build_files) | $(OUT)/obj
@@ -77,8 +77,8 @@ $(OUT)/$(1).COM: $(shared_objects) $(2) $(DOS)/com.ld $(DOS)/ldflags.txt $(DOS)/
 		$(DOS)/check-com.sh
 	LD=$(LD) OBJCOPY=$(OBJCOPY) bash $(DOS)/link-com.sh $$@ $(3) 0 $(shared_objects) $(2)
 endef
-$(eval $(call program_rule,DAXOINTR,$(call object,$(DOS)/daxointr_main.cpp) $(OUT)/obj/trace_off.o,16384))
-$(eval $(call program_rule,DAXOTEST,$(call object,$(DOS)/daxointr_main.cpp) $(OUT)/obj/trace_on.o,24576))
+$(eval $(call program_rule,DAXOINTR,$(call object,$(ROOT)/tools/dos/daxointr_main.cpp) $(OUT)/obj/trace_off.o,16384))
+$(eval $(call program_rule,DAXOTEST,$(call object,$(ROOT)/tools/dos/daxointr_main.cpp) $(OUT)/obj/trace_on.o,24576))
 $(eval $(call program_rule,TOOLTEST,$(call object,$(ROOT)/tests/dos/toolkit_probe_main.cpp) $(OUT)/obj/trace_on.o,24576))
 
 # The kit's compiled part, for anyone's program (installed with the library): the toolkit, the

@@ -10,7 +10,7 @@ namespace screentools {
 // Starts the console with `moduleName`, runs `body` (anything callable without arguments; it
 // ends the program through the console, or returns for the normal end). Never returns: the
 // return type is the terminal's, for `return runInTerminal(...)` in main.
-template <typename Body> int runInTerminal(const char* moduleName, Body&& body) {
+template <typename Body> [[noreturn]] int runInTerminal(const char* moduleName, Body&& body) {
     consoleStart(moduleName);
     body();
     programEnd();
