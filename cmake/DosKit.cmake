@@ -38,8 +38,8 @@ add_custom_target(screentools_dos_kit ALL
     VERBATIM)
 
 # The kit's own files, as they are installed.
-set(dos_kit_files cxxflags.txt ldflags.txt com.ld kit/screentools-dos.mk)
-set(dos_kit_scripts link-com.sh check-com.sh)
+set(dos_kit_files cxxflags.txt ldflags.txt com.ld kit/screentools-dos.mk kit/program-cxxflags.txt)
+set(dos_kit_scripts link-com.sh check-com.sh check-options.sh)
 foreach(file ${dos_kit_files} ${dos_kit_scripts})
     get_filename_component(name ${file} NAME)
     configure_file(${dos_source}/${file} ${dos_kit_dir}/${name} COPYONLY)
@@ -106,9 +106,9 @@ if(dos_kit_staged)
 endif()
 
 install(FILES ${dos_kit_built} ${dos_kit_dir}/cxxflags.txt ${dos_kit_dir}/ldflags.txt
-        ${dos_kit_dir}/com.ld ${dos_kit_dir}/screentools-dos.mk
+        ${dos_kit_dir}/com.ld ${dos_kit_dir}/screentools-dos.mk ${dos_kit_dir}/program-cxxflags.txt
     DESTINATION ${dos_kit_install_dir} COMPONENT screentools)
-install(PROGRAMS ${dos_kit_dir}/link-com.sh ${dos_kit_dir}/check-com.sh
+install(PROGRAMS ${dos_kit_dir}/link-com.sh ${dos_kit_dir}/check-com.sh ${dos_kit_dir}/check-options.sh
     DESTINATION ${dos_kit_install_dir} COMPONENT screentools)
 install(DIRECTORY ${dos_kit_dir}/include
     DESTINATION ${dos_kit_install_dir} COMPONENT screentools)

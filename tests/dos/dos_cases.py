@@ -599,6 +599,16 @@ def kit_main_returns(run):
     check(run.finish() == 2, "exit status")
 
 
+def kit_stack_overflow(run):
+    """Recursion deeper than the stack holds ends through the fatal-error path, with the report
+    of its own, before the stack runs into the heap (which would overwrite the program)."""
+    run.start()
+    check(run.finish() == 1, "exit status")
+    out = run.read(run.path("OUT.TXT"))
+    check(out == b"\r\nOut of stack space in module ARGSTEST at address 0030:0003\r\n",
+          f"OUT.TXT holds {out!r}")
+
+
 CASES = {f"machine_{m}": ("DAXOTEST", m, machine_case(m), {"vectors": True}) for m in ADAPTERS}
 CASES.update({
     "product_hercules": ("DAXOINTR", "hercules", product, {}),
@@ -633,6 +643,9 @@ CASES.update({
                       {"arguments": "one   two /3", "programs": "DAXO_DOS_KIT_TESTS"}),
     "kit_main_returns": ("ARGSTEST", "vgaonly", kit_main_returns,
                          {"arguments": "RETURN", "programs": "DAXO_DOS_KIT_TESTS"}),
+    "kit_stack_overflow": ("ARGSTEST", "vgaonly", kit_stack_overflow,
+                           {"arguments": "RECURSE", "redirect": True,
+                            "programs": "DAXO_DOS_KIT_TESTS"}),
 })
 CASES.update({f"demo_{m}": ("SCRDTEST", m, demo_case(m),
                             {"keys": True, "programs": "DAXO_DOS_KIT_PROGRAMS",
