@@ -300,6 +300,11 @@ def full_root_directory(run):
     run.floppy_fill_root()
 
 
+def read_only_helper(run):
+    """A complete helper of a replace cut short, made read-only: left alone, not taken."""
+    run.floppy_put("DAXO0004.TMP", b"3,4,0\r\n", read_only=True)
+
+
 # Where the replace by renames cannot be had, the old file takes the new line in place. DOSBox's
 # FAT driver does not cut a file at a write of no bytes (as DOS does), so a longer old file keeps
 # its length: the length read back tells, the old bytes are put back and the failure reported
@@ -311,6 +316,7 @@ FILE_CASES = {
     "root_full_same_length": file_case(full_root_directory, SAME_LENGTH_LINE, 0),
     "root_full_longer_line": file_case(full_root_directory, OLD_LINE, 1,
                                        report("Too many files", 3)),
+    "read_only_helper_no_file": file_case(read_only_helper, None, 0),
     "read_only_drive_no_file": file_case(None, None, 1, report("Permission denied", 1),
                                          drive="cdrom"),
     "read_only_drive_old_file": file_case(None, OLD_LINE, 1, report("Permission denied", 1),
@@ -440,20 +446,26 @@ def f1_trapped(run):
 
 def key_reader(run):
     """The console's key reader on the real PC: an ordinary key as its character, Alt+X as the
-    extended key 00h 2Dh, F1 never while the trap is on; Esc ends through programExit(3)."""
+    extended key 00h 2Dh, F1 never while the trap is on; Esc ends through programExit(3). The
+    trace notes each wait for a key once: neither the Alt key going down nor the trapped F1 is
+    a key read, so three keys read give three waits."""
     run.start()
     run.wait_event("K")
     run.key("x")
+    run.wait_event("K", screen_has="READ 78")
     run.key("F1")
     run.key_down("Alt_L")
     run.press("x")
     run.key_up("Alt_L")
+    run.wait_event("K", screen_has="READ 78 00 2D")
     run.key("Escape")
     end = run.wait_event("E")
     screen = run.screen(end)
     check(screen.row(1) == "READ 78 00 2D", "the keys read", screen)
     check(end.value == 3 and end.extra == [0], f"end {end}")
     check(run.finish() == 2, "exit status (2 or more)")
+    waits = [e for e in run.events() if e.kind == "K"]
+    check(len(waits) == 3, f"{len(waits)} waits for a key noted: {waits}")
 
 
 def midnight(run):
