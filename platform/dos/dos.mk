@@ -46,7 +46,7 @@ $(call object,$(1)): $(1) $(dos_build_files) | $(OUT)/obj
 endef
 $(foreach s,$(shared_sources),$(eval $(call compile_rule,$(s))))
 $(foreach s,$(machine_sources) $(DOS)/daxointr_main.cpp $(ROOT)/tests/dos/toolkit_probe_main.cpp \
-	$(kit_sources),$(eval $(call compile_rule,$(s),$(DOS_INCLUDES))))
+	$(kit_sources) $(DOS)/kit/screen_dump.S,$(eval $(call compile_rule,$(s),$(DOS_INCLUDES))))
 
 $(OUT)/obj/trace_off.o: $(DOS)/dos_trace.cpp $(dos_build_files) | $(OUT)/obj
 	$(CXX) $(CXXFLAGS) $(DOS_INCLUDES) -MMD -MP -c $< -o $@
@@ -77,7 +77,7 @@ kit_objects := $(filter-out $(call object,$(DOS)/startup.S),\
 	$(foreach s,$(toolkit_sources) $(machine_sources) $(kit_sources),$(call object,$(s)))) \
 	$(OUT)/obj/trace_off.o
 .PHONY: kit
-kit: $(KIT)/libscreentools-dos.a $(KIT)/start.o $(KIT)/trace.o
+kit: $(KIT)/libscreentools-dos.a $(KIT)/start.o $(KIT)/trace.o $(KIT)/SCRDUMP.COM
 $(KIT)/libscreentools-dos.a: $(kit_objects)
 	mkdir -p $(KIT)
 	rm -f $@
@@ -88,6 +88,10 @@ $(KIT)/start.o: $(call object,$(DOS)/startup.S)
 $(KIT)/trace.o: $(OUT)/obj/trace_on.o
 	mkdir -p $(KIT)
 	cp $< $@
+# The screen dump that screentools-dos-run runs after a program.
+$(KIT)/SCRDUMP.COM: $(call object,$(DOS)/kit/screen_dump.S) $(DOS)/com.ld $(DOS)/link-com.sh
+	mkdir -p $(KIT)
+	LD=$(LD) OBJCOPY=$(OBJCOPY) bash $(DOS)/link-com.sh $@ 1024 0 $<
 
 # The flags, for the test of the gates themselves (tests/dos/gates_test.sh).
 .PHONY: print-cxxflags print-ldflags

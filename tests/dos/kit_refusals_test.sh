@@ -43,6 +43,21 @@ if ! out=$(build "$sound" "SCREENTOOLS_DOS_CXXFLAGS=-Wall -m16 -march=i386 -mreg
     echo "FAIL the program without a fault is refused: $out"
     failed=1
 fi
+# The link runs where /dev/fd is missing (a bare chroot): in a mount namespace of its own, /dev
+# is an empty file system but for /dev/null.
+if unshare -m true 2>/dev/null; then
+    rm -rf "$work"/PROBE*
+    if ! out=$(unshare -m bash -c 'set -e; mkdir "$1/dev"; mount --bind /dev "$1/dev"
+            mount -t tmpfs none /dev; touch /dev/null; mount --bind "$1/dev/null" /dev/null
+            [ ! -e /dev/fd ]; make -s -C "$1" PROBE.COM' - "$work" 2>&1); then
+        echo "FAIL the link without /dev/fd: $out"
+        failed=1
+    else
+        echo "ok the link without /dev/fd"
+    fi
+else
+    echo "skipped the link without /dev/fd: no mount namespace here"
+fi
 # what is refused | the program's own part | make's arguments | what the refusal must say | what
 # it must not say (the knock-on messages of the fault)
 while IFS='|' read -r name body arguments expected unwanted; do
