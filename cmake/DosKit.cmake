@@ -49,12 +49,12 @@ endforeach()
 # The runner of DOS programs in DOSBox, which finds the kit's screen dump from its own folder:
 # beside it in the build tree, the kit's folder from BINDIR when installed.
 set(kit_from_here .)
-configure_file(${dos_source}/kit/screentools-dos-run ${dos_kit_dir}/screentools-dos-run @ONLY
+configure_file(${dos_source}/runner/screentools-dos-run ${dos_kit_dir}/screentools-dos-run @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                 WORLD_READ WORLD_EXECUTE)
 file(RELATIVE_PATH kit_from_here ${CMAKE_INSTALL_FULL_BINDIR}
      ${CMAKE_INSTALL_PREFIX}/${dos_kit_install_dir})
-configure_file(${dos_source}/kit/screentools-dos-run ${dos_kit_dir}/installed/screentools-dos-run
+configure_file(${dos_source}/runner/screentools-dos-run ${dos_kit_dir}/installed/screentools-dos-run
                @ONLY)
 
 # The headers of a DOS program: the public ones that hold on DOS (not the terminal's own, under
@@ -124,7 +124,7 @@ install(PROGRAMS ${dos_kit_dir}/link-com.sh ${dos_kit_dir}/check-com.sh ${dos_ki
     DESTINATION ${dos_kit_install_dir} COMPONENT screentools)
 install(PROGRAMS ${dos_kit_dir}/installed/screentools-dos-run
     DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT screentools)
-install(FILES ${dos_source}/kit/screentools-dos-run.1
+install(FILES ${dos_source}/runner/screentools-dos-run.1
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT screentools)
 install(DIRECTORY ${dos_kit_dir}/include
     DESTINATION ${dos_kit_install_dir} COMPONENT screentools)

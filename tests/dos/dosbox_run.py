@@ -1,6 +1,6 @@
 """One run of a DOS test program in DOSBox, for the tests of the DOS build, through the DOS
-kit's runner (platform/dos/kit/screentools-dos-run), whose DosBox class starts DOSBox, types the
-keys and reads the trace.
+kit's runner (platform/dos/runner/screentools-dos-run), whose DosBox class starts DOSBox, types
+the keys and reads the trace.
 
 A run gets a directory of its own, mounted as drive C: (and, when asked, a FAT floppy image
 built with mtools as drive A:, or a directory mounted as a CD-ROM, a drive that is never written,
@@ -22,7 +22,7 @@ import tempfile
 
 def load_runner():
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "dos",
-                        "kit", "screentools-dos-run")
+                        "runner", "screentools-dos-run")
     loader = importlib.machinery.SourceFileLoader("screentools_dos_run", path)
     module = importlib.util.module_from_spec(importlib.util.spec_from_loader(loader.name, loader))
     loader.exec_module(module)

@@ -60,7 +60,7 @@ libscreentools1 Multi-Arch same
 libscreentools-dev Section libdevel
 libscreentools-dev Multi-Arch same
 libscreentools-dev Depends libscreentools1 \(= ${version//./\\.}\), g\+\+, binutils, python3(, .*)?
-libscreentools-dev Suggests dosbox, xvfb, xdotool
+libscreentools-dev Suggests dosbox, xvfb, xdotool, emscripten, console-data
 EOF
 for package in $packages; do
     dpkg-deb --field "$(deb "$package")" Description | awk 'NR > 1 && length > 80 { bad = 1 } END { exit bad }' ||
