@@ -680,8 +680,9 @@ class Cases:
         b.driver.get("file://" + os.path.abspath(os.path.join(self.web_dir, "daxointr.html")))
         b.wait_for("return document.body.dataset.state === 'failed'", "the page gives up")
         status = b.js("return document.getElementById('status').textContent")
-        if "http.server" not in status or "http://127.0.0.1:8000/daxointr.html" not in status:
-            raise PageError("from a file the page says %r" % status)
+        if "http.server" not in status or "http://127.0.0.1:8000/daxointr.html" not in status \
+                or b.driver.find_element("id", "run-again").is_displayed():
+            raise PageError("from a file the page says %r (and offers to run again)" % status)
         b.driver.get_log("browser")  # the browser's refusals of the page's preloads from a file
         b.driver.get(self.server.url("daxointr.html?adapter=hercules"))
         b.wait_for("return document.body.dataset.state === 'failed'", "the page refuses it")
