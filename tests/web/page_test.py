@@ -209,6 +209,11 @@ class Browser:
               }, (error) => done([[-1, String(error), 0, 0, 0], [-1, '', 0, 0, 0]]));
         """, reference_url, screenshot)
 
+    def next_frames(self):
+        """Waits two frames: what the page lays out at a frame (its resize observer) is done."""
+        self.driver.execute_async_script(
+            "requestAnimationFrame(() => requestAnimationFrame(arguments[0]));")
+
     def cdp(self, command, parameters=None):
         return self.driver.execute_cdp_cmd(command, parameters or {})
 
@@ -549,7 +554,7 @@ class Cases:
                                                           "mobile": False})
             b.js("const s = document.getElementById('scale'); s.value = arguments[0];"
                  "s.dispatchEvent(new Event('change'));", mode)
-            time.sleep(0.1)
+            b.next_frames()
             room, shown, rendering = b.js(
                 "const c = document.getElementById('screen');"
                 "return [document.getElementById('frame').clientWidth,"
