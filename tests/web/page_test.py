@@ -502,9 +502,9 @@ class Cases:
 
     def touch(self, b):
         """On a phone (touch and mobile emulation, 390 CSS px across) the dialogue is done by
-        taps alone: the on-screen F1, digits and Enter, and the system keyboard that a tap on
-        the screen raises (its typing field takes the focus; what is typed there reaches the
-        PC). The file stored is the one typed keys store."""
+        taps alone: the on-screen F1, digits, Backspace and Enter, and the system keyboard that
+        a tap on the screen raises (its typing field takes the focus; what is typed there,
+        Backspace and Enter reach the PC). The file stored is the one typed keys store."""
         b.cdp("Emulation.setDeviceMetricsOverride", {"width": 390, "height": 844,
                                                       "deviceScaleFactor": 3, "mobile": True})
         b.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
@@ -516,7 +516,12 @@ class Cases:
         b.wait_for("return document.activeElement.id === 'typing'", "the typing field is focused")
         b.cdp("Input.insertText", {"text": "7"})
         b.wait_for_text("colour (0-15): 7")
-        b.tap(None, '#touch-keys button[data-key="Enter"]')
+        # A keyboard's Backspace and named keys there reach the PC too.
+        b.cdp("Input.insertText", {"text": "3"})
+        b.wait_for_text("colour (0-15): 73")
+        b.driver.find_element("id", "typing").send_keys(Keys.BACKSPACE)
+        b.wait_until(lambda: "colour (0-15): 73" not in b.mirror(), "the 3 is taken back")
+        b.driver.find_element("id", "typing").send_keys(Keys.ENTER)
         b.tap(None, '#touch-keys button[data-key="2"]')
         b.tap(None, '#touch-keys button[data-key="Backspace"]')
         b.tap(None, '#touch-keys button[data-key="1"]')

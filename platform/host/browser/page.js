@@ -374,7 +374,7 @@ canvas.addEventListener('touchend', function (event) {
 });
 makeTouchKeys(document.getElementById('touch-keys'),
               body.dataset.touchKeys.split(' ').filter(Boolean), pressKey);
-watchTyping(typing, pressKey);
+watchTyping(typing, pressKey, onKey);
 watchScreenSize(document.getElementById('frame'), canvas,
                 document.getElementById('touch-keys'), document.getElementById('scale'),
                 document.getElementById('full-screen'));
