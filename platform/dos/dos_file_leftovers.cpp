@@ -4,6 +4,7 @@
 #include "dos_file_leftovers.h"
 
 #include "dos_file_calls.h"
+#include "dos_functions.h"
 #include "dos_machine.h"
 #include "hex_digits.h"
 
@@ -56,10 +57,10 @@ bool hasForm(const char* name, const char* form) {
 // The next helper file of the search of the directory (the first when `first`); its path goes
 // to `path`.
 bool findHelper(bool first) {
-    RegisterSet r{.ax = 0x4F00};
+    RegisterSet r{.ax = kDosFindNext};
     if (first) {
         append(pathName, "DAXO????.*");
-        r = RegisterSet{.ax = 0x4E00, .cx = kSearchHiddenSystem, .dx = dosAddress(path)};
+        r = RegisterSet{.ax = kDosFindFirst, .cx = kSearchHiddenSystem, .dx = dosAddress(path)};
     }
     for (;;) {
         if (dosCall(r)) {
@@ -69,7 +70,7 @@ bool findHelper(bool first) {
             append(pathName, found.name);
             return true;
         }
-        r = RegisterSet{.ax = 0x4F00};
+        r = RegisterSet{.ax = kDosFindNext};
     }
 }
 
@@ -109,7 +110,7 @@ void dosHelperName(char* out, const char* target, uint16_t serial, const char* e
 }
 
 void dosRecoverLeftovers(const char* target) {
-    RegisterSet transferArea{.ax = 0x1A00, .dx = dosAddress(&found)};
+    RegisterSet transferArea{.ax = kDosSetTransferArea, .dx = dosAddress(&found)};
     dosCall(transferArea);
     const bool missing =
         dosAttributes(target) == kDosFailed && dosFailure.dosError == kDosFileNotFound;

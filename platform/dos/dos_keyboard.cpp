@@ -49,7 +49,7 @@ void setVector(uint8_t number, uint16_t offset, uint16_t segment) {
 }
 
 void keyboardBios(RegisterSet& registers) {
-    dosSoftwareInterrupt(0x16, &registers);
+    dosSoftwareInterrupt(kKeyboardInterrupt, &registers);
 }
 
 } // namespace
@@ -133,12 +133,12 @@ bool machineReadKey(uint16_t& key) {
         key = kKeyCtrlBreak;
         return true;
     }
-    RegisterSet r{.ax = 0x0100};
+    RegisterSet r{.ax = kKeyboardPeek};
     keyboardBios(r);
-    if ((r.flags & 0x0040) != 0) { // ZF: buffer empty
+    if ((r.flags & kZeroFlag) != 0) { // buffer empty
         return false;
     }
-    r = RegisterSet{.ax = 0x0000};
+    r = RegisterSet{.ax = kKeyboardRead};
     keyboardBios(r);
     key = r.ax;
     return true;
@@ -146,12 +146,12 @@ bool machineReadKey(uint16_t& key) {
 
 void machineFlushKeys() {
     for (;;) {
-        RegisterSet r{.ax = 0x0100};
+        RegisterSet r{.ax = kKeyboardPeek};
         keyboardBios(r);
-        if ((r.flags & 0x0040) != 0) {
+        if ((r.flags & kZeroFlag) != 0) {
             break;
         }
-        r = RegisterSet{.ax = 0x0000};
+        r = RegisterSet{.ax = kKeyboardRead};
         keyboardBios(r);
     }
     dosBreakSeen = 0;
