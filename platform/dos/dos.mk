@@ -20,13 +20,15 @@ dos_build_files := $(DOS)/cxxflags.txt $(DOS)/dos.mk
 LDFLAGS := $(call dos_flags,$(DOS)/ldflags.txt) -T $(DOS)/com.ld --defsym=dosHeapMinimum=0
 
 # The layers as layers.txt describes them, those of the DOS build: each layer's sources are its
-# folder's *.cpp (and *.S), compiled seeing the headers of its folder and of the layers below.
+# folder's *.cpp (and *.S), compiled seeing the headers of its folder (and of its internal/
+# folder) and of the layers below.
 LAYERS_FILE := $(ROOT)/layers.txt
 comma := ,
 layer_line = $(shell sed -n 's/^$(1)[[:space:]]\+//p' $(LAYERS_FILE))
 layer_folder = $(ROOT)/$(word 1,$(call layer_line,$(1)))
 layer_below = $(wordlist 3,99,$(call layer_line,$(1)))
-layer_includes = $(call layer_folder,$(1)) $(foreach b,$(call layer_below,$(1)),$(call layer_includes,$(b)))
+layer_includes = $(call layer_folder,$(1)) $(wildcard $(call layer_folder,$(1))/internal) \
+	$(foreach b,$(call layer_below,$(1)),$(call layer_includes,$(b)))
 layer_flags = $(addprefix -I,$(call layer_includes,$(1)))
 layer_sources = $(wildcard $(call layer_folder,$(1))/*.cpp $(call layer_folder,$(1))/*.S)
 layer_builds = $(subst $(comma), ,$(word 2,$(call layer_line,$(1))))
