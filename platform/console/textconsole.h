@@ -106,10 +106,11 @@ template <typename S, IntegerArguments<S> = 0>
 [[noreturn]] [[gnu::always_inline]] inline void programExit(S status) {
     programExit(byteArgument(status, 1));
 }
-// printRepeated with a character code 0-255 and a count 0-32767 of other integer types.
-template <typename C, typename N, IntegerArguments<C, N> = 0>
+// printRepeated with a character code 0-255 (or a plain char) and a count 0-32767 of other
+// integer types.
+template <typename C, typename N, CharacterArguments<C> = 0, IntegerArguments<N> = 0>
 [[gnu::always_inline]] inline void printRepeated(C character, N count, bool lineEnd) {
-    printRepeated(byteArgument(character, 1), countArgument(count, 2), lineEnd);
+    printRepeated(characterArgument(character, 1), countArgument(count, 2), lineEnd);
 }
 
 } // namespace screentools
