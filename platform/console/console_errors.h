@@ -23,6 +23,7 @@ enum ConsoleError : int16_t {
     kErrorDiskMediaError,
     kErrorPathFileAccess,
     kErrorPathNotFound,
+    kErrorBadFileName,
 };
 
 // The message text of an error, e.g. "Path/File access error".

@@ -58,7 +58,8 @@ uint8_t consoleServiceKeyboard();
 ByteString readKey();
 ByteString waitKey();
 
-// Sequential output file.
+// Sequential output file, one at a time: opening another while one is open is the fatal error
+// "Too many files", an empty name "Bad file name" (both at 0003:0001).
 void openForOutput(const ByteString& name);
 void writeRecord(const int16_t* values, uint8_t count);
 void closeFile();
