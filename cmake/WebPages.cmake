@@ -49,6 +49,7 @@ add_library(web_host OBJECT
     ${PROJECT_SOURCE_DIR}/platform/host/emulated_pc.cpp
     ${PROJECT_SOURCE_DIR}/platform/host/host_machine.cpp
     ${PROJECT_SOURCE_DIR}/platform/host/key_names.cpp
+    ${PROJECT_SOURCE_DIR}/platform/host/program_runner.cpp
     ${PROJECT_SOURCE_DIR}/platform/host/screen_text.cpp
     ${PROJECT_SOURCE_DIR}/platform/host/terminal/cp437.cpp
     ${PROJECT_SOURCE_DIR}/platform/host/terminal/screen_renderer.cpp

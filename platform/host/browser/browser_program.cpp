@@ -10,6 +10,7 @@
 #include "browser_keys.h"
 #include "emulated_pc.h"
 #include "page_imports.h"
+#include "program_runner.h"
 #include "terminal/terminal_program.h"
 #include "textconsole.h"
 
@@ -65,10 +66,12 @@ void runInBrowser(const char* moduleName, void (*body)(), const char* adapter) {
     pc.setInterruptLogging(false);
     runningPc = &pc;
     runningFrontEnd = &frontEnd;
-    hostMachineAttach(&pc, &frontEnd);
-    consoleStart(moduleName);
-    body();
-    programEnd();
+    // The front end's finish keeps the page as the program left it and never returns.
+    static ProgramRunner runner(pc, frontEnd);
+    runner.run(moduleName, body);
+    for (;;) {
+        daxoPageHalt();
+    }
 }
 
 } // namespace screentools
