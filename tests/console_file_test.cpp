@@ -131,7 +131,7 @@ TEST_F(OutputFile, ASecondFileWhileOneIsOpenOrAnEmptyNameIsRefused) {
         SCOPED_TRACE(c.what);
         EmulatedConsole console;
         console.frontEnd.setRedirected(true);
-        const RunResult result = console.run(c.body);
+        const ProgramOutcome result = console.run(c.body);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(console.frontEnd.capturedOutput(),
                   std::string("\r\n") + c.report + " in module DAXOINTR at address 0003:0001\r\n");

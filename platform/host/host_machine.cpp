@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "exit_status.h"
 #include "front_end.h"
 #include "host_files.h"
 #include "machine.h"
@@ -14,8 +15,6 @@
 namespace screentools {
 
 namespace {
-// The status of a process that called the console with no program running (EX_SOFTWARE).
-const int kStatusNoProgramRunning = 70;
 EmulatedPc* attachedPc = nullptr;
 FrontEnd* attachedFrontEnd = nullptr;
 // Set once the program has ended (or was stopped waiting for a key the script did not have):
@@ -35,7 +34,7 @@ std::function<void(uint16_t, uint16_t)> writeWatcher;
     std::fputs("screentools: a console or toolkit routine was called while no program runs "
                "(only inside the body of runInTerminal)\n",
                stderr);
-    std::_Exit(kStatusNoProgramRunning);
+    std::_Exit(kExitInternal);
 }
 
 FrontEnd& frontEnd() {

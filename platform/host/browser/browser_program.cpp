@@ -49,6 +49,9 @@ void clearTerminalAtProgramEnd() {
 }
 
 void runInBrowser(const char* moduleName, void (*body)(), const char* adapter) {
+    if (programRunning()) {
+        refuseNestedRun();
+    }
     char asked[32];
     const int askedLength = daxoPageAdapter(asked, sizeof asked);
     const std::string name = askedLength > 0 ? asked : adapter;
