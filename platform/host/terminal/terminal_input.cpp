@@ -47,6 +47,7 @@ void TerminalFrontEnd::handleSessionEvents() {
     if (events.resized && options_.outputIsTerminal) {
         terminalSize(options_.outputFd, options_.rows, options_.columns);
         renderer_.setTerminalSize(options_.rows, options_.columns);
+        terminalSessionSetSuspendBytes(terminalSuspendBytes(options_.features, options_.rows));
     }
     if (events.continued || terminalSessionRetakeInForeground()) {
         renderer_.invalidate();

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include "exit_status.h"
 #include "terminal_front_end.h"
 #include "terminal_io.h"
+#include "terminal_name.h"
 #include "terminal_session.h"
 #include "textconsole.h"
 
@@ -24,6 +26,7 @@ namespace {
 
 std::optional<AdapterConfig> chosenAdapter;
 bool clearAtEnd = false;
+bool refuseWithoutScreen = false;
 
 // Home, then erase the whole screen in the terminal's own colours (the attributes are already
 // reset by then).
@@ -38,6 +41,10 @@ bool setTerminalAdapter(const char* presetName) {
     }
     chosenAdapter = adapter;
     return true;
+}
+
+void refuseTerminalWithoutScreen() {
+    refuseWithoutScreen = true;
 }
 
 void clearTerminalAtProgramEnd() {
@@ -55,6 +62,11 @@ int runInTerminalCalling(const char* moduleName, void (*call)(void* body), void*
                      program_invocation_short_name, static_cast<unsigned long>(stackLimit / 1024),
                      static_cast<unsigned long>(kStackNeeded / 1024));
         return kExitFailure;
+    }
+    if (refuseWithoutScreen && ::isatty(STDOUT_FILENO) == 1 && terminalIsDumb()) {
+        std::fprintf(stderr, "%s: a dumb terminal (TERM=%s) cannot show the screen\n",
+                     program_invocation_short_name, std::getenv("TERM"));
+        return 1;
     }
     TerminalOptions options = terminalOptionsFromEnvironment();
     options.printPosition = [] { return PrintPosition{consoleRow(), consoleColumn()}; };
@@ -103,6 +115,12 @@ int runInTerminalCalling(const char* moduleName, void (*call)(void* body), void*
     // not reach the terminal is no news then.
     if (frontEnd.hungUp()) {
         return kExitHangUp;
+    }
+    // The screen's report of a file that failed says what failed, not which file or why: one
+    // line says it once the terminal is given back.
+    if (status != 0 && !frontEnd.failedFile().empty()) {
+        std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name,
+                     frontEnd.failedFile().c_str(), std::strerror(frontEnd.failedFileError()));
     }
     if (frontEnd.outputError() != 0) {
         std::fprintf(stderr, "%s: cannot write standard output: %s\n",
