@@ -24,6 +24,7 @@ enum ConsoleError : int16_t {
     kErrorPathFileAccess,
     kErrorPathNotFound,
     kErrorOutOfStackSpace,
+    kErrorBadFileName,
 };
 
 // The message text of an error, e.g. "Path/File access error".
