@@ -99,11 +99,12 @@ web_page(daxointr ${PROJECT_SOURCE_DIR}/tools/web/daxointr_page.cpp "DAXO start-
          web_intro)
 
 # The demo, written as a toolkit user writes a program: the public headers alone.
-add_library(web_demo OBJECT ${PROJECT_SOURCE_DIR}/tools/demo/screen_demo.cpp)
+add_library(web_demo OBJECT ${PROJECT_SOURCE_DIR}/tools/demo/screen_demo.cpp
+            ${PROJECT_SOURCE_DIR}/tools/demo/widget_demo.cpp)
 target_include_directories(web_demo PUBLIC ${PROJECT_SOURCE_DIR}/tools/demo
                            ${screentools_public_include_dir})
 web_page(screendemo ${PROJECT_SOURCE_DIR}/tools/web/screendemo_page.cpp "screentools demo"
-         "Press keys, try Alt+letters and Alt+digits; F2 opens and closes the pop-up, Esc quits."
+         "Press keys, try Alt+letters and Alt+digits; F2 opens and closes the pop-up, F3 a list, F4 an input line, F5 a message box; Esc quits."
          web_demo)
 
 # The pages' tests in headless chromium (tests/web/page_test.py), one browser per case, against

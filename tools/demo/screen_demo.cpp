@@ -1,4 +1,5 @@
 #include "screen_demo.h"
+#include "widget_demo.h"
 
 #include <screentools/pc_keys.h>
 #include <screentools/pc_screen.h>
@@ -34,6 +35,9 @@ const int16_t kTitleRow = 1, kKeyBarRow = kScreenRows - 1;
 // SIGINT (128 + 2).
 const uint8_t kStatusInterrupted = 130;
 const uint8_t kScanPopupKey = functionKeyScan(2);
+const uint8_t kScanListKey = functionKeyScan(3);
+const uint8_t kScanInputKey = functionKeyScan(4);
+const uint8_t kScanMessageKey = functionKeyScan(5);
 
 const char* const kShiftNames[8] = {"Right Shift", "Left Shift", "Ctrl",      "Alt",
                                     "Scroll Lock", "Num Lock",   "Caps Lock", "Insert"};
@@ -99,7 +103,8 @@ void drawDesktop() {
     ByteString title = byteStringOf(" screentools demo        video card: ");
     byteStringAppend(title, VideoCardName());
     printAt(kTitleRow, 1, title, kScreenColumns, kBrightWhite, kBlue);
-    printAt(kKeyBarRow, 1, " Press keys, try Alt+letters and Alt+digits.   F2 pop-up   Esc quit",
+    printAt(kKeyBarRow, 1,
+            " Try keys and Alt+keys.  F2 pop-up  F3 list  F4 input  F5 message  Esc quit",
             kScreenColumns, kBrightWhite, kBlue);
     // Both bars get black on white in video RAM, over what was printed.
     RecolourRegion(1, kScreenColumns, kTitleRow, kTitleRow, kBlack, kWhite);
@@ -232,6 +237,12 @@ void runScreenDemo() {
                 openPopup();
             }
             popupOpen = !popupOpen;
+        } else if (!popupOpen && isExtendedKey(key, kScanListKey)) {
+            showListDemo();
+        } else if (!popupOpen && isExtendedKey(key, kScanInputKey)) {
+            showInputDemo();
+        } else if (!popupOpen && isExtendedKey(key, kScanMessageKey)) {
+            showMessageDemo();
         } else if (!popupOpen) {
             showShiftState();
             showKey(key);
