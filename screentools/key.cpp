@@ -78,7 +78,7 @@ bool functionKeyName(uint8_t scan, ByteString& name) {
         if (scan >= range.first && scan < range.first + range.count) {
             append(name, range.modifier);
             append(name, "F");
-            byteStringAppend(name, decimal(range.firstNumber + (scan - range.first)));
+            appendDecimal(name, range.firstNumber + (scan - range.first));
             return true;
         }
     }
@@ -104,7 +104,7 @@ ByteString extendedName(uint8_t scan) {
         return name;
     }
     append(name, "Scan ");
-    byteStringAppend(name, hexadecimal(scan, 2));
+    appendHexadecimal(name, scan, 2);
     append(name, "h");
     return name;
 }

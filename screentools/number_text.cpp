@@ -3,48 +3,30 @@
 
 namespace screentools {
 
-ByteString decimalText(uint32_t magnitude, bool negative, uint8_t width, uint8_t padding) {
-    // At most ten digits for 32 bits, written from the last.
+void appendNumberText(ByteString& target, uint32_t bits, bool isSigned, uint8_t base, uint8_t width,
+                      uint8_t padding) {
+    const bool negative = isSigned && static_cast<int32_t>(bits) < 0;
+    uint32_t magnitude = negative ? 0u - bits : bits;
+    // At most 10 decimal or 8 hexadecimal digits for 32 bits, made from the last.
     uint8_t digits[10];
     uint8_t count = 0;
     do {
-        digits[count++] = static_cast<uint8_t>('0' + magnitude % 10);
-        magnitude /= 10;
+        digits[count++] = static_cast<uint8_t>("0123456789ABCDEF"[magnitude % base]);
+        magnitude /= base;
     } while (magnitude != 0);
-    const uint8_t used = static_cast<uint8_t>(count + (negative ? 1 : 0));
-    const uint8_t fill = width > used ? static_cast<uint8_t>(width - used) : 0;
-    ByteString text = {};
     const bool signFirst = padding == '0';
     if (negative && signFirst) {
-        byteStringAppendByte(text, '-');
+        byteStringAppendByte(target, '-');
     }
-    for (uint8_t i = 0; i < fill; ++i) {
-        byteStringAppendByte(text, padding);
+    for (uint8_t used = static_cast<uint8_t>(count + negative); used < width; ++used) {
+        byteStringAppendByte(target, padding);
     }
     if (negative && !signFirst) {
-        byteStringAppendByte(text, '-');
+        byteStringAppendByte(target, '-');
     }
     while (count > 0) {
-        byteStringAppendByte(text, digits[--count]);
+        byteStringAppendByte(target, digits[--count]);
     }
-    return text;
-}
-
-ByteString hexadecimalText(uint32_t value, uint8_t digits) {
-    const char* const kDigits = "0123456789ABCDEF";
-    uint8_t count = 1;
-    while (count < 8 && (value >> (4 * count)) != 0) {
-        ++count;
-    }
-    ByteString text = {};
-    for (uint8_t i = count; i < digits; ++i) {
-        byteStringAppendByte(text, '0');
-    }
-    while (count > 0) {
-        --count;
-        byteStringAppendByte(text, static_cast<uint8_t>(kDigits[(value >> (4 * count)) & 0x0F]));
-    }
-    return text;
 }
 
 } // namespace screentools

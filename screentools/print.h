@@ -45,4 +45,21 @@ inline void printAt(Position at, const Attribute& colours, const char* text) {
     printAt(at, colours, byteStringOf(text));
 }
 
+// The text at `at` of `area` (row 1, column 1 is its top left cell) in `colours`, which stay
+// the console's colours after: what would pass the area's right side is cut off and a place
+// outside the area prints nothing; with a `width` of 0 or more the text is a field of that
+// many columns, cut or padded with blanks (so that a shorter text blanks out a longer one
+// printed there before). Control characters show as blanks (the console would act on them).
+void printInArea(const Rect& area, Position at, int16_t width, const Attribute& colours,
+                 const ByteString& text);
+
+// A field of `width` columns at a place on the screen.
+inline void printField(Position at, int16_t width, const Attribute& colours,
+                       const ByteString& text) {
+    printInArea(kWholeScreen, at, width, colours, text);
+}
+inline void printField(Position at, int16_t width, const Attribute& colours, const char* text) {
+    printField(at, width, colours, byteStringOf(text));
+}
+
 } // namespace screentools

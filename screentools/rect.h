@@ -71,4 +71,7 @@ struct Rect {
     constexpr bool operator!=(const Rect& other) const { return !(*this == other); }
 };
 
+// The whole screen, for a reference to it.
+inline constexpr Rect kWholeScreen = Rect::screen();
+
 } // namespace screentools

@@ -1,4 +1,4 @@
-// Saved screens: the slot each one takes.
+// Saved screens: each one takes a free slot.
 #include "saved_screen.h"
 
 #include "textconsole.h"
@@ -11,12 +11,11 @@ const uint16_t kStepNoFreeSlot = 0x0303;
 
 } // namespace
 
-int16_t SavedScreen::takeSaveSlot() {
-    const int16_t slot = freeSaveSlot();
-    if (slot == 0) {
+SavedScreen::SavedScreen(const Rect& area) : area_(area), slot_(freeSaveSlot()) {
+    if (slot_ == 0) {
         fatalError(kErrorOutOfMemory, kLocationToolkit, kStepNoFreeSlot);
     }
-    return slot;
+    SaveRegion(area_.left, area_.right, area_.top, area_.bottom, slot_);
 }
 
 } // namespace screentools

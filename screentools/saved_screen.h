@@ -15,9 +15,7 @@ class SavedScreen {
     // Saves the cells of `area` (the whole screen by default). With every save slot in use (19
     // saves at once, these objects and SaveRegion's callers together) the program ends with
     // "Out of memory", as when no buffer can be had.
-    explicit SavedScreen(const Rect& area = Rect::screen()) : area_(area), slot_(takeSaveSlot()) {
-        SaveRegion(area_.left, area_.right, area_.top, area_.bottom, slot_);
-    }
+    explicit SavedScreen(const Rect& area = Rect::screen());
     // Puts the saved cells back where they were.
     ~SavedScreen() { RestoreRegion(area_.left, area_.right, area_.top, area_.bottom, slot_); }
 
@@ -27,9 +25,6 @@ class SavedScreen {
     const Rect& area() const { return area_; }
 
   private:
-    // A slot that holds nothing, from those SaveRegion takes; "Out of memory" when none is free.
-    static int16_t takeSaveSlot();
-
     Rect area_;
     int16_t slot_;
 };

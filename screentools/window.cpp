@@ -13,68 +13,34 @@ const uint16_t kStepWindowFrame = 0x0205;
 // The drawing routines end every piece with a line end, which scrolls the screen below row 23.
 const int16_t kLastWindowRow = kScreenRows - 2;
 
-// The part of `text` from byte `skip` on that fits in `width` columns, control characters as
-// blanks, padded with blanks to `width` when `pad` is set.
-ByteString fitted(const ByteString& text, uint8_t skip, int16_t width, bool pad) {
-    ByteString line = {};
-    for (uint16_t i = skip; i < text.length && line.length < width; ++i) {
-        const uint8_t byte = text.bytes[i];
-        byteStringAppendByte(line, byte < ' ' ? static_cast<uint8_t>(' ') : byte);
-    }
-    while (pad && line.length < width) {
-        byteStringAppendByte(line, ' ');
-    }
-    return line;
-}
-
 } // namespace
 
 Rect Window::coveredArea(const Rect& frame, const WindowStyle& style) {
-    const Rect covered = style.shadow ? frame.withShadow() : frame;
-    const Rect allowed{1, kScreenColumns, 1, static_cast<int16_t>(kLastWindowRow + 1)};
-    if (frame.empty() || frame.bottom > kLastWindowRow || !allowed.contains(covered)) {
+    const int16_t right = static_cast<int16_t>(frame.right + (style.shadow ? 2 : 0));
+    const int16_t bottom = static_cast<int16_t>(frame.bottom + (style.shadow ? 1 : 0));
+    // As unsigned numbers, so that a side of 0 or below counts as beyond the screen: the left
+    // side from 1 to the right one, the top from 1 to the bottom.
+    if (static_cast<uint16_t>(frame.left - 1) >= static_cast<uint16_t>(frame.right) ||
+        static_cast<uint16_t>(right) > kScreenColumns ||
+        static_cast<uint16_t>(frame.top - 1) >= static_cast<uint16_t>(frame.bottom) ||
+        static_cast<uint16_t>(frame.bottom) > kLastWindowRow) {
         drawingFail(kStepWindowFrame);
     }
-    return covered;
+    return Rect{frame.left, right, frame.top, bottom};
 }
 
-void Window::print(Position at, const Attribute& colours, const ByteString& text) const {
-    const Rect area = inside();
-    const int16_t row = static_cast<int16_t>(area.top + at.row - 1);
-    const int16_t column = static_cast<int16_t>(area.left + at.column - 1);
-    if (row < area.top || row > area.bottom || column > area.right || text.length == 0) {
-        return;
-    }
-    // A text that starts left of the inside shows from the first byte that lands inside.
-    const int16_t before = column < area.left ? static_cast<int16_t>(area.left - column) : 0;
-    if (before >= text.length) {
-        return;
-    }
-    const int16_t start = static_cast<int16_t>(column + before);
-    const ByteString line = fitted(text, static_cast<uint8_t>(before),
-                                   static_cast<int16_t>(area.right - start + 1), false);
-    printAt(Position{row, start}, colours, line);
-}
-
-void Window::printField(Position at, int16_t width, const Attribute& colours,
-                        const ByteString& text) const {
-    const Rect area = inside();
-    const int16_t column = static_cast<int16_t>(area.left + at.column - 1);
-    const int16_t room = static_cast<int16_t>(area.right - column + 1);
-    const int16_t shown = width < room ? width : room;
-    if (shown <= 0 || column < area.left) {
-        return;
-    }
-    print(at, colours, fitted(text, 0, shown, true));
+void Window::printTitle(const ByteString& title) const {
+    const Rect bar{static_cast<int16_t>(frame_.left + 2), static_cast<int16_t>(frame_.right - 2),
+                   frame_.top, frame_.top};
+    printInArea(bar, Position{1, 1}, -1, style_.colours, title);
 }
 
 void Window::clear() const {
-    const Rect area = inside();
-    if (area.empty()) {
+    if (inside_.empty()) {
         return;
     }
     setColour(style_.colours);
-    FillRegion(area, ByteString{});
+    FillRegion(inside_, ByteString{});
 }
 
 } // namespace screentools

@@ -8,6 +8,7 @@
 #include "box_style.h"
 #include "bytestring.h"
 #include "colours.h"
+#include "print.h"
 #include "rect.h"
 #include "rect_routines.h"
 #include "saved_screen.h"
@@ -27,7 +28,8 @@ class Window {
     // row 24 on, and a shadow past column 80 would land on the next row. Any other frame is
     // "Illegal function call".
     Window(const Rect& frame, const WindowStyle& style)
-        : saved_(coveredArea(frame, style)), frame_(frame), style_(style) {
+        : saved_(coveredArea(frame, style)), frame_(frame),
+          inside_(frame.inset(style.outline == BoxStyle::none() ? 0 : 1)), style_(style) {
         OpenWindow(frame_, style_.colours, style_.outline, style_.shadow);
     }
 
@@ -37,29 +39,39 @@ class Window {
     const Rect& frame() const { return frame_; }
     // What the window's own coordinates count from: inside the outline, or the whole frame
     // without one. Row 1, column 1 is its top left cell.
-    Rect inside() const { return style_.outline == BoxStyle::none() ? frame_ : frame_.inset(1); }
+    const Rect& inside() const { return inside_; }
     const Attribute& colours() const { return style_.colours; }
 
     // Text at row, column of the inside (from 1), in the window's colours or in `colours`: what
-    // lies outside the inside is cut off, and control characters show as blanks (the console
-    // would act on them and leave the window). The console's colours and print position are
-    // left where the text ends.
-    void print(Position at, const ByteString& text) const { print(at, style_.colours, text); }
+    // would pass the inside's right side is cut off, a place outside the inside prints nothing,
+    // and control characters show as blanks (the console would act on them and leave the
+    // window). The colours stay the console's, and the print position where the text ends.
+    void print(Position at, const ByteString& text) const {
+        printInArea(inside_, at, -1, style_.colours, text);
+    }
     void print(Position at, const char* text) const { print(at, byteStringOf(text)); }
+    void print(Position at, const Attribute& colours, const ByteString& text) const {
+        printInArea(inside_, at, -1, colours, text);
+    }
     void print(Position at, const Attribute& colours, const char* text) const {
         print(at, colours, byteStringOf(text));
     }
-    void print(Position at, const Attribute& colours, const ByteString& text) const;
-    // The text in a field of `width` columns: cut to the width or padded with blanks, so that a
-    // shorter text blanks out a longer one printed there before.
+    // The text in a field of `width` columns: cut to the width (and the inside) or padded with
+    // blanks, so that a shorter text blanks out a longer one printed there before.
     void printField(Position at, int16_t width, const ByteString& text) const {
-        printField(at, width, style_.colours, text);
+        printInArea(inside_, at, width, style_.colours, text);
     }
     void printField(Position at, int16_t width, const char* text) const {
         printField(at, width, byteStringOf(text));
     }
     void printField(Position at, int16_t width, const Attribute& colours,
-                    const ByteString& text) const;
+                    const ByteString& text) const {
+        printInArea(inside_, at, width, colours, text);
+    }
+    // A title on the frame's top row from its third column, in the window's colours, cut to
+    // two columns before the frame's right side (" Key log ").
+    void printTitle(const ByteString& title) const;
+    void printTitle(const char* title) const { printTitle(byteStringOf(title)); }
     // Blanks the inside in the window's colours.
     void clear() const;
 
@@ -69,6 +81,7 @@ class Window {
 
     SavedScreen saved_;
     Rect frame_;
+    Rect inside_;
     WindowStyle style_;
 };
 

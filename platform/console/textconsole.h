@@ -83,6 +83,10 @@ void closeFile();
 [[noreturn]] void fatalError(int16_t error, uint16_t group, uint16_t step);
 // The group of the toolkit's own failures.
 const uint16_t kLocationToolkit = 0x0010;
+// The group of a program's run (runInTerminal and the like); its one step, a run started while
+// a program runs.
+const uint16_t kLocationRun = 0x0040;
+const uint16_t kStepNestedRun = 0x0001;
 // The normal end: files closed, screen and position kept, cursor shape restored, with an exit
 // status of the caller's choice, 0-255 as DOS and POSIX pass it; programEnd is that end with
 // status 0.

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "exit_status.h"
 #include "front_end.h"
 #include "host_files.h"
 #include "machine.h"
@@ -14,8 +15,6 @@
 namespace screentools {
 
 namespace {
-// The status of a process that called the console with no program running (EX_SOFTWARE).
-const int kStatusNoProgramRunning = 70;
 EmulatedPc* attachedPc = nullptr;
 FrontEnd* attachedFrontEnd = nullptr;
 // Set once the program has ended (or was stopped waiting for a key the script did not have):
@@ -26,6 +25,7 @@ std::unordered_map<void*, size_t> heapBlocks;
 size_t heapInUse = 0;
 size_t heapLimit = std::numeric_limits<size_t>::max();
 std::function<void(uint16_t, uint16_t)> writeWatcher;
+std::string fileName; // of the output file, as the program named it
 
 // A console or toolkit routine with no program running (before runInTerminal, after it
 // returned): a fault of the calling program that no console can report, so it is said on
@@ -35,7 +35,7 @@ std::function<void(uint16_t, uint16_t)> writeWatcher;
     std::fputs("screentools: a console or toolkit routine was called while no program runs "
                "(only inside the body of runInTerminal)\n",
                stderr);
-    std::_Exit(kStatusNoProgramRunning);
+    std::_Exit(kExitInternal);
 }
 
 FrontEnd& frontEnd() {
@@ -202,22 +202,33 @@ bool machineRedirected() {
     return frontEnd().redirected();
 }
 
+namespace {
+// The failure of a step with the file: the front end hears of it.
+int16_t noteFailure(int16_t error) {
+    if (error != 0) {
+        frontEnd().fileFailed(hostPc(), fileName);
+    }
+    return error;
+}
+} // namespace
+
 int16_t machineFileOpen(const ByteString& name) {
     // Making the file waits for the file system: what the program has drawn goes out first,
     // as on the PC, where the screen never waits for the disk.
     frontEnd().present(hostPc());
-    return hostFileOpen(name);
+    fileName.assign(reinterpret_cast<const char*>(name.bytes), name.length);
+    return noteFailure(hostFileOpen(name));
 }
 
 int16_t machineFileWrite(const uint8_t* bytes, uint16_t length) {
-    return hostFileWrite(bytes, length);
+    return noteFailure(hostFileWrite(bytes, length));
 }
 
 int16_t machineFileCommit() {
     // The commit waits for the disk: the terminal is brought up to date first.
     frontEnd().present(hostPc());
     std::string contents;
-    const int16_t error = hostFileCommit(contents);
+    const int16_t error = noteFailure(hostFileCommit(contents));
     if (error == 0) {
         frontEnd().fileWritten(hostPc(), reinterpret_cast<const uint8_t*>(contents.data()),
                                contents.size());

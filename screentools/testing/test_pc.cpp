@@ -5,12 +5,11 @@
 #include "adapter_detection.h"
 #include "emulated_pc.h"
 #include "front_end.h"
-#include "host_files.h"
 #include "key_script.h"
 #include "pc_screen.h"
+#include "program_runner.h"
 #include "screen_text.h"
 #include "scripted_front_end.h"
-#include "textconsole.h"
 #include "toolkit_state_internal.h"
 
 namespace screentools {
@@ -50,9 +49,7 @@ TestPc::TestPc(const std::string& adapter)
 
 TestPc::~TestPc() {
     // Nothing of this PC's runs stays held for the next one.
-    hostMachineAttach(&machine_->pc, &machine_->frontEnd);
     resetToolkit();
-    hostMachineAttach(nullptr, nullptr);
 }
 
 TestPc& TestPc::keys(const std::string& script) {
@@ -74,21 +71,20 @@ TestPc& TestPc::redirected(bool redirected) {
 TestRun TestPc::runCalling(const char* moduleName, void (*call)(void* body), void* body) {
     Machine& machine = *machine_;
     const size_t outputBefore = machine.frontEnd.capturedOutput().size();
-    TestRun run;
-    hostMachineAttach(&machine.pc, &machine.frontEnd);
-    resetToolkit();
-    try {
-        consoleStart(moduleName);
-        call(body);
-        programEnd();
-    } catch (const ProgramExit& exit) {
-        run.ended = true;
-        run.status = exit.status;
-    } catch (const ScriptExhausted&) {
-        run.waitedForKey = true;
+    ProgramOutcome outcome;
+    {
+        // Attached for this run alone: outside it, a console routine has no program to act on.
+        ProgramRunner runner(machine.pc, machine.frontEnd);
+        resetToolkit();
+        outcome = runner.run(moduleName, [call, body] { call(body); });
     }
-    hostFileAbandon();
-    hostMachineAttach(nullptr, nullptr);
+    if (!outcome.internalError.empty()) {
+        throw std::runtime_error("the emulated PC failed: " + outcome.internalError);
+    }
+    TestRun run;
+    run.ended = outcome.ended;
+    run.status = outcome.ended ? outcome.status : -1;
+    run.waitedForKey = outcome.waitedWithoutKeys;
     run.tick = machine.frontEnd.now();
     run.output = machine.frontEnd.capturedOutput().substr(outputBefore);
     return run;

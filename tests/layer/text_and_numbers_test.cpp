@@ -35,6 +35,7 @@ TEST(NumberText, DecimalAndHexadecimalOfEveryWidth) {
         {decimal(12345, 3), "12345"}, // a width is a least, never a cut
         {decimal(4294967295u), "4294967295"},
         {decimal(-2147483647L - 1), "-2147483648"},
+        {decimal(int64_t{4294967295}), "4294967295"},
         {decimal(uint8_t{200}, 5, '.'), "..200"},
         {hexadecimal(0), "0"},
         {hexadecimal(255), "FF"},
@@ -61,6 +62,7 @@ void expectRefused(const std::function<void()>& call, const std::string& report,
 
 TEST(NumberText, ArgumentsOutOfRangeEndTheProgram) {
     expectRefused([] { decimal(static_cast<int64_t>(1) << 40); }, "Overflow", "0020:0001");
+    expectRefused([] { decimal(int64_t{-2147483647} - 2); }, "Overflow", "0020:0001");
     expectRefused([] { hexadecimal(static_cast<int64_t>(-1)); }, "Overflow", "0020:0001");
     expectRefused([] { decimal(1, 256); }, "Illegal function call", "0020:0002");
     expectRefused([] { hexadecimal(1, -1); }, "Illegal function call", "0020:0002");

@@ -71,14 +71,14 @@ TEST(Windows, PrintingUsesTheInsideAndStaysInIt) {
         Window window(Rect{10, 21, 5, 9}, kBlackOnWhite); // inside: columns 11-20, rows 6-8
         EXPECT_EQ(window.inside(), (Rect{11, 20, 6, 8}));
         window.print({1, 1}, "0123456789ABC");             // cut at the right side
-        window.print({2, -2}, "xyz#");                     // starts left of it
+        window.print({2, -2}, "xyz#");                     // starts left of it: nothing
         window.print({3, 4}, byteStringOf("a\rb\nc\x07")); // control characters: blanks
         window.print({4, 1}, "below");                     // outside: nothing
         window.print({0, 1}, "above");
         window.printField({3, 9}, 5, "long"); // cut at the side, 2 columns
         EXPECT_EQ(pc.row(6).substr(9), "\xB3"
                                        "0123456789\xB3");
-        EXPECT_EQ(pc.row(7).substr(9), "\xB3#         \xB3");
+        EXPECT_EQ(pc.row(7).substr(9), "\xB3          \xB3");
         EXPECT_EQ(pc.row(8).substr(9), "\xB3   a b clo\xB3");
         EXPECT_EQ(pc.row(9).substr(9), "\xC0" + std::string(10, '\xC4') + "\xD9");
         EXPECT_EQ(pc.row(5).substr(9), "\xDA" + std::string(10, '\xC4') + "\xBF");

@@ -37,8 +37,9 @@ for Ctrl+Break). The terminal is cleared at the end.
   --version       show the version and exit
 
 Exit status: 0 after Esc, 130 after Ctrl+C or Ctrl+Break, 1 for a run-time
-error, 2 for a bad command line, 3 when no key can come (standard input is not
-a terminal), 128+n when signal n ends it.
+error or a terminal that cannot show the screen (TERM=dumb), 2 for a bad
+command line, 3 when no key can come (standard input is not a terminal), 128+n
+when signal n ends it.
 )";
 
 } // namespace
@@ -63,5 +64,6 @@ int main(int argc, char** argv) {
         }
         return standardOutputWritten(kProgram) ? 0 : kStatusOutputFailed;
     }
+    refuseTerminalWithoutScreen();
     return runInTerminal("SCRNDEMO", runScreenDemo);
 }

@@ -99,6 +99,13 @@ std::string terminalRestoreBytes(const TerminalFeatures& features, int row, int 
     return bytes + csi(std::to_string(row) + ";" + std::to_string(column), 'H');
 }
 
+std::string terminalSuspendBytes(const TerminalFeatures& features, int rows) {
+    if (rows > kScreenRows || features.clearScreen.empty()) {
+        return terminalRestoreBytes(features, std::min(rows, kScreenRows + 1), 1);
+    }
+    return terminalRestoreBytes(features, 1, 1) + features.clearScreen;
+}
+
 ScreenRenderer::ScreenRenderer(ColourDepth depth, TerminalFeatures features)
     : depth_(depth), features_(std::move(features)) {
     const bool alternateSet = !features_.enterAlternate.empty() && !features_.exitAlternate.empty();

@@ -77,6 +77,10 @@ std::string terminalRestoreBytes(const TerminalFeatures& features, int row, int 
 inline std::string terminalRestoreBytes(int row, int column) {
     return terminalRestoreBytes(TerminalFeatures(), row, column);
 }
+// The same for a stop, on a terminal of `rows` rows: the cursor below the PC's screen where the
+// terminal has rows below it, else on the cleared screen's top row, so that the shell's lines
+// never land over the screen (which a continue repaints).
+std::string terminalSuspendBytes(const TerminalFeatures& features, int rows);
 
 class ScreenRenderer {
   public:
