@@ -332,6 +332,25 @@ TEST(InputField, ShowsTheFieldWithTheCursorAndKeepsTheConsoleState) {
     EXPECT_FALSE(cursorShown) << "the cursor is hidden again once the field is left";
 }
 
+TEST(InputField, FillsTheBottomRowToItsLastColumnWithoutScrolling) {
+    TestPc pc;
+    pc.keys("\"abcdefghijk\" Enter");
+    ByteString text = {};
+    std::vector<uint16_t> before;
+    pc.run([&] {
+        drawBackdrop();
+        before = cells(pc);
+        inputField(Position{25, 71}, text, InputLine{10});
+    });
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text.bytes), text.length), "abcdefghij");
+    EXPECT_EQ(pc.beeps(), 1) << "the eleventh character is refused";
+    EXPECT_EQ(pc.row(25), std::string(70, ' ') + "abcdefghij");
+    std::vector<uint16_t> after = cells(pc);
+    after.resize(24 * 80);
+    before.resize(24 * 80);
+    EXPECT_EQ(after, before) << "rows 1-24 did not move";
+}
+
 TEST(InputLine, AsksInACentredWindowAndPutsTheScreenBack) {
     TestPc pc;
     std::vector<uint16_t> before;
