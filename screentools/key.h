@@ -15,8 +15,9 @@ class Key {
     // No key: what readKey gives when none is waiting.
     constexpr Key() : code_(0) {}
     // The key of a key string as readKey and waitKey give it: one character, or a zero byte
-    // and the scan code of an extended key; any other string is no key.
-    Key(const ByteString& keyString) // NOLINT(google-explicit-constructor): a key string is a key
+    // and the scan code of an extended key; any other string is no key. Not explicit: a key
+    // string is a key (`Key key = waitKey();`).
+    Key(const ByteString& keyString)
         : code_(keyString.length == 1 ? characterCode(keyString.bytes[0])
                 : keyString.length == 2 && keyString.bytes[0] == 0
                     ? extendedCode(keyString.bytes[1])

@@ -79,7 +79,8 @@ TestRun TestPc::runCalling(const char* moduleName, void (*call)(void* body), voi
         outcome = runner.run(moduleName, [call, body] { call(body); });
     }
     if (!outcome.internalError.empty()) {
-        throw std::runtime_error("the emulated PC failed: " + outcome.internalError);
+        // An exception of the body (or of the host's code beneath it): the test sees it.
+        throw std::runtime_error("the run ended with an exception: " + outcome.internalError);
     }
     TestRun run;
     run.ended = outcome.ended;

@@ -54,7 +54,7 @@ class TestPc {
     // Starts the console as `moduleName` and runs `body` (anything callable without arguments)
     // as a program's body: its return is the normal end (status 0). The screen, the clock and
     // the keys not yet taken carry over to the next run on this PC; the console and toolkit
-    // start afresh.
+    // start afresh. A C++ exception out of the body is thrown on as std::runtime_error.
     template <typename Body> TestRun run(Body&& body, const char* moduleName = "TEST") {
         static_assert(std::is_invocable_v<Body&>, "a program body is callable without arguments");
         auto call = [&body] { body(); };

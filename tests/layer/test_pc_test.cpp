@@ -96,10 +96,12 @@ TEST(TestPc, AFatalErrorOnTheScreenWaitsForItsKey) {
     EXPECT_EQ(pc.row(4), "Hit any key to return to system");
 }
 
-TEST(TestPc, UnknownAdaptersAndScriptsAreRefused) {
+TEST(TestPc, UnknownAdaptersScriptsAndExceptionsOfTheBodyAreTheTestsExceptions) {
     EXPECT_THROW(TestPc("vga2"), std::invalid_argument);
     TestPc pc;
     EXPECT_THROW(pc.keys("NoSuchKey"), std::invalid_argument);
+    EXPECT_THROW(pc.run([] { throw std::out_of_range("the body's own"); }), std::runtime_error);
+    EXPECT_EQ(pc.run([] {}).status, 0) << "the next run goes on as usual";
 }
 
 } // namespace
