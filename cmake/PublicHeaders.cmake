@@ -12,6 +12,7 @@ list(FILTER screentools_toolkit_headers EXCLUDE REGEX "_internal\\.h$")
 set(screentools_platform_headers
     platform/bytestring.h
     platform/console/console_errors.h
+    platform/exit_status.h
     platform/integer_arguments.h
     platform/key_event.h
     platform/machine_note.h
@@ -19,7 +20,7 @@ set(screentools_platform_headers
     platform/pc_screen.h
     platform/console/textconsole.h
     platform/pcbios.h
-    platform/host/terminal/terminal_program.h
+    platform/host/terminal_program.h
     platform/host/emulated_pc.h
     platform/host/front_end.h
     platform/host/program_runner.h

@@ -4,6 +4,7 @@
 
 #include "bytestring.h"
 #include "colours.h"
+#include "integer_arguments.h"
 #include "rect.h"
 #include "textconsole.h"
 
@@ -53,12 +54,13 @@ inline void printAt(Position at, const Attribute& colours, const char* text) {
 void printInArea(const Rect& area, Position at, int16_t width, const Attribute& colours,
                  const ByteString& text);
 
-// A field of `width` columns at a place on the screen.
-inline void printField(Position at, int16_t width, const Attribute& colours,
-                       const ByteString& text) {
-    printInArea(kWholeScreen, at, width, colours, text);
+// A field of `width` columns (of any integer type) at a place on the screen.
+template <typename W, IntegerArguments<W> = 0>
+inline void printField(Position at, W width, const Attribute& colours, const ByteString& text) {
+    printInArea(kWholeScreen, at, narrowArgument(width, 2), colours, text);
 }
-inline void printField(Position at, int16_t width, const Attribute& colours, const char* text) {
+template <typename W, IntegerArguments<W> = 0>
+inline void printField(Position at, W width, const Attribute& colours, const char* text) {
     printField(at, width, colours, byteStringOf(text));
 }
 

@@ -4,18 +4,31 @@
 
 #include <stdint.h>
 
+#include "integer_arguments.h"
 #include "pc_screen.h"
 
 namespace screentools {
 
+// Braces take 16-bit constants (`Position{8, 20}`); the factories below take variables of any
+// integer type, "Overflow" for a value beyond 16 bits (integer_arguments.h).
 struct Position {
     int16_t row;
     int16_t column;
+
+    template <typename R, typename C, IntegerArguments<R, C> = 0>
+    static constexpr Position of(R row, C column) {
+        return Position{narrowArgument(row, 1), narrowArgument(column, 2)};
+    }
 };
 
 struct Size {
     int16_t columns;
     int16_t rows;
+
+    template <typename C, typename R, IntegerArguments<C, R> = 0>
+    static constexpr Size of(C columns, R rows) {
+        return Size{narrowArgument(columns, 1), narrowArgument(rows, 2)};
+    }
 };
 
 // The rectangle from column `left` to `right` and row `top` to `bottom`, inclusive: the order
@@ -27,6 +40,12 @@ struct Rect {
     int16_t top;
     int16_t bottom;
 
+    // From its sides as variables of any integer type.
+    template <typename L, typename R, typename T, typename B, IntegerArguments<L, R, T, B> = 0>
+    static constexpr Rect sides(L left, R right, T top, B bottom) {
+        return Rect{narrowArgument(left, 1), narrowArgument(right, 2), narrowArgument(top, 3),
+                    narrowArgument(bottom, 4)};
+    }
     // The rectangle of `size` whose top left cell is `topLeft`.
     static constexpr Rect at(Position topLeft, Size size) {
         return Rect{topLeft.column, static_cast<int16_t>(topLeft.column + size.columns - 1),

@@ -22,7 +22,7 @@ void takeVideoState() {
     const int8_t mode = static_cast<int8_t>(peekByte(kBiosDataSegment, kBiosVideoMode));
     if (mode >= 0 && mode <= 3) {
         videoSegment = kColourTextSegment;
-    } else if (mode == 7) {
+    } else if (mode == kModeMonoText) {
         videoSegment = kMonoTextSegment;
     } else {
         // Graphics modes have no attribute bytes to write.

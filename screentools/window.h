@@ -8,6 +8,7 @@
 #include "box_style.h"
 #include "bytestring.h"
 #include "colours.h"
+#include "integer_arguments.h"
 #include "print.h"
 #include "rect.h"
 #include "rect_routines.h"
@@ -58,15 +59,18 @@ class Window {
     }
     // The text in a field of `width` columns: cut to the width (and the inside) or padded with
     // blanks, so that a shorter text blanks out a longer one printed there before.
-    void printField(Position at, int16_t width, const ByteString& text) const {
-        printInArea(inside_, at, width, style_.colours, text);
+    // The width may be of any integer type ("Overflow" beyond 16 bits).
+    template <typename W, IntegerArguments<W> = 0>
+    void printField(Position at, W width, const ByteString& text) const {
+        printInArea(inside_, at, narrowArgument(width, 2), style_.colours, text);
     }
-    void printField(Position at, int16_t width, const char* text) const {
+    template <typename W, IntegerArguments<W> = 0>
+    void printField(Position at, W width, const char* text) const {
         printField(at, width, byteStringOf(text));
     }
-    void printField(Position at, int16_t width, const Attribute& colours,
-                    const ByteString& text) const {
-        printInArea(inside_, at, width, colours, text);
+    template <typename W, IntegerArguments<W> = 0>
+    void printField(Position at, W width, const Attribute& colours, const ByteString& text) const {
+        printInArea(inside_, at, narrowArgument(width, 2), colours, text);
     }
     // A title on the frame's top row from its third column, in the window's colours, cut to
     // two columns before the frame's right side (" Key log ").

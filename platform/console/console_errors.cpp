@@ -22,6 +22,7 @@ const char kMessages[] = "Illegal function call\0"
                          "Disk-media error\0"
                          "Path/File access error\0"
                          "Path not found\0"
+                         "Out of stack space\0"
                          "Bad file name\0"
                          "Unprintable error";
 

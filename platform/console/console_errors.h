@@ -23,6 +23,7 @@ enum ConsoleError : int16_t {
     kErrorDiskMediaError,
     kErrorPathFileAccess,
     kErrorPathNotFound,
+    kErrorOutOfStackSpace,
     kErrorBadFileName,
 };
 

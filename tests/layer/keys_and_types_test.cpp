@@ -153,6 +153,20 @@ TEST(Types, WindowRectangleColoursAndStyleDrawWhatTheNumbersDraw) {
               typed.attributeAt({11, 40}));
 }
 
+TEST(Types, PlacesFromIntVariablesAreNarrowedWithACheck) {
+    const int left = 20, right = 60, top = 8, bottom = 14, width = 41;
+    const long height = 7;
+    EXPECT_EQ(Rect::sides(left, right, top, bottom),
+              Rect::at(Position::of(top, left), Size::of(width, height)));
+    TestPc pc;
+    const TestRun run = pc.run([] {
+        const int wide = 40000;
+        Rect::sides(1, wide, 1, 1);
+    });
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "\r\nOverflow in module TEST at address 0020:0002\r\n");
+}
+
 TEST(Types, AnOutlineCharacterBelow33IsRefused) {
     TestPc pc;
     const TestRun run = pc.run([] { BoxStyle::character(' '); });

@@ -75,7 +75,8 @@ TEST(Windows, PrintingUsesTheInsideAndStaysInIt) {
         window.print({3, 4}, byteStringOf("a\rb\nc\x07")); // control characters: blanks
         window.print({4, 1}, "below");                     // outside: nothing
         window.print({0, 1}, "above");
-        window.printField({3, 9}, 5, "long"); // cut at the side, 2 columns
+        const int fieldWidth = 5;                                  // any integer type
+        window.printField(Position::of(3, 9), fieldWidth, "long"); // cut at the side: 2 columns
         EXPECT_EQ(pc.row(6).substr(9), "\xB3"
                                        "0123456789\xB3");
         EXPECT_EQ(pc.row(7).substr(9), "\xB3          \xB3");

@@ -59,7 +59,8 @@ libscreentools1 Section libs
 libscreentools1 Multi-Arch same
 libscreentools-dev Section libdevel
 libscreentools-dev Multi-Arch same
-libscreentools-dev Depends libscreentools1 \(= ${version//./\\.}\)(, .*)?
+libscreentools-dev Depends libscreentools1 \(= ${version//./\\.}\), g\+\+, binutils, python3(, .*)?
+libscreentools-dev Suggests dosbox, xvfb, xdotool, emscripten, console-data
 EOF
 for package in $packages; do
     dpkg-deb --field "$(deb "$package")" Description | awk 'NR > 1 && length > 80 { bad = 1 } END { exit bad }' ||
@@ -89,7 +90,7 @@ while read -r package files; do
 done <<EOF
 daxo /usr/bin/daxointr /usr/bin/pcsim /usr/bin/screendemo $man_pages /usr/share/doc/daxo/copyright /usr/share/doc/daxo/changelog.gz /usr/share/doc/daxo/README.md.gz
 libscreentools1 $libdir/libscreentools.so.1 $libdir/libscreentools-platform.so.1 /usr/share/doc/libscreentools1/copyright
-libscreentools-dev $libdir/libscreentools.a $libdir/libscreentools-platform.a $libdir/libscreentools.so $libdir/libscreentools-platform.so $libdir/cmake/screentools/screentoolsConfig.cmake $libdir/pkgconfig/screentools.pc /usr/share/doc/libscreentools-dev/using-screentools.md.gz /usr/share/doc/libscreentools-dev/copyright
+libscreentools-dev $libdir/libscreentools.a $libdir/libscreentools-platform.a $libdir/libscreentools.so $libdir/libscreentools-platform.so $libdir/cmake/screentools/screentoolsConfig.cmake $libdir/pkgconfig/screentools.pc /usr/bin/screentools-dos-run /usr/share/man/man1/screentools-dos-run.1.gz /usr/share/doc/libscreentools-dev/using-screentools.md.gz /usr/share/doc/libscreentools-dev/copyright
 EOF
 # Nothing outside the multiarch folder that belongs in it, no uncompressed manual page, no
 # debugging files; headers only in the -dev package.

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "print.h"
-#include "terminal/terminal_program.h"
+#include "terminal_program.h"
 #include "textconsole.h"
 
 using namespace screentools;

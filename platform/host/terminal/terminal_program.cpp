@@ -7,13 +7,13 @@
 #include <optional>
 #include <unistd.h>
 
-#include "../adapter_presets.h"
-#include "../emulated_pc.h"
-#include "../ending_signals.h"
-#include "../host_files.h"
-#include "../program_runner.h"
-#include "../stack_limit.h"
+#include "adapter_presets.h"
+#include "emulated_pc.h"
+#include "ending_signals.h"
 #include "exit_status.h"
+#include "host_files.h"
+#include "program_runner.h"
+#include "stack_limit.h"
 #include "terminal_front_end.h"
 #include "terminal_io.h"
 #include "terminal_name.h"
