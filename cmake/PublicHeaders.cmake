@@ -19,6 +19,7 @@ set(screentools_platform_headers
     platform/pc_screen.h
     platform/console/textconsole.h
     platform/pcbios.h
+    platform/screentools_api.h
     platform/host/terminal/terminal_program.h
     platform/host/emulated_pc.h
     platform/host/front_end.h

@@ -7,6 +7,8 @@
 
 #include <stdint.h>
 
+#include "screentools_api.h"
+
 namespace screentools {
 
 // The fatal-error group of an argument that does not fit in 16 bits; the step is the argument's
@@ -14,9 +16,9 @@ namespace screentools {
 const uint16_t kLocationArguments = 0x0020;
 
 // Ends the program with "Overflow" at kLocationArguments:position.
-[[noreturn]] void argumentOverflow(uint16_t position);
+[[noreturn]] SCREENTOOLS_API void argumentOverflow(uint16_t position);
 // Ends the program with "Illegal function call" at kLocationArguments:position.
-[[noreturn]] void argumentIllegal(uint16_t position);
+[[noreturn]] SCREENTOOLS_API void argumentIllegal(uint16_t position);
 
 namespace integer_arguments {
 

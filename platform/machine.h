@@ -9,6 +9,7 @@
 #include "key_event.h"
 #include "machine_note.h"
 #include "pcbios.h"
+#include "screentools_api.h"
 
 namespace screentools {
 
@@ -49,8 +50,10 @@ int16_t machineFileCommit();
 // Closes the file without changing it (after a failure or at an abnormal end).
 void machineFileAbandon();
 
-void* machineAllocate(uint16_t bytes);
-void machineRelease(void* block);
+// The heap. Exported by the shared platform library for the toolkit's save slots, which live in
+// libscreentools; no installed header declares them.
+SCREENTOOLS_API void* machineAllocate(uint16_t bytes);
+SCREENTOOLS_API void machineRelease(void* block);
 
 // A note for the trace of the run (machine_note.h).
 void machineNote(MachineNote note, uint16_t value);
