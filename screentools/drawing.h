@@ -36,8 +36,8 @@ SCREENTOOLS_API void RecolourRegion(const int16_t& left, const int16_t& right, c
 // Writes the attribute (foreground AND 0Fh) OR ((background AND 0Fh) x 16) straight into video
 // RAM for the rectangle. Coordinates compare as unsigned 16-bit numbers and the cell index is
 // linear (a column past the row's end lands on the next row); cells beyond the text page are
-// left alone. The video mode and column count are read on the first call only; a mode other
-// than 0-3 and 7 is the fatal error "Illegal function call".
+// left alone. The video mode and column count are read on the first call of a program run only; a
+// mode other than 0-3 and 7 is the fatal error "Illegal function call".
 SCREENTOOLS_API void setRegionAttributes(int16_t left, int16_t right, int16_t top, int16_t bottom,
                                          int16_t foreground, int16_t background);
 

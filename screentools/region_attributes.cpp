@@ -3,6 +3,7 @@
 #include "drawing_internal.h"
 #include "pc_screen.h"
 #include "pcbios.h"
+#include "textconsole.h"
 
 namespace screentools {
 
@@ -12,7 +13,9 @@ const uint32_t kPageRows = kScreenRows;
 // A page never reaches beyond its 64 KiB segment.
 const uint32_t kMaxPageCells = 0x8000;
 
-// Taken from the BIOS on the first call and kept for the run; segment 0 means not yet taken.
+// Taken from the BIOS on the first call of a run and kept for it (consoleRunNumber); run 0:
+// not yet taken.
+uint16_t videoStateRun = 0;
 uint16_t videoSegment = 0;
 const uint16_t kPageOffset = 0;
 uint16_t textColumns = 0;
@@ -28,13 +31,14 @@ void takeVideoState() {
         drawingFail(kStepVideoMode);
     }
     textColumns = peekWord(kBiosDataSegment, kBiosColumns);
+    videoStateRun = consoleRunNumber();
 }
 
 } // namespace
 
 void setRegionAttributes(int16_t left, int16_t right, int16_t top, int16_t bottom,
                          int16_t foreground, int16_t background) {
-    if (videoSegment == 0) {
+    if (videoStateRun != consoleRunNumber()) {
         takeVideoState();
     }
     const uint8_t attribute =

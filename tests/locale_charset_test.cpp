@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "support/environment_kept.h"
 #include "terminal/locale_charset.h"
 #include "terminal/terminal_capabilities.h"
 
@@ -30,6 +31,7 @@ TEST(LocaleCharset, TheNameSaysWhereItHasACodeset) {
 }
 
 TEST(LocaleCharset, FirstSetVariableDecides) {
+    const EnvironmentKept kept({"LC_ALL", "LC_CTYPE", "LANG"});
     const struct {
         const char* all;
         const char* ctype;

@@ -12,6 +12,7 @@
 
 #include "front_end.h"
 #include "support/damaged_terminfo.h"
+#include "support/environment_kept.h"
 #include "support/scratch_directory.h"
 #include "terminal/screen_renderer.h"
 #include "terminal/terminal_capabilities.h"
@@ -40,6 +41,7 @@ struct TermCase {
 };
 
 TEST(TerminalType, OnlyATerminalWithoutColoursIsMonochrome) {
+    const EnvironmentKept kept({"TERM", "COLORTERM"});
     unsetenv("COLORTERM");
     const TermCase cases[] = {
         {"vt100", ColourDepth::kMonochrome},

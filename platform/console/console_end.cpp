@@ -10,6 +10,7 @@ namespace screentools {
 namespace {
 
 const char* module = "";
+uint16_t runNumber = 0;
 // Short pause before the key prompt, so that a key already on its way does not skip it.
 const uint32_t kPromptPauseTicks = 5;
 
@@ -42,6 +43,8 @@ void pauseBriefly() {
 
 void consoleStart(const char* moduleName) {
     module = moduleName;
+    // 0 stays "no run yet", also after the count wraps.
+    runNumber = static_cast<uint16_t>(runNumber == 0xFFFF ? 1 : runNumber + 1);
     consoleScreenStart();
     consoleKeyboardStart();
 }
@@ -52,6 +55,10 @@ void consoleStandardOutput(const char* text) {
         ++length;
     }
     machineWriteStandardOutput(reinterpret_cast<const uint8_t*>(text), length);
+}
+
+uint16_t consoleRunNumber() {
+    return runNumber;
 }
 
 void fatalError(int16_t error, uint16_t group, uint16_t step) {

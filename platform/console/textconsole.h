@@ -18,6 +18,10 @@ namespace screentools {
 // print position from the BIOS cursor, cursor shape remembered. `moduleName` is printed in
 // fatal-error reports.
 SCREENTOOLS_API void consoleStart(const char* moduleName);
+// Which program run consoleStart began: 1 for the first, one more for each start after it (0
+// before any). What the toolkit keeps for a run (the video mode, the save slots) it takes anew
+// when this changes, so that each program that one process runs (a test suite) starts fresh.
+SCREENTOOLS_API uint16_t consoleRunNumber();
 
 SCREENTOOLS_API void clearScreen();
 // Text colour 0-31 (16-31 blink), background 0-15, border 0-15; -1 means "not given" for the
