@@ -16,9 +16,10 @@ run_packages=(cmake ninja-build g++ ncurses-base libpng-dev)
 package_packages=(build-essential debhelper dpkg-dev python3)
 # lintian checks the packages that the tests build, and git lists the files that go into them;
 # libabigail's tools (abigail-tools) compare the shared libraries' ABI with the stored baselines;
+# piuparts installs, removes and purges the packages in a fresh root that mmdebstrap makes;
 # the terminfo library (libncurses-dev) is the tests' reference for reading terminal
 # descriptions, and ncurses the benchmark's peer.
-test_packages=(lintian abigail-tools git libncurses-dev g++-multilib libgtest-dev libgmock-dev libbenchmark-dev tmux clang
+test_packages=(lintian abigail-tools piuparts mmdebstrap git libncurses-dev g++-multilib libgtest-dev libgmock-dev libbenchmark-dev tmux clang
                libclang-rt-14-dev clang-format libvterm-dev pkg-config python3
                console-data groff-base man-db dosbox xvfb xdotool mtools strace)
 # The web pages: Debian's emscripten, the font of the pictures; their tests in a real browser.

@@ -46,6 +46,9 @@ built=$(cd "$E2E_WORK/first" && ls ./*.deb | sed 's|^\./||; s|_.*||' | sort | tr
 [ "$built" = "daxo daxo-dbgsym libscreentools-dev libscreentools1 libscreentools1-dbgsym " ] ||
     fail "packages built: $built"
 deb() { echo "$E2E_WORK/first/${1}_${version}_$(dpkg --print-architecture).deb"; }
+# The packages as built, for the install tests in fresh roots (tests/packaging/piuparts_test.sh).
+rm -rf "$build/packages-tested" && mkdir -p "$build/packages-tested" &&
+    cp "$E2E_WORK"/first/*.deb "$build/packages-tested/"
 
 # lintian: no error and no warning on any package.
 lintian --fail-on error,warning "$E2E_WORK"/first/*.deb >"$E2E_WORK/lintian.log" 2>&1 ||
