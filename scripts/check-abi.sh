@@ -7,8 +7,9 @@
 # A baseline is named after its library's SONAME. Incompatible: a routine, a variable or a
 # symbol removed, or a change to one (a type of the public headers laid out differently, say);
 # compatible: only additions. A library whose SONAME has no baseline fails until one is stored.
-# Types are compared only under the compiler the baselines were made with (abi/compiler): another
-# compiler describes the same types differently, so under it only the symbols are compared.
+# Types are compared only under the compiler family the baselines were made with (abi/compiler;
+# GCC 12 and 14 describe them alike): another compiler describes the same types differently, so
+# under it only the symbols are compared.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 update=false
@@ -58,7 +59,7 @@ summary_count() {
 status=0
 stored_compiler=$(cat "$baselines/compiler")
 types=true
-if [ "$compiler" != "$stored_compiler" ]; then
+if [ "${compiler%% *}" != "${stored_compiler%% *}" ]; then
     types=false
     echo "check-abi: built by $compiler, the baselines by $stored_compiler: comparing symbols only"
 fi
