@@ -6,6 +6,9 @@
 set(screentools_exports_map ${CMAKE_CURRENT_LIST_DIR}/screentools_exports.map)
 
 function(screentools_export_only_api target)
-    target_link_options(${target} PRIVATE "LINKER:--version-script=${screentools_exports_map}")
+    # --no-undefined: a routine that the library calls in the other one but that one keeps
+    # hidden fails the library's own link, not a user's.
+    target_link_options(${target} PRIVATE "LINKER:--version-script=${screentools_exports_map}"
+                        "LINKER:--no-undefined")
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${screentools_exports_map})
 endfunction()

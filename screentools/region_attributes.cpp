@@ -4,6 +4,7 @@
 #include "pc_screen.h"
 #include "pcbios.h"
 #include "textconsole.h"
+#include "toolkit_state_internal.h"
 
 namespace screentools {
 
@@ -24,7 +25,7 @@ void takeVideoState() {
     const int8_t mode = static_cast<int8_t>(peekByte(kBiosDataSegment, kBiosVideoMode));
     if (mode >= 0 && mode <= 3) {
         videoSegment = kColourTextSegment;
-    } else if (mode == 7) {
+    } else if (mode == kModeMonoText) {
         videoSegment = kMonoTextSegment;
     } else {
         // Graphics modes have no attribute bytes to write.
@@ -68,6 +69,12 @@ void setRegionAttributes(int16_t left, int16_t right, int16_t top, int16_t botto
 void RecolourRegion(const int16_t& left, const int16_t& right, const int16_t& top,
                     const int16_t& bottom, const int16_t& foreground, const int16_t& background) {
     setRegionAttributes(left, right, top, bottom, foreground, background);
+}
+
+void regionAttributesReset() {
+    videoStateRun = 0;
+    videoSegment = 0;
+    textColumns = 0;
 }
 
 } // namespace screentools

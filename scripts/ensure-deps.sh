@@ -18,10 +18,11 @@ package_packages=(build-essential debhelper dpkg-dev python3)
 # libabigail's tools (abigail-tools) compare the shared libraries' ABI with the stored baselines;
 # piuparts installs, removes and purges the packages in a fresh root that mmdebstrap makes;
 # the terminfo library (libncurses-dev) is the tests' reference for reading terminal
-# descriptions, and ncurses the benchmark's peer.
-test_packages=(lintian abigail-tools piuparts mmdebstrap git libncurses-dev g++-multilib libgtest-dev libgmock-dev libbenchmark-dev tmux clang
+# descriptions, and ncurses the benchmark's peer; valgrind counts the instructions of the C++
+# face's benchmark.
+test_packages=(lintian abigail-tools piuparts mmdebstrap git libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux clang
                libclang-rt-14-dev clang-format libvterm-dev pkg-config python3
-               console-data groff-base man-db dosbox xvfb xdotool mtools strace)
+               console-data groff-base man-db dosbox xvfb xdotool mtools strace valgrind)
 # The web pages: Debian's emscripten, the font of the pictures; their tests in a real browser.
 web_packages=(emscripten console-data)
 # chromium-sandbox: a browser run by a plain user needs either user namespaces or this setuid helper

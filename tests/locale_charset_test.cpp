@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <optional>
 
+#include "locale_charset.h"
 #include "support/environment_kept.h"
-#include "terminal/locale_charset.h"
-#include "terminal/terminal_capabilities.h"
+#include "terminal_capabilities.h"
 
 using namespace screentools;
 

@@ -45,6 +45,8 @@ void consoleStart(const char* moduleName) {
     module = moduleName;
     // 0 stays "no run yet", also after the count wraps.
     runNumber = static_cast<uint16_t>(runNumber == 0xFFFF ? 1 : runNumber + 1);
+    // A run before this one in the same process (a test's) may have stopped with its file open.
+    consoleAbandonFiles();
     consoleScreenStart();
     consoleKeyboardStart();
 }

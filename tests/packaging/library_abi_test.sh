@@ -40,7 +40,7 @@ routine_added() {
 }
 routine_hidden() {
     sed -i 's/^SCREENTOOLS_API void clearTerminalAtProgramEnd();$/void clearTerminalAtProgramEnd();/' \
-        "$copy/platform/host/terminal/terminal_program.h"
+        "$copy/platform/host/terminal_program.h"
 }
 structure_grown() {
     sed -i 's/^    uint16_t flags = 0;$/&\n    uint16_t ds = 0;/' "$copy/platform/pcbios.h"

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 
+#include "pc_palette.h"
 #include "pc_screen.h"
 
 namespace screentools {
@@ -16,15 +17,6 @@ const std::string kEraseAll = "\x1b[2J";
 
 // PC colour number (0-7) to the ANSI colour index.
 const uint8_t kAnsiIndex[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-struct Rgb {
-    uint8_t r, g, b;
-};
-const Rgb kPalette[16] = {
-    {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},   {170, 0, 0},   {170, 0, 170},
-    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},   {85, 255, 85}, {85, 255, 255},
-    {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
-};
 
 // A cursor shape parameter for DECSCUSR: blinking block, blinking underline (the PC's cursor
 // blinks).
@@ -50,7 +42,7 @@ void appendDecimal(std::string& out, int n) {
 }
 
 std::string rgbParameters(int selector, uint8_t colour) {
-    const Rgb& c = kPalette[colour];
+    const Rgb& c = kVgaPalette[colour];
     return std::to_string(selector) + ";2;" + std::to_string(c.r) + ";" + std::to_string(c.g) +
            ";" + std::to_string(c.b);
 }
@@ -78,12 +70,6 @@ std::string withParameter(const std::string& capability, int value) {
     return before + std::to_string(value) + after;
 }
 
-bool cursorShapeIsUnderline(uint16_t shape, bool monochrome) {
-    const int start = (shape >> 8) & 0x1F;
-    const int cellLines = monochrome ? 14 : 8;
-    return start >= cellLines / 2;
-}
-
 std::string terminalRestoreBytes(const TerminalFeatures& features, int row, int column) {
     std::string bytes = "\x18\x1b[0m";
     if (!features.autowrapOff.empty()) {
@@ -97,6 +83,13 @@ std::string terminalRestoreBytes(const TerminalFeatures& features, int row, int 
         bytes += features.exitAlternate;
     }
     return bytes + csi(std::to_string(row) + ";" + std::to_string(column), 'H');
+}
+
+std::string terminalSuspendBytes(const TerminalFeatures& features, int rows) {
+    if (rows > kScreenRows || features.clearScreen.empty()) {
+        return terminalRestoreBytes(features, std::min(rows, kScreenRows + 1), 1);
+    }
+    return terminalRestoreBytes(features, 1, 1) + features.clearScreen;
 }
 
 ScreenRenderer::ScreenRenderer(ColourDepth depth, TerminalFeatures features)

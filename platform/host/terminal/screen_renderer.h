@@ -15,6 +15,7 @@
 
 #include "line_graphics.h"
 #include "pc_screen.h"
+#include "screen_frame.h"
 
 namespace screentools {
 
@@ -22,16 +23,6 @@ enum class ColourDepth {
     kMonochrome, // no colours: normal, bold, underline, reverse, blink
     kAnsi16,     // the 16 ANSI colours (30-37, 90-97 and 40-47)
     kTrueColour, // the exact PC palette as 24-bit colour
-};
-
-// What the screen shows at one moment.
-struct ScreenFrame {
-    std::array<uint8_t, kPageBytes> page{}; // character, attribute per cell, row by row
-    bool cursorVisible = false;
-    int cursorRow = 0;    // 0-based
-    int cursorColumn = 0; // 0-based
-    bool cursorUnderline = true;
-    bool operator==(const ScreenFrame&) const = default;
 };
 
 // What the terminal's description says it can do, as the strings to send (empty: the terminal
@@ -66,10 +57,6 @@ struct TerminalFeatures {
 // The string of a capability with one number parameter (%p1%d); empty when it has none.
 std::string withParameter(const std::string& capability, int value);
 
-// A cursor shape (start line high byte, end line low byte) that starts in the lower half of the
-// character cell shows as an underline, any other as a block.
-bool cursorShapeIsUnderline(uint16_t shape, bool monochrome);
-
 // Bytes that give the terminal back: attributes off, autowrap on, cursor visible in its default
 // shape (as far as the terminal has these), at row, column (1-based). Starts with CAN so that an
 // escape sequence cut short by a signal ends before them.
@@ -77,6 +64,10 @@ std::string terminalRestoreBytes(const TerminalFeatures& features, int row, int 
 inline std::string terminalRestoreBytes(int row, int column) {
     return terminalRestoreBytes(TerminalFeatures(), row, column);
 }
+// The same for a stop, on a terminal of `rows` rows: the cursor below the PC's screen where the
+// terminal has rows below it, else on the cleared screen's top row, so that the shell's lines
+// never land over the screen (which a continue repaints).
+std::string terminalSuspendBytes(const TerminalFeatures& features, int rows);
 
 class ScreenRenderer {
   public:

@@ -7,8 +7,9 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "../host_files.h"
-#include "../key_names.h"
+#include "exit_status.h"
+#include "host_files.h"
+#include "key_names.h"
 #include "terminal_capabilities.h"
 #include "terminal_front_end.h"
 #include "terminal_io.h"
@@ -46,6 +47,7 @@ void TerminalFrontEnd::handleSessionEvents() {
     if (events.resized && options_.outputIsTerminal) {
         terminalSize(options_.outputFd, options_.rows, options_.columns);
         renderer_.setTerminalSize(options_.rows, options_.columns);
+        terminalSessionSetSuspendBytes(terminalSuspendBytes(options_.features, options_.rows));
     }
     if (events.continued || terminalSessionRetakeInForeground()) {
         renderer_.invalidate();
@@ -207,13 +209,13 @@ void TerminalFrontEnd::idle(EmulatedPc& pc) {
 
 void TerminalFrontEnd::noKeyCanCome(EmulatedPc& pc) {
     hostFileAbandon();
-    finish(pc, 3);
+    finish(pc, kExitNoKeys);
     const char* message =
         options_.inputIsTerminal
             ? "The program waits for a key, but the terminal's input has ended.\n"
             : "The program waits for a key, but standard input is not a terminal.\n";
     writeFully(2, message, std::char_traits<char>::length(message));
-    throw ProgramExit{3};
+    throw ProgramExit{kExitNoKeys};
 }
 
 bool TerminalFrontEnd::hungUp() const {
@@ -234,7 +236,7 @@ void TerminalFrontEnd::endAfterHangUp() {
     hostFileAbandon();
     hungUp_ = true;
     finished_ = true;
-    throw ProgramExit{kHangUpStatus};
+    throw ProgramExit{kExitHangUp};
 }
 
 } // namespace screentools

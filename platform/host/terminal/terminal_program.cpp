@@ -2,18 +2,21 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <optional>
 #include <unistd.h>
 
-#include "../adapter_presets.h"
-#include "../emulated_pc.h"
-#include "../ending_signals.h"
-#include "../host_files.h"
-#include "../stack_limit.h"
+#include "adapter_presets.h"
+#include "emulated_pc.h"
+#include "ending_signals.h"
+#include "exit_status.h"
+#include "host_files.h"
+#include "program_runner.h"
+#include "stack_limit.h"
 #include "terminal_front_end.h"
 #include "terminal_io.h"
+#include "terminal_name.h"
 #include "terminal_session.h"
 #include "textconsole.h"
 
@@ -23,6 +26,7 @@ namespace {
 
 std::optional<AdapterConfig> chosenAdapter;
 bool clearAtEnd = false;
+bool refuseWithoutScreen = false;
 
 // Home, then erase the whole screen in the terminal's own colours (the attributes are already
 // reset by then).
@@ -39,17 +43,30 @@ bool setTerminalAdapter(const char* presetName) {
     return true;
 }
 
+void refuseTerminalWithoutScreen() {
+    refuseWithoutScreen = true;
+}
+
 void clearTerminalAtProgramEnd() {
     clearAtEnd = true;
 }
 
 int runInTerminalCalling(const char* moduleName, void (*call)(void* body), void* body) {
+    // Inside a running program's body: refused before the terminal is touched.
+    if (programRunning()) {
+        refuseNestedRun();
+    }
     const StackLimitRaised stackLimit(kStackNeeded);
     if (!stackLimit.enough()) {
         std::fprintf(stderr, "%s: the stack limit (%lu KiB) is below the %lu KiB it needs\n",
                      program_invocation_short_name,
                      static_cast<unsigned long>(stackLimit.limit() / 1024),
                      static_cast<unsigned long>(kStackNeeded / 1024));
+        return kExitFailure;
+    }
+    if (refuseWithoutScreen && ::isatty(STDOUT_FILENO) == 1 && terminalIsDumb()) {
+        std::fprintf(stderr, "%s: a dumb terminal (TERM=%s) cannot show the screen\n",
+                     program_invocation_short_name, std::getenv("TERM"));
         return 1;
     }
     TerminalOptions options = terminalOptionsFromEnvironment();
@@ -72,32 +89,23 @@ int runInTerminalCalling(const char* moduleName, void (*call)(void* body), void*
     if ((inputIsTerminal || outputIsTerminal) &&
         !terminalSessionBegin(inputFd, outputIsTerminal ? outputFd : -1, inputIsTerminal)) {
         std::perror("cannot set up the terminal");
-        return 3;
+        return kExitNoKeys;
     }
     // Without a terminal a signal still must not leave the output file's temporary file behind
     // (with one, the session puts the handlers in after the first screen).
     if (!terminalSessionRunning()) {
         endingSignalsInstall();
     }
-    hostMachineAttach(&pc, &frontEnd);
     clearAtEnd = false;
-    int status = 0;
-    try {
-        consoleStart(moduleName);
-        call(body);
-        programEnd();
-    } catch (const ProgramExit& exit) {
-        status = exit.status;
-    } catch (const std::exception& failure) {
-        hostFileAbandon();
-        terminalSessionEnd();
-        std::fprintf(stderr, "%s: internal error: %s\n", moduleName, failure.what());
-        clearAtEnd = false;
-        status = 70;
-    }
+    ProgramRunner runner(pc, frontEnd);
+    const ProgramOutcome outcome = runner.run(moduleName, [call, body] { call(body); });
     terminalSessionEnd();
     endingSignalsRestore();
-    hostMachineAttach(nullptr, nullptr);
+    if (!outcome.internalError.empty()) {
+        std::fprintf(stderr, "%s: internal error: %s\n", moduleName, outcome.internalError.c_str());
+        clearAtEnd = false;
+    }
+    int status = outcome.status;
     // Not from the background, where the terminal is the shell's.
     if (clearAtEnd && outputIsTerminal && ::tcgetpgrp(outputFd) == ::getpgrp()) {
         writeFully(outputFd, kClearScreen, sizeof kClearScreen - 1);
@@ -107,13 +115,19 @@ int runInTerminalCalling(const char* moduleName, void (*call)(void* body), void*
     // A hang-up ends the run with its own status, whatever came before; the output that could
     // not reach the terminal is no news then.
     if (frontEnd.hungUp()) {
-        return TerminalFrontEnd::kHangUpStatus;
+        return kExitHangUp;
+    }
+    // The screen's report of a file that failed says what failed, not which file or why: one
+    // line says it once the terminal is given back.
+    if (status != 0 && !frontEnd.failedFile().empty()) {
+        std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name,
+                     frontEnd.failedFile().c_str(), std::strerror(frontEnd.failedFileError()));
     }
     if (frontEnd.outputError() != 0) {
         std::fprintf(stderr, "%s: cannot write standard output: %s\n",
                      program_invocation_short_name, std::strerror(frontEnd.outputError()));
-        if (status == 0) {
-            status = 1;
+        if (status == kExitSuccess) {
+            status = kExitFailure;
         }
     }
     return status;
