@@ -1,5 +1,6 @@
 // Program start and the two ways a program ends: the normal end and the fatal-error path.
 #include "console_internal.h"
+#include "exit_status.h"
 #include "hex_digits.h"
 #include "integer_arguments.h"
 #include "machine.h"
@@ -23,6 +24,11 @@ void pauseBriefly() {
     machineStopCountdown();
 }
 
+void reportArgumentFault(ArgumentFault fault, uint16_t position) {
+    fatalError(fault == kArgumentOverflow ? kErrorOverflow : kErrorIllegalFunctionCall,
+               kLocationArguments, position);
+}
+
 [[noreturn]] void closingSteps() {
     consoleAbandonFiles();
     if (!machineRedirected()) {
@@ -36,7 +42,7 @@ void pauseBriefly() {
     }
     consoleRestoreCursorShape();
     // A failure is not reported to the caller as success.
-    machineExit(1);
+    machineExit(kExitFailure);
 }
 
 } // namespace
@@ -45,6 +51,7 @@ void consoleStart(const char* moduleName) {
     module = moduleName;
     // 0 stays "no run yet", also after the count wraps.
     runNumber = static_cast<uint16_t>(runNumber == 0xFFFF ? 1 : runNumber + 1);
+    setArgumentFaultRoutine(reportArgumentFault);
     // A run before this one in the same process (a test's) may have stopped with its file open.
     consoleAbandonFiles();
     consoleScreenStart();
@@ -79,14 +86,6 @@ void fatalError(int16_t error, uint16_t group, uint16_t step) {
     consoleStandardOutput(location);
     consoleStandardOutput("\r\n");
     closingSteps();
-}
-
-void argumentOverflow(uint16_t position) {
-    fatalError(kErrorOverflow, kLocationArguments, position);
-}
-
-void argumentIllegal(uint16_t position) {
-    fatalError(kErrorIllegalFunctionCall, kLocationArguments, position);
 }
 
 void consoleBreak() {

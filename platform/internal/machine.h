@@ -7,9 +7,9 @@
 
 #include "bytestring.h"
 #include "key_event.h"
+#include "machine_heap.h"
 #include "machine_note.h"
 #include "pcbios.h"
-#include "screentools_api.h"
 
 namespace screentools {
 
@@ -49,11 +49,6 @@ int16_t machineFileWrite(const uint8_t* bytes, uint16_t length);
 int16_t machineFileCommit();
 // Closes the file without changing it (after a failure or at an abnormal end).
 void machineFileAbandon();
-
-// The heap. Exported by the shared platform library for the toolkit's save slots, which live in
-// libscreentools; no installed header declares them.
-SCREENTOOLS_API void* machineAllocate(uint16_t bytes);
-SCREENTOOLS_API void machineRelease(void* block);
 
 // A note for the trace of the run (machine_note.h).
 void machineNote(MachineNote note, uint16_t value);

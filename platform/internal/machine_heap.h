@@ -1,0 +1,17 @@
+// The program's heap, the one machine primitive that the toolkit takes directly: the console
+// keeps no memory of its own, so the save slots' buffers come from the machine as PcBios's
+// video RAM does (pcbios.h).
+#pragma once
+
+#include <stdint.h>
+
+#include "screentools_api.h"
+
+namespace screentools {
+
+// A block of `bytes`, or null when the heap has no room for it. Exported by the shared platform
+// library for the save slots, which live in libscreentools; no installed header declares them.
+SCREENTOOLS_API void* machineAllocate(uint16_t bytes);
+SCREENTOOLS_API void machineRelease(void* block);
+
+} // namespace screentools
