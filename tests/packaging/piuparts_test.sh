@@ -78,10 +78,14 @@ in_root sh -c 'apt-get install -y /tmp/debs/*.deb' </dev/null >>"$work/apt.log" 
 ours=$(cd "$packages" && ls ./*.deb | sed 's|^\./||; s|_.*||' | sort)
 pulled=$(comm -13 <(echo "$before") <(installed) | grep -vxF -f <(echo "$ours") || true)
 echo "apt install (recommends on) pulled: $(echo $pulled)"
-console=$(grep -xE 'console-data|console-common|console-setup(-linux)?|keyboard-configuration|kbd' <<<"$pulled" || true)
+# The packages that set up the console's font and keymap, and ask how.
+console_set='console-data|console-common|console-setup(-linux)?|keyboard-configuration|kbd'
+console=$(grep -xE "$console_set" <<<"$pulled" || true)
 [ -z "$console" ] || fail "the install pulled packages that set up the console: $(echo $console)"
-new_questions=$(comm -13 <(echo "$asking_before") <(asking))
-[ -z "$new_questions" ] || fail "the install brought debconf questions of: $(echo $new_questions)"
+# Questions of our packages or of that set. (Others that the compiler's packages bring, such as
+# ca-certificates', have answers of their own and are asked at low priority only.)
+new_questions() { comm -13 <(echo "$asking_before") <(asking) | grep -xE "$console_set|$(echo $ours | tr ' ' '|')" || true; }
+[ -z "$(new_questions)" ] || fail "the install brought debconf questions of: $(echo $(new_questions))"
 
 # pcsim --png without the font names the package that gives it; with it, it draws.
 in_root pcsim --png /tmp/screen.png >"$work/pcsim.out" 2>&1 && status=0 || status=$?
@@ -96,6 +100,6 @@ in_root pcsim --png /tmp/screen.png >"$work/pcsim.out" 2>&1 || { cat "$work/pcsi
 # console-data recommends) asks how the keymaps are handled.
 in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends console-common \
     </dev/null >>"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get install console-common"; }
-grep -qx console-common <<<"$(comm -13 <(echo "$asking_before") <(asking))" ||
+grep -qx console-common <<<"$(new_questions)" ||
     fail "console-common's debconf questions are not seen"
 echo "PASS"
