@@ -43,6 +43,18 @@ def probe(command, include):
     return result.returncode == 0, result.stderr
 
 
+def on_include_path(command, include):
+    """Whether the command's include path holds the header, asked of the preprocessor itself
+    (__has_include), so that no compiler's wording for a missing file is read."""
+    source = f"#if __has_include({include})\nheader_found\n#else\nheader_missing\n#endif\n"
+    result = subprocess.run(command + ["-E", "-P", "-x", "c++", "-"], input=source,
+                            capture_output=True, text=True)
+    words = result.stdout.split()
+    if result.returncode != 0 or ("header_found" in words) == ("header_missing" in words):
+        raise RuntimeError(f"the preprocessor gave no answer for {include}:\n{result.stderr}")
+    return "header_found" in words
+
+
 def check_layer(name, command, found, refused):
     for include in found:
         built, output = probe(command, include)
@@ -50,16 +62,22 @@ def check_layer(name, command, found, refused):
             failures.append(f"{name}: {include} should build:\n{output}")
     for include in refused:
         built, output = probe(command, include)
-        if built or "No such file or directory" not in output:
+        if built or on_include_path(command, include):
             failures.append(f"{name}: {include} should not be found:\n{output}")
 
 
 def check_warnings_are_errors(name, command):
+    """A comparison of mixed signs (-Wsign-compare, in -Wall or -Wextra of both compilers) fails
+    the build, and builds once warnings are no errors: the failure was the warning's."""
     probe_source = "bool mixedSigns(int a, unsigned b) { return a < b; }\n"
-    result = subprocess.run(command + ["-fsyntax-only", "-x", "c++", "-"],
-                            input=probe_source, capture_output=True, text=True)
-    if result.returncode == 0 or "error: comparison of integer expressions" not in result.stderr:
-        failures.append(f"{name}: a warning does not fail the build:\n{result.stderr}")
+
+    def compile_probe(extra):
+        return subprocess.run(command + extra + ["-fsyntax-only", "-x", "c++", "-"],
+                              input=probe_source, capture_output=True, text=True)
+    as_error = compile_probe([])
+    as_warning = compile_probe(["-Wno-error"])
+    if as_error.returncode == 0 or as_warning.returncode != 0 or not as_warning.stderr:
+        failures.append(f"{name}: a warning does not fail the build:\n{as_error.stderr}")
 
 
 def compile_command(build_dir, source_dir, source):
