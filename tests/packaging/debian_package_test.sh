@@ -174,7 +174,7 @@ cmake -S "$project" -B "$project/cmake" "${generator[@]}" -DCMAKE_CXX_COMPILER="
 # pkg-config finds the unpacked package with its prefix set to where it lies.
 pc() { PKG_CONFIG_LIBDIR="$root$libdir/pkgconfig" pkg-config --define-variable=prefix="$root/usr" "$@" screentools; }
 [ "$(PKG_CONFIG_LIBDIR="$root$libdir/pkgconfig" pkg-config --cflags --libs screentools | xargs)" = \
-    "-lscreentools -lscreentools-platform" ] ||
+    "-std=c++17 -lscreentools -lscreentools-platform" ] ||
     fail "screentools.pc gives: $(PKG_CONFIG_LIBDIR="$root$libdir/pkgconfig" pkg-config --cflags --libs screentools)"
 # shellcheck disable=SC2046 # pkg-config's output is a list of words
 "$cxx" "${trace[@]}" -o "$project/hello_pc" "$project/hello_window.cpp" $(pc --cflags --libs) \
