@@ -92,6 +92,15 @@ test-sanitize: deps
 	@$(QUIETLY) $(SANITIZE_BUILD)/build.log cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	@python3 scripts/run_tests.py $(SANITIZE_BUILD) sanitize --jobs $(JOBS)
 
+# The native tests again, built with clang (warnings as errors too) in a build folder of its own.
+CLANG_BUILD := build-clang
+.PHONY: test-clang
+test-clang: deps
+	@$(call cmake_configure,$(CLANG_BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAXO_TESTS=ON \
+		-DCMAKE_CXX_COMPILER=clang++)
+	@$(QUIETLY) $(CLANG_BUILD)/build.log cmake --build $(CLANG_BUILD) -j $(JOBS)
+	@python3 scripts/run_tests.py $(CLANG_BUILD) clang --jobs $(JOBS)
+
 # The work tree is left as the tests found it: a file that a test run adds or changes fails it.
 test:
 	@mkdir -p $(BUILD) && bash scripts/tree-state.sh >$(TREE_STATE_BEFORE)
@@ -177,7 +186,7 @@ pictures: build
 	@bash scripts/make-pictures.sh $(BUILD)/tools/pcsim docs/pictures
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(BENCH_PACKAGE_BUILD) \
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(BENCH_PACKAGE_BUILD) \
 		$(WEB_BUILD) build-dos
 
 endif
