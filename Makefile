@@ -110,6 +110,12 @@ test:
 		-u $(TREE_STATE_BEFORE) - || { echo "make test changed the work tree" >&2; exit 1; }
 TREE_STATE_BEFORE = $(BUILD)/tree-state-before-test.txt
 
+# The README's steps for a fresh machine, followed as a plain user in a new Debian root (13 or 12)
+# made with mmdebstrap, up to a whole `make test` there: make test-debian-13 (as root).
+test-debian-%:
+	@bash scripts/ensure-deps.sh fresh-root
+	@bash scripts/fresh-debian-test.sh $*
+
 # The web pages in build-web/ (daxointr.html, screendemo.html and their files), built with
 # Debian's emscripten, which finds its JavaScript modules under /usr/share/nodejs.
 WEB_BUILD := build-web
@@ -187,6 +193,6 @@ pictures: build
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(BENCH_PACKAGE_BUILD) \
-		$(WEB_BUILD) build-dos
+		$(WEB_BUILD) build-dos build-debian-*
 
 endif
