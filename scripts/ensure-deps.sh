@@ -26,6 +26,9 @@ web_packages=(emscripten console-data)
 # for its sandbox, and a container, a chroot or a kernel that refuses the first leaves only the
 # helper (Debian recommends it with chromium; these installs take no recommendations).
 browser_packages=(chromium chromium-sandbox chromium-driver python3-selenium)
+# The rest of the terminal descriptions (ncurses-term, on most Debian systems): the reading of
+# entries is checked against the library's over the whole database.
+test_packages+=(ncurses-term)
 test_packages+=("${web_packages[@]}")
 test_packages+=("${browser_packages[@]}")
 

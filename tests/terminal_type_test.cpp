@@ -66,7 +66,7 @@ TEST(TerminalType, OnlyATerminalWithoutColoursIsMonochrome) {
 }
 
 TEST(TerminalType, OnlyPlainTerminalNamesAreUsed) {
-    const std::string longest(128, 'a'), tooLong(129, 'a');
+    const std::string longest(255, 'a'), tooLong(256, 'a');
     for (const char* plain : {"xterm", "xterm-256color", "screen.xterm-256color", "vt100",
                               "xterm+256color", "rxvt_unicode", longest.c_str()}) {
         EXPECT_EQ(plainTerminalName(plain), plain) << plain;
@@ -138,9 +138,9 @@ TEST(TerminalType, TheAdapterInAPseudoTerminalForEachTerm) {
     }
 }
 
-// An entry of TERMINFO's that is damaged is taken as unusable (an ANSI colour terminal), however
-// it is damaged, and never crashes the program; a sound one there is used.
-TEST(TerminalType, ADamagedTerminfoEntryIsTakenAsUnusable) {
+// An entry of TERMINFO's that is damaged is passed over for the system's, however it is damaged,
+// and never crashes the program; a sound one there is used (xterm's, under vt100's name).
+TEST(TerminalType, ADamagedTerminfoEntryIsPassedOver) {
     const std::string xterm = systemEntry("xterm-256color");
     const std::string vt100 = systemEntry("vt100");
     ASSERT_FALSE(xterm.empty());
@@ -154,13 +154,15 @@ TEST(TerminalType, ADamagedTerminfoEntryIsTakenAsUnusable) {
         const char* adapter;
     };
     std::string farName = xterm, pastTable = vt100;
+    const std::string longestName(255, 'v');
     setShortAt(farName, x.extendedStringNameOffsetsAt, -24392);
     setShortAt(pastTable, v.stringOffsetsAt, v.tableSize);
     const Case cases[] = {
         {"an extended name offset far outside the table", "xterm-256color", farName,
          "adapter: colour"},
-        {"a string offset past the table", "vt100", pastTable, "adapter: colour"},
-        {"a sound entry", "vt100", vt100, "adapter: monochrome"},
+        {"a string offset past the table", "vt100", pastTable, "adapter: monochrome"},
+        {"a sound entry", "vt100", xterm, "adapter: colour"},
+        {"the longest name a file has", longestName.c_str(), vt100, "adapter: monochrome"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

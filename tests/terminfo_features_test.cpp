@@ -1,13 +1,20 @@
 // What the renderer learns from a terminal's terminfo description.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
+#include "support/damaged_terminfo.h"
+#include "support/scratch_directory.h"
 #include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_name.h"
 #include "terminal/terminfo_keys.h"
@@ -21,8 +28,7 @@ using namespace screentools;
 namespace {
 
 TerminalFeatures featuresOf(const char* name) {
-    bool usable = true;
-    const std::optional<TerminfoEntry> entry = TerminfoEntry::load(name, usable);
+    const std::optional<TerminfoEntry> entry = TerminfoEntry::load(name);
     if (!entry) {
         ADD_FAILURE() << "no terminfo entry of " << name;
         return {};
@@ -36,24 +42,31 @@ std::string libraryText(const char* name) {
     return value == nullptr || value == reinterpret_cast<const char*>(-1) ? "" : value;
 }
 
-// Every compiled entry of the system's database: the files under its one-letter (or two-digit)
-// folders.
-std::vector<std::filesystem::path> systemEntries() {
-    std::vector<std::filesystem::path> entries;
-    for (const char* directory : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"}) {
+// The name of every compiled entry the library can find: the files and links under the one-letter
+// folders of the directories TERMINFO_DIRS names and of the system's database, each name once.
+std::set<std::string> databaseNames() {
+    std::vector<std::string> directories;
+    if (const char* list = std::getenv("TERMINFO_DIRS")) {
+        std::istringstream members(list);
+        for (std::string member; std::getline(members, member, ':');) {
+            directories.push_back(member);
+        }
+    }
+    directories.insert(directories.end(),
+                       {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"});
+    std::set<std::string> names;
+    for (const std::string& directory : directories) {
         std::error_code error;
         for (const auto& letter : std::filesystem::directory_iterator(directory, error)) {
-            if (!letter.is_directory() || letter.path().filename().string().size() > 2) {
+            if (!letter.is_directory() || letter.path().filename().string().size() != 1) {
                 continue;
             }
             for (const auto& file : std::filesystem::directory_iterator(letter.path(), error)) {
-                if (file.is_regular_file() && !file.is_symlink()) {
-                    entries.push_back(file.path());
-                }
+                names.insert(file.path().filename().string());
             }
         }
     }
-    return entries;
+    return names;
 }
 
 TEST(TerminfoFeatures, AreReadAsTheDescriptionSays) {
@@ -107,75 +120,162 @@ std::vector<std::string> keyCapabilityNames() {
     return names;
 }
 
-// The capabilities are read from the entry's bytes as the library reads them: for every entry
-// of the system's database, the same features, colours and key strings as the library gives,
-// standard and extended capabilities alike, and the same entries refused (generic and
-// hard-copy terminals).
-TEST(TerminfoFeatures, AreWhatTheLibraryReadsForEveryEntryOfTheSystem) {
-    const std::vector<std::filesystem::path> entries = systemEntries();
-    ASSERT_GT(entries.size(), 20u) << "the system's terminfo database is missing";
-    int compared = 0;
-    for (const std::filesystem::path& file : entries) {
-        SCOPED_TRACE(file.string());
-        std::ifstream in(file, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), {});
-        const std::optional<TerminfoEntry> entry = TerminfoEntry::of(bytes);
-        ASSERT_TRUE(entry.has_value()) << "a sound entry of the system refused";
-        // The library reads the same file: its directory comes first.
-        const std::string directory = file.parent_path().parent_path().string();
-        const char* const before = std::getenv("TERMINFO");
-        const std::string saved = before == nullptr ? "" : before;
-        ::setenv("TERMINFO", directory.c_str(), 1);
-        TERMINAL* const callers = cur_term;
-        int error = 0;
-        const std::string name = file.filename().string();
-        const bool taken = setupterm(name.c_str(), -1, &error) == OK;
-        if (plainTerminalName(name.c_str()) != nullptr) {
-            EXPECT_EQ(terminfoDescription(name.c_str()).has_value(), taken);
-        }
-        if (before == nullptr) {
-            ::unsetenv("TERMINFO");
-        } else {
-            ::setenv("TERMINFO", saved.c_str(), 1);
-        }
-        if (!taken) {
-            set_curterm(callers);
-            continue;
-        }
-        TERMINAL* const loaded = cur_term;
-        const TerminalFeatures ours = terminfoFeatures(*entry);
-        EXPECT_EQ(ours.backColourErase, tigetflag("bce") > 0);
-        EXPECT_EQ(ours.autoMargins, tigetflag("am") > 0);
-        EXPECT_EQ(ours.eatsNewline, tigetflag("xenl") > 0);
-        const struct {
-            const std::string& ours;
-            const char* name;
-        } strings[] = {
-            {ours.clearScreen, "clear"},     {ours.eraseToLineEnd, "el"},
-            {ours.eraseCharacters, "ech"},   {ours.autowrapOff, "rmam"},
-            {ours.autowrapOn, "smam"},       {ours.cursorHide, "civis"},
-            {ours.cursorShow, "cnorm"},      {ours.cursorShape, "Ss"},
-            {ours.cursorShapeReset, "Se"},   {ours.alternateCharacters, "acsc"},
-            {ours.enterAlternate, "smacs"},  {ours.exitAlternate, "rmacs"},
-            {ours.enableAlternate, "enacs"},
-        };
-        for (const auto& string : strings) {
-            // Padding aside, which ours leaves out.
-            std::string library = libraryText(string.name);
-            for (size_t at; (at = library.find("$<")) != std::string::npos;) {
-                library.erase(at, library.find('>', at) - at + 1);
-            }
-            EXPECT_EQ(string.ours, library) << string.name;
-        }
-        EXPECT_EQ(entry->number(13), tigetnum("colors") < 0 ? -1 : tigetnum("colors"));
-        for (const std::string& key : keyCapabilityNames()) {
-            EXPECT_EQ(terminfoKeyString(*entry, key.c_str()), libraryText(key.c_str())) << key;
-        }
-        set_curterm(callers);
-        del_curterm(loaded);
+// A capability as the library gives it, padding aside (which ours leaves out).
+std::string libraryTextWithoutPadding(const char* name) {
+    std::string library = libraryText(name);
+    for (size_t at; (at = library.find("$<")) != std::string::npos;) {
+        library.erase(at, library.find('>', at) - at + 1);
+    }
+    return library;
+}
+
+// Compares what ours reads of one entry with what the library reads, capability by capability;
+// answers how many were compared.
+int compareWithLibrary(const char* name, const TerminfoEntry& entry) {
+    const TerminalFeatures ours = terminfoFeatures(entry);
+    EXPECT_EQ(ours.backColourErase, tigetflag("bce") > 0);
+    EXPECT_EQ(ours.autoMargins, tigetflag("am") > 0);
+    EXPECT_EQ(ours.eatsNewline, tigetflag("xenl") > 0);
+    int compared = 3;
+    const struct {
+        const std::string& ours;
+        const char* name;
+    } strings[] = {
+        {ours.clearScreen, "clear"},     {ours.eraseToLineEnd, "el"},
+        {ours.eraseCharacters, "ech"},   {ours.autowrapOff, "rmam"},
+        {ours.autowrapOn, "smam"},       {ours.cursorHide, "civis"},
+        {ours.cursorShow, "cnorm"},      {ours.cursorShape, "Ss"},
+        {ours.cursorShapeReset, "Se"},   {ours.alternateCharacters, "acsc"},
+        {ours.enterAlternate, "smacs"},  {ours.exitAlternate, "rmacs"},
+        {ours.enableAlternate, "enacs"},
+    };
+    for (const auto& string : strings) {
+        EXPECT_EQ(string.ours, libraryTextWithoutPadding(string.name)) << string.name;
         ++compared;
     }
-    EXPECT_GT(compared, 20);
+    const int colours = tigetnum("colors");
+    EXPECT_EQ(entry.number(13), colours < 0 ? -1 : colours);
+    // The adapter: monochrome exactly where the library's entry has fewer than 8 colours (a
+    // dumb terminal's output is plain text, colours aside).
+    ::setenv("TERM", name, 1);
+    const bool monochrome = colours < 8 && std::strcmp(name, "dumb") != 0;
+    EXPECT_EQ(terminalColourDepth() == ColourDepth::kMonochrome, monochrome);
+    compared += 2;
+    for (const std::string& key : keyCapabilityNames()) {
+        EXPECT_EQ(terminfoKeyString(entry, key.c_str()), libraryText(key.c_str())) << key;
+        ++compared;
+    }
+    return compared;
+}
+
+// The capabilities are read from the entry's bytes as the library reads them: for every entry
+// of the database, found by its name where the library finds it, the same features, colours and
+// key strings as the library gives, standard and extended capabilities alike, and the same
+// entries refused (generic and hard-copy terminals, which the library does not set up).
+TEST(TerminfoFeatures, AreWhatTheLibraryReadsForEveryEntryOfTheDatabase) {
+    const std::set<std::string> names = databaseNames();
+    ASSERT_GT(names.size(), 20u) << "the terminfo database is missing";
+    const char* const term = std::getenv("TERM");
+    const std::string savedTerm = term == nullptr ? "" : term;
+    ::unsetenv("COLORTERM");
+    TERMINAL* const callers = cur_term;
+    int entries = 0, refused = 0, capabilities = 0;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        int error = 0;
+        const bool taken = setupterm(name.c_str(), -1, &error) == OK;
+        TERMINAL* const loaded = cur_term;
+        const std::optional<TerminfoEntry> entry = terminfoDescription(name.c_str());
+        if (plainTerminalName(name.c_str()) != nullptr) {
+            EXPECT_EQ(entry.has_value(), taken);
+        }
+        if (taken && entry) {
+            capabilities += compareWithLibrary(name.c_str(), *entry);
+            ++entries;
+        } else {
+            refused += taken ? 0 : 1;
+        }
+        set_curterm(callers);
+        if (loaded != callers) {
+            del_curterm(loaded);
+        }
+    }
+    term == nullptr ? ::unsetenv("TERM") : ::setenv("TERM", savedTerm.c_str(), 1);
+    std::printf("compared with the library: %d entries of %zu names, %d capabilities; %d refused "
+                "by both\n",
+                entries, names.size(), capabilities, refused);
+    EXPECT_GT(entries, 20);
+}
+
+// A file of the name in one of the user's places that is no entry the library reads (damaged,
+// empty, too long, a directory, a device) is passed over: the search goes on to the system's
+// entry, here vt100's, which has no colours. An entry followed by more bytes than an entry may
+// have is read as the entry, as the library reads it.
+TEST(TerminfoFeatures, TheSearchGoesOnPastAFileThatIsNoEntry) {
+    const std::string vt100 = systemEntry("vt100"), xterm = systemEntry("xterm-256color");
+    ASSERT_FALSE(vt100.empty());
+    ASSERT_FALSE(xterm.empty());
+    std::string pastTable = vt100;
+    const EntryLayout layout = layoutOf(vt100);
+    setShortAt(pastTable, layout.stringOffsetsAt, layout.tableSize);
+    std::string noise(40000, '\0');
+    for (size_t i = 0; i < noise.size(); ++i) {
+        noise[i] = static_cast<char>(i * 7919 % 251);
+    }
+    enum Kind { kFile, kDirectory, kDevice };
+    const struct {
+        const char* what;
+        Kind kind;
+        std::string bytes;
+        int colours; // of the entry the search ends at
+    } files[] = {
+        {"a string offset past the table", kFile, pastTable, -1},
+        {"cut short", kFile, xterm.substr(0, 100), -1},
+        {"empty", kFile, "", -1},
+        {"too long to be an entry", kFile, noise, -1},
+        {"a directory", kDirectory, "", -1},
+        {"a device", kDevice, "", -1},
+        {"an entry with more bytes after it", kFile, xterm + std::string(40000, '\0'), 256},
+    };
+    const char* const home = std::getenv("HOME");
+    const std::string savedHome = home == nullptr ? "" : home;
+    TERMINAL* const callers = cur_term;
+    for (const char* place : {"TERMINFO", "HOME", "TERMINFO_DIRS"}) {
+        for (const auto& file : files) {
+            SCOPED_TRACE(std::string(place) + ": " + file.what);
+            ScratchDirectory scratch;
+            const std::string directory =
+                scratch.path() + (std::strcmp(place, "HOME") == 0 ? "/.terminfo" : "/terminfo");
+            placeEntry(directory, "vt100", file.bytes);
+            const std::string path = directory + "/v/vt100";
+            if (file.kind != kFile) {
+                ::unlink(path.c_str());
+            }
+            if (file.kind == kDirectory) {
+                ::mkdir(path.c_str(), 0755);
+            } else if (file.kind == kDevice) {
+                ASSERT_EQ(::symlink("/dev/null", path.c_str()), 0);
+            }
+            ::unsetenv("TERMINFO");
+            ::unsetenv("TERMINFO_DIRS");
+            ::setenv("HOME", "/nowhere", 1);
+            ::setenv(place,
+                     std::strcmp(place, "HOME") == 0 ? scratch.path().c_str() : directory.c_str(),
+                     1);
+            const std::optional<TerminfoEntry> ours = terminfoDescription("vt100");
+            int error = 0;
+            ASSERT_EQ(setupterm("vt100", -1, &error), OK);
+            const int library = tigetnum("colors");
+            del_curterm(cur_term);
+            set_curterm(callers);
+            ASSERT_TRUE(ours.has_value());
+            EXPECT_EQ(ours->number(13), library);
+            EXPECT_EQ(library, file.colours);
+        }
+    }
+    ::unsetenv("TERMINFO");
+    ::unsetenv("TERMINFO_DIRS");
+    ::setenv("HOME", savedHome.c_str(), 1);
 }
 
 } // namespace

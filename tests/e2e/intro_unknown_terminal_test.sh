@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# A terminal type that terminfo does not know, or that is missing, empty or no plain name, is
-# taken as an ANSI colour terminal: the intro offers the colour setup (it does not store white on
-# black without asking), and a configuration file already there stays as it was.
+# A terminal type that terminfo does not know or does not set up (the generic unknown and
+# ibm327x), or that is missing, empty or no plain name, is taken as an ANSI colour terminal: the
+# intro offers the colour setup (it does not store white on black without asking), and a
+# configuration file already there stays as it was.
 source "$(dirname "$0")/lib.sh"
 echo 'set -g remain-on-exit-format ""' >>"$E2E_CONF"
 
 long=$(printf 'x%.0s' $(seq 5000))
-for term in no-such-terminal '' ../../etc/passwd "$long" unset; do
+for term in no-such-terminal unknown ibm327x '' ../../etc/passwd "$long" unset; do
     label=${term:0:20}
     printf '9,1,0\r\n' >"$E2E_WORK/CFGDAXO.DAT"
     tmx kill-server 2>/dev/null || true

@@ -47,12 +47,10 @@ enum StringCapability {
     kEnaAcs = 155,
 };
 
-// A description terminfo would take: none for a generic terminal (one that says nothing of how
-// to move the cursor) or a hard-copy one.
+// A description terminfo would take: none for a generic terminal (`unknown`, a line-mode
+// terminal) or a hard-copy one. The library sets neither up, whatever else the entry says.
 bool takenByTerminfo(const TerminfoEntry& entry) {
-    const bool generic = entry.flag(kGenericType) && entry.text(kCursorAddress) == nullptr &&
-                         entry.text(kCursorDown) == nullptr && entry.text(kCursorHome) == nullptr;
-    return !generic && !entry.flag(kHardCopy);
+    return !entry.flag(kGenericType) && !entry.flag(kHardCopy);
 }
 
 // $TERM's description, read from its file once (again when TERM changes, as tests do): the
@@ -66,9 +64,8 @@ struct EntryFile {
 } // namespace
 
 std::optional<TerminfoEntry> terminfoDescription(const char* name) {
-    bool usable = true;
     std::optional<TerminfoEntry> entry =
-        plainTerminalName(name) == nullptr ? std::nullopt : TerminfoEntry::load(name, usable);
+        plainTerminalName(name) == nullptr ? std::nullopt : TerminfoEntry::load(name);
     if (entry && !takenByTerminfo(*entry)) {
         entry.reset();
     }

@@ -7,7 +7,8 @@ namespace screentools {
 
 namespace {
 
-const size_t kLongestTerminalName = 128;
+// The longest file name: the library reads the entry of any name that can be one.
+const size_t kLongestTerminalName = 255;
 
 bool letterOrDigit(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');

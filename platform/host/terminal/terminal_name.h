@@ -1,6 +1,7 @@
 // The terminal type the environment names (TERM), as far as it may be used: a plain terminal
-// name (letters, digits and "-", "_", ".", "+", starting with a letter or digit, at most 128
-// characters), never a path or anything else that terminfo would have to look up by it.
+// name (letters, digits and "-", "_", ".", "+", starting with a letter or digit, at most 255
+// characters, the longest file name), never a path or anything else that terminfo would have to
+// look up by it.
 #pragma once
 
 namespace screentools {

@@ -1,6 +1,6 @@
 #include "terminfo_entry.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -189,42 +189,32 @@ bool extendedSound(EntryReader& reader, bool wide, TerminfoEntry::Section& secti
     return items == present + static_cast<int>(nameOffsets.size());
 }
 
-std::string readSmallFile(const std::string& path, bool& found) {
-    found = false;
+// The first bytes of a regular file, as many as the library reads of an entry: it reads no
+// more, and takes an entry followed by anything as the entry. Nothing for anything else (a
+// directory, a device, a FIFO, which is opened without waiting for a writer).
+std::optional<std::string> readEntryFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        return {};
+        return std::nullopt;
     }
     struct stat info;
-    std::string bytes;
+    std::optional<std::string> bytes;
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        found = true;
+        bytes.emplace();
         char block[4096];
         ssize_t n;
-        // One byte more than the largest entry shows a file that is too long.
-        while (bytes.size() <= kLargestEntry && (n = ::read(fd, block, sizeof block)) > 0) {
-            bytes.append(block, static_cast<size_t>(n));
+        while (bytes->size() < kLargestEntry &&
+               (n = ::read(fd, block, std::min(sizeof block, kLargestEntry - bytes->size()))) > 0) {
+            bytes->append(block, static_cast<size_t>(n));
         }
     }
     ::close(fd);
     return bytes;
 }
 
-// The entry's file in one directory of the database: under its first letter, or under the
-// letter's code in hexadecimal where the database was made for a file system that ignores case.
+// The entry's file in one directory of the database: under its first letter.
 std::string entryIn(const std::string& directory, const char* name) {
-    if (directory.empty()) {
-        return {};
-    }
-    char hexadecimal[3];
-    std::snprintf(hexadecimal, sizeof hexadecimal, "%02x", static_cast<unsigned char>(name[0]));
-    for (const std::string& leaf : {std::string(1, name[0]), std::string(hexadecimal)}) {
-        const std::string path = directory + "/" + leaf + "/" + name;
-        if (::access(path.c_str(), R_OK) == 0) {
-            return path;
-        }
-    }
-    return {};
+    return directory.empty() ? std::string() : directory + "/" + name[0] + "/" + name;
 }
 
 // Whether the library heeds the environment: not in a program running with another user's or
@@ -297,10 +287,11 @@ bool terminfoEntryIsSound(const uint8_t* bytes, size_t length) {
     return readLayout(bytes, length, wide, standard, extended);
 }
 
-std::string terminfoEntryPath(const char* name) {
-    if (name == nullptr || name[0] == '\0') {
-        return {};
-    }
+namespace {
+
+// The directories the library searches, in its order: $TERMINFO, ~/.terminfo and
+// $TERMINFO_DIRS where the environment counts, then the system's.
+std::vector<std::string> searchedDirectories() {
     std::vector<std::string> directories;
     if (environmentCounts()) {
         if (const char* own = std::getenv("TERMINFO")) {
@@ -331,13 +322,36 @@ std::string terminfoEntryPath(const char* name) {
     }
     directories.insert(directories.end(), std::begin(kSystemDirectories),
                        std::end(kSystemDirectories));
-    for (const std::string& directory : directories) {
-        const std::string path = entryIn(directory, name);
-        if (!path.empty()) {
-            return path;
+    return directories;
+}
+
+// The first sound entry of the name along the search, and its file; a file that is no sound
+// entry (damaged, empty, a directory or a device) is passed over, as the library passes it.
+std::optional<TerminfoEntry> findEntry(const char* name, std::string& path) {
+    if (name == nullptr || name[0] == '\0') {
+        return std::nullopt;
+    }
+    for (const std::string& directory : searchedDirectories()) {
+        path = entryIn(directory, name);
+        if (path.empty()) {
+            continue;
+        }
+        if (std::optional<std::string> bytes = readEntryFile(path)) {
+            if (std::optional<TerminfoEntry> entry = TerminfoEntry::of(std::move(*bytes))) {
+                return entry;
+            }
         }
     }
-    return {};
+    path.clear();
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string terminfoEntryPath(const char* name) {
+    std::string path;
+    findEntry(name, path);
+    return path;
 }
 
 std::optional<TerminfoEntry> TerminfoEntry::of(std::string bytes) {
@@ -349,17 +363,9 @@ std::optional<TerminfoEntry> TerminfoEntry::of(std::string bytes) {
     return entry;
 }
 
-std::optional<TerminfoEntry> TerminfoEntry::load(const char* name, bool& usable) {
-    usable = true;
-    const std::string path = terminfoEntryPath(name);
-    bool found = false;
-    std::string bytes = path.empty() ? std::string() : readSmallFile(path, found);
-    if (!found) {
-        return std::nullopt;
-    }
-    std::optional<TerminfoEntry> entry = of(std::move(bytes));
-    usable = entry.has_value();
-    return entry;
+std::optional<TerminfoEntry> TerminfoEntry::load(const char* name) {
+    std::string path;
+    return findEntry(name, path);
 }
 
 int TerminfoEntry::shortAt(size_t at) const {

@@ -1,8 +1,8 @@
 // Compiled terminfo entries, found and read as the terminfo library finds and reads them (the
 // toolkit loads no terminfo library). Every count and offset of an entry is checked before it is
 // used: the library trusts them more than it should, and a damaged entry (in ~/.terminfo or
-// $TERMINFO, say) makes it read outside the entry and crash. An entry that fails the checks is
-// taken as unusable, like a terminal without one.
+// $TERMINFO, say) makes it read outside the entry and crash. A file that fails the checks is
+// passed over, as the library passes over a file it cannot read as an entry.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +20,8 @@ bool terminfoEntryIsSound(const uint8_t* bytes, size_t length);
 
 // The file that the terminfo library reads for the plain terminal name `name`, found where it
 // looks: $TERMINFO, ~/.terminfo and $TERMINFO_DIRS (where the environment counts: not in a
-// set-user-ID program), then the system's directories; empty when there is none.
+// set-user-ID program), then the system's directories; the first of them that holds a sound
+// entry of the name, and empty when there is none.
 std::string terminfoEntryPath(const char* name);
 
 // The capabilities of a sound compiled entry, read as the library reads them: the standard
@@ -30,10 +31,9 @@ class TerminfoEntry {
   public:
     // The entry `bytes` hold, or nothing when they are not a sound one.
     static std::optional<TerminfoEntry> of(std::string bytes);
-    // The entry the library would read for the plain terminal name `name`; nothing when there
-    // is none or it is not sound, and then `usable` tells the two apart: false for an entry that
-    // exists but is not sound, true when there is none.
-    static std::optional<TerminfoEntry> load(const char* name, bool& usable);
+    // The entry the library would read for the plain terminal name `name` (the file that
+    // terminfoEntryPath names); nothing when there is none.
+    static std::optional<TerminfoEntry> load(const char* name);
 
     // Present (not absent, not cancelled).
     bool flag(int index) const;
