@@ -126,9 +126,10 @@ web: deps-web
 		-G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release -DDAXO_PCSIM=$(CURDIR)/$(BUILD)/tools/pcsim
 	@$(WEB_ENV) $(QUIETLY) $(WEB_BUILD)/build.log cmake --build $(WEB_BUILD) -j $(JOBS)
 
-# The pages in headless chromium, compared with pcsim's screens.
+# The pages in headless chromium, compared with pcsim's screens; the guide's page from the
+# package installed out of the native build.
 test-web: web configure
-	@$(QUIETLY) $(BUILD)/build.log cmake --build $(BUILD) -j $(JOBS) --target pcsim
+	@$(QUIETLY) $(BUILD)/build.log cmake --build $(BUILD) -j $(JOBS)
 	@python3 scripts/run_tests.py $(WEB_BUILD) web --jobs $(JOBS)
 
 # Each fuzz target runs for FUZZ_SECONDS.
@@ -175,7 +176,7 @@ bench: deps
 		--runs $(BENCH_RUNS) --long-runs $(BENCH_LONG_RUNS) \
 		--markdown $(BENCH_BUILD)/performance-table.md || status=$$?; \
 	$(MAKE) -s web && \
-	python3 bench/web_pages.py $(WEB_BUILD) --markdown $(BENCH_BUILD)/performance-table.md && \
+	python3 bench/web_pages.py $(WEB_BUILD) $(BENCH_BUILD)/tools/pcsim --markdown $(BENCH_BUILD)/performance-table.md && \
 	exit $$status
 
 # The intro for DOS: build-dos/DAXOINTR.COM (and the test programs DAXOTEST.COM, TOOLTEST.COM);

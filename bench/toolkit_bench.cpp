@@ -7,6 +7,7 @@
 #include "emulated_pc.h"
 #include "front_end.h"
 #include "pc_screen.h"
+#include "program_runner.h"
 #include "save_slots.h"
 #include "scripted_front_end.h"
 #include "textconsole.h"
@@ -29,16 +30,14 @@ constexpr int16_t kSlot = 1;
 class ScreenMachine {
   public:
     ScreenMachine() {
-        hostMachineAttach(&pc_, &frontEnd_);
-        consoleStart("BENCH");
+        runner_.run(
+            "BENCH", [] {}, BodyReturn::kLeavesRunning);
     }
-    ~ScreenMachine() { hostMachineAttach(nullptr, nullptr); }
-    ScreenMachine(const ScreenMachine&) = delete;
-    ScreenMachine& operator=(const ScreenMachine&) = delete;
 
   private:
     EmulatedPc pc_{AdapterConfig()};
     ScriptedFrontEnd frontEnd_;
+    ProgramRunner runner_{pc_, frontEnd_};
 };
 
 void countCells(benchmark::State& state, int64_t cellsPerCall) {

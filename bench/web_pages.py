@@ -1,27 +1,33 @@
 #!/usr/bin/env python3
 """The web pages' figures for make bench: the size of each page's files gzipped, the time from
-page load to the first frame in headless chromium, and the script time of the idle offer.
+page load to the first frame in headless chromium against a static page that shows the same
+first screen as a picture (pcsim's), in the same run, and the script time of the idle offer.
 
-    web_pages.py WEB_DIR [--loads N] [--markdown FILE]
+    web_pages.py WEB_DIR PCSIM [--loads N] [--markdown FILE]
 
 Prints a table; the exit status is 1 when a budget is missed (or nothing could be measured).
 """
 import argparse
 import gzip
 import os
+import shutil
 import statistics
+import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 import page_test  # noqa: E402  (the tests' browser and server)
 
 FIRST_FRAME_BUDGET_MS = 100
-INTRO_BUDGET_BYTES = 250 * 1000
+# The first frame against the static page's picture, loads taken in turn.
+FIRST_FRAME_RATIO_TARGET = 1.5
+INTRO_BUDGET_BYTES = 50 * 1000
 # The idle offer waits on one timer: its script time is the page's, not a loop's.
 IDLE_SCRIPT_BUDGET_MS = 10
 IDLE_SECONDS = 3
-SHARED_FILES = ["page.js", "page.css", "default8x16.psf"]
+SHARED_FILES = ["page.css", "default8x16.psf"]
 
 
 def gzipped_size(path):
@@ -37,18 +43,56 @@ def verdict(ok):
     return "ok" if ok else "MISSED"
 
 
-def measure_loads(browser, url, loads):
-    """Milliseconds from navigation start to the canvas's first frame, each load with the
-    browser's cache off (a first visit)."""
+# The peer: the page's first screen as a picture in a page of its own, with the page's style,
+# its time noted when the picture is ready to be shown, as the canvas's first frame is.
+STATIC_PAGE = """<!DOCTYPE html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<title>DAXO start-up intro</title>
+<link rel="stylesheet" href="/page.css">
+</head>
+<body>
+<main>
+<h1>DAXO start-up intro</h1>
+<div id="frame"><img id="screen" src="first-screen.png" width="720" height="400"
+  alt="The PC's first screen" onload="document.body.dataset.firstFrame =
+  performance.now().toFixed(1)"></div>
+</main>
+</body>
+</html>
+"""
+
+
+def make_static_page(pcsim, folder):
+    """The static page and its picture (the screen at tick 0, the intro's first frame)."""
+    subprocess.run([pcsim, "--png-at", "0", "first-screen.png"], cwd=folder, check=True,
+                   capture_output=True)
+    with open(os.path.join(folder, "first-frame.html"), "w") as page:
+        page.write(STATIC_PAGE)
+
+
+def first_frame_ms(browser, url):
+    browser.driver.get("about:blank")
+    browser.driver.get(url)
+    browser.wait_for("return document.body.dataset.firstFrame", "the first frame")
+    return float(browser.js("return document.body.dataset.firstFrame"))
+
+
+def measure_loads(browser, urls, loads):
+    """For each address, milliseconds from navigation start to its first frame over `loads`
+    loads, the addresses taken in turn, each load with the browser's cache off (a first
+    visit)."""
     browser.driver.execute_cdp_cmd("Network.enable", {})
     browser.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
-    times = []
-    for _ in range(loads + 1):
-        browser.driver.get("about:blank")
-        browser.driver.get(url)
-        browser.wait_for("return document.body.dataset.firstFrame", "the first frame")
-        times.append(float(browser.js("return document.body.dataset.firstFrame")))
-    return times[1:]  # the first load warms the browser itself up
+    times = [[] for _ in urls]
+    for url in urls:
+        first_frame_ms(browser, url)  # the first load warms the browser itself up
+    for _ in range(loads):
+        for url, measured in zip(urls, times):
+            measured.append(first_frame_ms(browser, url))
+    return times
 
 
 def idle_script_ms(browser, url):
@@ -72,6 +116,7 @@ def idle_script_ms(browser, url):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("web_dir")
+    parser.add_argument("pcsim")
     parser.add_argument("--loads", type=int, default=10)
     parser.add_argument("--markdown", metavar="FILE")
     options = parser.parse_args()
@@ -88,7 +133,7 @@ def main():
             missed.append(page + " size")
         rows.append([f"{page}: html + js + wasm, gzipped (wasm alone)",
                      f"{kilobytes(own)} ({kilobytes(wasm)})",
-                     f"with page.js, page.css, font: {kilobytes(own + shared)}",
+                     f"with page.css and the font: {kilobytes(own + shared)}",
                      f"<= {kilobytes(budget)} in all" if budget else "",
                      verdict(ok) if budget else ""])
 
@@ -98,15 +143,21 @@ def main():
         print("web pages: no headless chromium with its driver and selenium here: "
               "load times not measured", file=sys.stderr)
         return 1
-    server = page_test.Server(web_dir, web_dir)
+    peer = tempfile.mkdtemp(prefix="daxo-static-page-")
+    make_static_page(os.path.abspath(options.pcsim), peer)
+    server = page_test.Server(web_dir, peer)
     browser = page_test.Browser(chromium, driver)
     try:
-        times = measure_loads(browser, server.url("daxointr.html"), options.loads)
+        times, static_times = measure_loads(
+            browser, [server.url("daxointr.html"), server.url("reference/first-frame.html")],
+            options.loads)
         idle = idle_script_ms(browser, server.url("daxointr.html"))
     finally:
         browser.quit()
         server.close()
+        shutil.rmtree(peer, ignore_errors=True)
     first = statistics.median(times)
+    static = statistics.median(static_times)
     ok = first <= FIRST_FRAME_BUDGET_MS
     if not ok:
         missed.append("first frame")
@@ -114,6 +165,15 @@ def main():
                  "(cache off) [min-max]",
                  f"{first:.1f} ms [{min(times):.1f}-{max(times):.1f}]", "",
                  f"<= {FIRST_FRAME_BUDGET_MS} ms", verdict(ok)])
+    rows.append([f"static page with the first screen as a picture, loaded in turn with it "
+                 "[min-max]", f"{static:.1f} ms [{min(static_times):.1f}-{max(static_times):.1f}]",
+                 "", "", ""])
+    ratio = first / static
+    ok = ratio <= FIRST_FRAME_RATIO_TARGET
+    if not ok:
+        missed.append("first frame against the static page")
+    rows.append(["daxointr's first frame / the static page's picture", f"{ratio:.2f}x", "",
+                 f"<= {FIRST_FRAME_RATIO_TARGET}x", verdict(ok)])
     ok = idle <= IDLE_SCRIPT_BUDGET_MS
     if not ok:
         missed.append("idle offer")

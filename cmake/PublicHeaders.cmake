@@ -1,7 +1,7 @@
 # The public surface of the toolkit package, in one list: the toolkit (every header of
 # screentools/ but the *_internal.h ones), the console with the types it uses, runInTerminal, and
-# the emulated PC with its scripted front end as the seam for testing screens without a terminal
-# (docs/using-screentools.md). The machine's primitives and the console's own headers are not
+# the emulated PC with its scripted front end and the program runner as the seam for testing
+# screens without a terminal (docs/using-screentools.md). The machine's primitives and the console's own headers are not
 # among them.
 #
 # The headers are copied into include/screentools/ of the build tree, so that a program of the
@@ -22,6 +22,7 @@ set(screentools_platform_headers
     platform/host/terminal/terminal_program.h
     platform/host/emulated_pc.h
     platform/host/front_end.h
+    platform/host/program_runner.h
     platform/host/scripted_front_end.h)
 list(TRANSFORM screentools_platform_headers PREPEND ${PROJECT_SOURCE_DIR}/)
 set(screentools_public_headers ${screentools_toolkit_headers} ${screentools_platform_headers})

@@ -2,11 +2,11 @@
 # build-web/, each an .html, .js and .wasm beside the shared page.js, page.css and the font.
 # Included instead of the native build when the toolchain is emscripten's.
 
-# Waits yield to the browser: the program's stack is put aside while it waits (ASYNCIFY).
-set(web_link_options
-    -sASYNCIFY -sASYNCIFY_IMPORTS=[daxoPageWait,daxoPageHalt] -sMODULARIZE -sENVIRONMENT=web
-    -sEXPORTED_FUNCTIONS=[_main,_daxoKey,_daxoKeyBuffer,_daxoBlink] -sINITIAL_MEMORY=8MB -sTOTAL_STACK=1MB -sASYNCIFY_STACK_SIZE=65536
-    -sFILESYSTEM=0 --js-library ${PROJECT_SOURCE_DIR}/platform/host/browser/page_imports.js)
+include(WebSources)
+# The page's files in web-kit/, as the installed web kit holds them, and its CMake functions.
+set(SCREENTOOLS_WEB_KIT_DIR ${CMAKE_BINARY_DIR}/web-kit)
+web_kit_page_files(${SCREENTOOLS_WEB_KIT_DIR})
+include(ScreentoolsWeb)
 
 # The layers as the native build keeps them: the machine interface, the console, the toolkit
 # and the intro each compiled seeing only the headers of the layers below; of the host layer
@@ -26,15 +26,12 @@ target_include_directories(web_host_interface INTERFACE
     ${PROJECT_SOURCE_DIR}/platform/host/browser)
 target_link_libraries(web_host_interface INTERFACE web_console_interface)
 
-file(GLOB web_machine_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/*.cpp)
 add_library(web_machine OBJECT ${web_machine_sources})
 target_link_libraries(web_machine PRIVATE web_machine_interface)
 
-file(GLOB web_console_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/console/*.cpp)
 add_library(web_console OBJECT ${web_console_sources})
 target_link_libraries(web_console PRIVATE web_console_interface)
 
-file(GLOB web_toolkit_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/screentools/*.cpp)
 add_library(web_toolkit OBJECT ${web_toolkit_sources})
 target_link_libraries(web_toolkit PRIVATE web_toolkit_interface)
 
@@ -42,69 +39,43 @@ file(GLOB web_intro_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/intro/*.cpp)
 add_library(web_intro OBJECT ${web_intro_sources})
 target_link_libraries(web_intro PRIVATE web_toolkit_interface)
 
-file(GLOB web_picture_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/host/picture/*.cpp)
-file(GLOB web_browser_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/host/browser/*.cpp)
-add_library(web_host OBJECT
-    ${PROJECT_SOURCE_DIR}/platform/host/adapter_presets.cpp
-    ${PROJECT_SOURCE_DIR}/platform/host/emulated_pc.cpp
-    ${PROJECT_SOURCE_DIR}/platform/host/host_machine.cpp
-    ${PROJECT_SOURCE_DIR}/platform/host/key_names.cpp
-    ${PROJECT_SOURCE_DIR}/platform/host/screen_text.cpp
-    ${PROJECT_SOURCE_DIR}/platform/host/terminal/cp437.cpp
-    ${PROJECT_SOURCE_DIR}/platform/host/terminal/screen_renderer.cpp
-    ${web_picture_sources} ${web_browser_sources})
+add_library(web_host OBJECT ${web_host_sources})
 target_link_libraries(web_host PRIVATE web_host_interface)
 set(web_platform_objects $<TARGET_OBJECTS:web_machine> $<TARGET_OBJECTS:web_console>
     $<TARGET_OBJECTS:web_host> $<TARGET_OBJECTS:web_toolkit>)
 
-# The font of the pictures, unpacked for the page (the browser fetches it as it is).
-set(web_font_source /usr/share/consolefonts/default8x16.psf.gz)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/default8x16.psf
-    COMMAND gzip -dc ${web_font_source} > ${CMAKE_BINARY_DIR}/default8x16.psf
-    DEPENDS ${web_font_source} VERBATIM)
-set(web_static_files page.js page.css)
-set(web_copied ${CMAKE_BINARY_DIR}/default8x16.psf)
-foreach(file ${web_static_files})
-    configure_file(${PROJECT_SOURCE_DIR}/platform/host/browser/${file} ${CMAKE_BINARY_DIR}/${file}
-                   COPYONLY)
-endforeach()
-# The font's licence travels with it.
-configure_file(/usr/share/common-licenses/GPL-2 ${CMAKE_BINARY_DIR}/default8x16.psf.LICENSE
-               COPYONLY)
-add_custom_target(web_font ALL DEPENDS ${web_copied})
-
-# web_page(NAME SOURCE TITLE HINT BODY): NAME.html, NAME.js and NAME.wasm, the program's main in
-# SOURCE (it sees the browser front end and the body's headers) and its body the objects of
-# BODY.
-function(web_page name source title hint body)
+# web_page(NAME SOURCE BODY TITLE DESCRIPTION HINT KEYS TOUCH_KEYS): NAME.html, NAME.js and
+# NAME.wasm, the program's main in SOURCE (it sees the browser front end and the body's headers)
+# and its body the objects of BODY; KEYS are those the screen takes, TOUCH_KEYS the on-screen
+# ones (screentools_add_web_page's).
+function(web_page name source body title description hint keys touch_keys)
     add_executable(${name} ${source} $<TARGET_OBJECTS:${body}> ${web_platform_objects})
     target_link_libraries(${name} PRIVATE web_host_interface)
     target_include_directories(${name} PRIVATE $<TARGET_PROPERTY:${body},INCLUDE_DIRECTORIES>)
-    set_target_properties(${name} PROPERTIES SUFFIX .js)
-    string(REPLACE ";" " " factory "create_${name}")
-    target_link_options(${name} PRIVATE ${web_link_options} -sEXPORT_NAME=${factory})
-    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS
-                 ${PROJECT_SOURCE_DIR}/platform/host/browser/page_imports.js)
-    set(PAGE_PROGRAM ${name})
-    set(PAGE_FACTORY ${factory})
-    set(PAGE_TITLE ${title})
-    set(PAGE_HINT ${hint})
-    configure_file(${PROJECT_SOURCE_DIR}/platform/host/browser/page.html.in
-                   ${CMAKE_BINARY_DIR}/${name}.html @ONLY)
+    screentools_web_page_html(${name} "${title}" "${description}" "${hint}" vga "${keys}"
+                              "${touch_keys}")
 endfunction()
 
+# The intro reads F1 (the offer), digits, Enter and Backspace (the dialogue's answers), any key
+# to end a wait or at the end of a report, Ctrl+C and Ctrl+Break at a prompt.
 target_include_directories(web_intro PUBLIC ${PROJECT_SOURCE_DIR}/intro)
-web_page(daxointr ${PROJECT_SOURCE_DIR}/tools/web/daxointr_page.cpp "DAXO start-up intro"
+web_page(daxointr ${PROJECT_SOURCE_DIR}/tools/web/daxointr_page.cpp web_intro
+         "DAXO start-up intro"
+         "The DAXO start-up intro on an emulated PC: it detects the video card and offers a colour setup dialogue that stores its answers in the browser."
          "F1 opens the colour setup while it is offered; answer with a number and Enter."
-         web_intro)
+         "F1;characters;Enter;Backspace;Esc;Ctrl+C;Ctrl+Break"
+         "F1;0;1;2;3;4;5;6;7;8;9;Backspace;Enter;Escape")
 
-# The demo, written as a toolkit user writes a program: the public headers alone.
+# The demo, written as a toolkit user writes a program: the public headers alone. It reads
+# every key.
 add_library(web_demo OBJECT ${PROJECT_SOURCE_DIR}/tools/demo/screen_demo.cpp)
 target_include_directories(web_demo PUBLIC ${PROJECT_SOURCE_DIR}/tools/demo
                            ${screentools_public_include_dir})
-web_page(screendemo ${PROJECT_SOURCE_DIR}/tools/web/screendemo_page.cpp "screentools demo"
+web_page(screendemo ${PROJECT_SOURCE_DIR}/tools/web/screendemo_page.cpp web_demo
+         "screentools demo"
+         "The screentools text-screen toolkit's demo on an emulated PC: windows, shadows, a pop-up over a saved region and the keys pressed."
          "Press keys, try Alt+letters and Alt+digits; F2 opens and closes the pop-up, Esc quits."
-         web_demo)
+         "all" "F2;Escape;Enter;Backspace;ArrowUp;ArrowDown;ArrowLeft;ArrowRight")
 
 # The pages' tests in headless chromium (tests/web/page_test.py), one browser per case, against
 # the pcsim of a native build: skipped (status 77) where no browser can be found.
@@ -115,11 +86,20 @@ if(DAXO_PCSIM)
     find_program(DAXO_WEB_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
     find_program(DAXO_WEB_PYTHON NAMES python3 REQUIRED)
     foreach(case offer colour-setup wrong-answers failing-store monochrome blink missing-files
-                 screendemo)
+                 screendemo touch sizes browser-keys speech end small-points accessibility)
         add_test(NAME page_${case}
                  COMMAND ${DAXO_WEB_PYTHON} ${PROJECT_SOURCE_DIR}/tests/web/page_test.py
                          ${CMAKE_BINARY_DIR} ${DAXO_PCSIM} ${case})
         set_tests_properties(page_${case} PROPERTIES LABELS browser SKIP_RETURN_CODE 77
                              TIMEOUT 120)
     endforeach()
+    # The guide's first program as a page, from the package installed out of the native build
+    # (the one of DAXO_PCSIM).
+    get_filename_component(daxo_native_build ${DAXO_PCSIM} DIRECTORY)
+    get_filename_component(daxo_native_build ${daxo_native_build} DIRECTORY)
+    add_test(NAME page_guide_program
+             COMMAND bash ${PROJECT_SOURCE_DIR}/tests/web/guide_page_test.sh ${PROJECT_SOURCE_DIR}
+                     ${daxo_native_build} ${DAXO_PCSIM})
+    set_tests_properties(page_guide_program PROPERTIES LABELS browser SKIP_RETURN_CODE 77
+                         TIMEOUT 300 ENVIRONMENT NODE_PATH=/usr/share/nodejs)
 endif()

@@ -79,7 +79,7 @@ TEST(VideoCardName, EveryAnswerOfTheBiosGivesItsNameWithinThreeCalls) {
         SCOPED_TRACE(c.label);
         EmulatedPc pc(c.config);
         ScriptedFrontEnd frontEnd;
-        hostMachineAttach(&pc, &frontEnd);
+        ProgramRunner attached(pc, frontEnd);
         EXPECT_EQ(text(VideoCardName()), c.name);
         EXPECT_EQ(static_cast<int>(pc.interruptLog().size()), c.calls);
         pc.clearInterruptLog();
@@ -87,14 +87,13 @@ TEST(VideoCardName, EveryAnswerOfTheBiosGivesItsNameWithinThreeCalls) {
         EXPECT_EQ(cgaSnowFlag, c.snowy);
         EXPECT_EQ(static_cast<int>(pc.interruptLog().size()), c.calls)
             << "IsSnowyCga detects exactly once";
-        hostMachineAttach(nullptr, nullptr);
     }
 }
 
 TEST(VideoCardName, ProbesUseTheGivenRegistersInOrder) {
     EmulatedPc pc(equipment(0x0030));
     ScriptedFrontEnd frontEnd;
-    hostMachineAttach(&pc, &frontEnd);
+    ProgramRunner attached(pc, frontEnd);
     VideoCardName();
     const auto& log = pc.interruptLog();
     ASSERT_EQ(log.size(), 3u);
@@ -111,7 +110,6 @@ TEST(VideoCardName, ProbesUseTheGivenRegistersInOrder) {
         EXPECT_EQ(call.in.cx | call.in.dx | call.in.bp | call.in.si | call.in.di | call.in.flags,
                   0);
     }
-    hostMachineAttach(nullptr, nullptr);
 }
 
 TEST(IsSnowyCga, FlagIsZeroUntilTheFirstDetectionAndFollowsEachOne) {
@@ -119,14 +117,15 @@ TEST(IsSnowyCga, FlagIsZeroUntilTheFirstDetectionAndFollowsEachOne) {
     AdapterConfig cga = equipment(0x0020);
     EmulatedPc pc(cga);
     ScriptedFrontEnd frontEnd;
-    hostMachineAttach(&pc, &frontEnd);
-    EXPECT_EQ(IsSnowyCga(), 1);
-    EXPECT_EQ(cgaSnowFlag, 1);
+    {
+        ProgramRunner attached(pc, frontEnd);
+        EXPECT_EQ(IsSnowyCga(), 1);
+        EXPECT_EQ(cgaSnowFlag, 1);
+    }
     EmulatedPc vga(dcc(0x08));
-    hostMachineAttach(&vga, &frontEnd);
+    ProgramRunner attached(vga, frontEnd);
     EXPECT_EQ(IsSnowyCga(), 0);
     EXPECT_EQ(cgaSnowFlag, 0);
-    hostMachineAttach(nullptr, nullptr);
 }
 
 TEST(AdapterPresets, EachPresetIsDetectedAsItsAdapter) {
@@ -144,9 +143,8 @@ TEST(AdapterPresets, EachPresetIsDetectedAsItsAdapter) {
         EXPECT_EQ(config.videoMode, std::string(preset) == "mda" ? 7 : 3);
         EmulatedPc pc(config);
         ScriptedFrontEnd frontEnd;
-        hostMachineAttach(&pc, &frontEnd);
+        ProgramRunner attached(pc, frontEnd);
         EXPECT_EQ(text(VideoCardName()), name);
-        hostMachineAttach(nullptr, nullptr);
     }
     AdapterConfig unused;
     EXPECT_FALSE(adapterPreset("hercules", unused));

@@ -23,7 +23,7 @@ const char* const kColourTable[] = {
 };
 
 // Runs the dialogue once with these keys, then ends the program.
-RunResult runDialogue(EmulatedConsole& console) {
+ProgramOutcome runDialogue(EmulatedConsole& console) {
     return console.run([] {
         ColourSetup();
         programEnd();
@@ -34,7 +34,7 @@ TEST(ColourSetupScreen, RecommendedAnswersGiveTheDocumentedScreenAndFile) {
     ScratchDirectory scratch;
     writeFileContents("CFGDAXO.DAT", "15,1,0\r\n");
     EmulatedConsole console(AdapterConfig(), "@1 \"7\" Enter \"1\" Enter");
-    const RunResult result = runDialogue(console);
+    const ProgramOutcome result = runDialogue(console);
     ASSERT_TRUE(result.ended);
     EXPECT_EQ(result.status, 0);
 
@@ -95,7 +95,7 @@ TEST(ColourSetupAnswers, RangeRulesAndTheBell) {
         SCOPED_TRACE(c.keys);
         ScratchDirectory scratch;
         EmulatedConsole console(AdapterConfig(), std::string("@1 ") + c.keys);
-        const RunResult result = runDialogue(console);
+        const ProgramOutcome result = runDialogue(console);
         ASSERT_TRUE(result.ended);
         EXPECT_EQ(foreground, c.foreground);
         EXPECT_EQ(background, c.background);
@@ -166,7 +166,7 @@ TEST(ColourSetupAnswers, BreakAtAPromptWritesNoFile) {
     ScratchDirectory scratch;
     writeFileContents("CFGDAXO.DAT", "15,1,0\r\n");
     EmulatedConsole console(AdapterConfig(), "@1 \"7\" Enter \"3\" Ctrl+C @100 Space");
-    const RunResult result = runDialogue(console);
+    const ProgramOutcome result = runDialogue(console);
     ASSERT_TRUE(result.ended);
     EXPECT_NE(result.status, 0);
     EXPECT_EQ(console.row(13), kBackgroundPrompt + " 3*Break*");

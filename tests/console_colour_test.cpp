@@ -33,7 +33,7 @@ TEST(SetColour, RefusedValuesAreAnIllegalFunctionCall) {
         SCOPED_TRACE(testing::Message() << c[0] << "," << c[1] << "," << c[2]);
         EmulatedConsole console;
         console.frontEnd.setRedirected(true);
-        const RunResult result = console.run([&] { setColour(c[0], c[1], c[2]); });
+        const ProgramOutcome result = console.run([&] { setColour(c[0], c[1], c[2]); });
         EXPECT_EQ(result.status, 1);
         EXPECT_NE(console.frontEnd.capturedOutput().find("Illegal function call"),
                   std::string::npos);

@@ -20,7 +20,7 @@ std::string screen(const EmulatedConsole& console) {
 
 TEST(FatalError, ReportOnScreenThenKeyPromptThenStatusOne) {
     EmulatedConsole console(AdapterConfig(), "@20 \"q\"");
-    const RunResult result = console.run([] {
+    const ProgramOutcome result = console.run([] {
         clearScreen();
         printLine("before");
         setColour(32, 0);
@@ -41,7 +41,7 @@ TEST(FatalError, KeysTypedBeforeThePromptDoNotAnswerIt) {
     // "a" arrives before the failure and is emptied from the buffer; the run then waits for a
     // key that the script does not have.
     EmulatedConsole console(AdapterConfig(), "@0 \"a\"");
-    const RunResult result = console.run([] { locate(26, 1); });
+    const ProgramOutcome result = console.run([] { locate(26, 1); });
     EXPECT_FALSE(result.ended);
     EXPECT_TRUE(result.waitedWithoutKeys);
     EXPECT_NE(screen(console).find("Hit any key to return to system"), std::string::npos);
@@ -50,7 +50,7 @@ TEST(FatalError, KeysTypedBeforeThePromptDoNotAnswerIt) {
 TEST(FatalError, RedirectedOutputGetsTheReportAndNoPrompt) {
     EmulatedConsole console;
     console.frontEnd.setRedirected(true);
-    const RunResult result = console.run([] { locate(1, 81); });
+    const ProgramOutcome result = console.run([] { locate(1, 81); });
     ASSERT_TRUE(result.ended);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(console.frontEnd.capturedOutput(),
@@ -60,7 +60,7 @@ TEST(FatalError, RedirectedOutputGetsTheReportAndNoPrompt) {
 TEST(ProgramEnd, KeepsScreenAndPositionRestoresCursorShapeStatusZero) {
     EmulatedConsole console;
     const uint16_t shapeAtStart = console.pc.cursorShape();
-    const RunResult result = console.run([] {
+    const ProgramOutcome result = console.run([] {
         clearScreen();
         locate(13, 32);
         printLine("banner");
@@ -80,7 +80,7 @@ TEST(ProgramExit, EndsNormallyWithTheStatusGiven) {
         SCOPED_TRACE(status);
         EmulatedConsole console;
         const uint16_t shapeAtStart = console.pc.cursorShape();
-        const RunResult result = console.run([status] {
+        const ProgramOutcome result = console.run([status] {
             locate(5, 10);
             printLine("kept");
             programExit(status);
@@ -98,7 +98,7 @@ TEST(ProgramExit, AStatusOutsideAByteIsAnIllegalFunctionCall) {
         SCOPED_TRACE(status);
         EmulatedConsole console;
         console.frontEnd.setRedirected(true);
-        const RunResult result = console.run([status] { programExit(status); });
+        const ProgramOutcome result = console.run([status] { programExit(status); });
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(console.frontEnd.capturedOutput(),
                   "\r\nIllegal function call in module DAXOINTR at address 0020:0001\r\n");

@@ -121,7 +121,7 @@ TEST_F(OutputFile, ReadOnlyFileOrDirectoryIsRefusedAndStaysUntouched) {
         SCOPED_TRACE(name);
         EmulatedConsole console;
         console.frontEnd.setRedirected(true);
-        const RunResult result = console.run([name] { writeValues(name, {7, 0, 0}); });
+        const ProgramOutcome result = console.run([name] { writeValues(name, {7, 0, 0}); });
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(console.frontEnd.capturedOutput(),
                   "\r\nPath/File access error in module DAXOINTR at address 0003:0001\r\n");
@@ -135,7 +135,7 @@ TEST_F(OutputFile, FileLeftOpenAtAFailureKeepsItsOldContents) {
     write("CFG.DAT", "15,1,0\r\n");
     EmulatedConsole console;
     console.frontEnd.setRedirected(true);
-    const RunResult result = console.run([] {
+    const ProgramOutcome result = console.run([] {
         openForOutput(byteStringOf("CFG.DAT"));
         const int16_t values[] = {7, 0, 0};
         writeRecord(values, 3);

@@ -176,7 +176,7 @@ TEST(KeyReader, GivesEachKeyAsTheKeyStringTheAltDecoderTakes) {
         routineRuns = 0;
         std::string keys;
         EmulatedConsole console(AdapterConfig(), std::string(c.script) + " \".\"");
-        const RunResult result = console.run([&] {
+        const ProgramOutcome result = console.run([&] {
             if (c.trap) {
                 keyTrapEnable();
                 keyTrapInstall([] { ++routineRuns; });
@@ -198,7 +198,7 @@ TEST(KeyReader, ReadKeyGivesWhatIsWaitingAndWaitKeyIdlesUntilTheNextKey) {
     EmulatedConsole console(AdapterConfig(), "@0 \"p\" @40 \"q\"");
     std::vector<std::string> read;
     uint32_t waitedUntil = 0;
-    const RunResult result = console.run([&] {
+    const ProgramOutcome result = console.run([&] {
         read.push_back(text(readKey()));
         read.push_back(text(readKey())); // nothing until tick 40
         read.push_back(text(waitKey()));

@@ -33,7 +33,7 @@ TEST(DisplayConfigFile, BytesOfTheLine) {
         SCOPED_TRACE(c.bytes);
         ScratchDirectory scratch;
         EmulatedConsole console;
-        const RunResult result = console.run([&] {
+        const ProgramOutcome result = console.run([&] {
             writeDisplayConfig(c.foreground, c.background, c.spare);
             programEnd();
         });
@@ -64,7 +64,7 @@ TEST(DisplayConfigFile, ALongerOldFileIsReplacedWhole) {
 const std::string kOldLine = "15,1,0\r\n";
 
 struct FaultOutcome {
-    RunResult result;
+    ProgramOutcome result;
     std::string screen;   // all 25 rows, one line each
     std::string redirect; // standard output when redirected
 };

@@ -172,7 +172,7 @@ TEST(DrawBox, NarrowFlatAndUpsideDownBoxes) {
         SCOPED_TRACE(testing::Message()
                      << c.left << "," << c.right << "," << c.top << "," << c.bottom);
         DrawingConsole console;
-        const RunResult result = console.run([&] {
+        const ProgramOutcome result = console.run([&] {
             DrawBox(c.left, c.right, c.top, c.bottom, 1);
             EXPECT_EQ(consoleRow(), c.cursorRow);
             EXPECT_EQ(consoleColumn(), 1);
@@ -219,7 +219,7 @@ TEST(DrawingFailures, EndTheProgramAfterTheStepsBeforeThem) {
         SCOPED_TRACE(c.name);
         DrawingConsole console;
         std::vector<std::pair<int, int>> written;
-        const RunResult result = console.run([&] {
+        const ProgramOutcome result = console.run([&] {
             WriteRecorder recorder;
             try {
                 c.draw();
@@ -240,7 +240,7 @@ TEST(DrawingFailures, EndTheProgramAfterTheStepsBeforeThem) {
 
 TEST(DrawingFailures, RefusedColourEndsTheWindowAfterItsShadow) {
     DrawingConsole console;
-    const RunResult result = console.run([] { OpenWindow(10, 30, 5, 12, 1, 2, 32, 1); });
+    const ProgramOutcome result = console.run([] { OpenWindow(10, 30, 5, 12, 1, 2, 32, 1); });
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(console.frontEnd.capturedOutput(), fatalReport("Illegal function call", "0001:0001"));
     EXPECT_EQ(console.pc.attrAt(13, 32), 0x08) << "the shadow was laid before the failure";
@@ -290,7 +290,7 @@ TEST(FillRegion, EmptyAndOverlongRows) {
     {
         // Top below bottom: nothing at all, not even a failing width.
         DrawingConsole console;
-        const RunResult result = console.run([] {
+        const ProgramOutcome result = console.run([] {
             locate(2, 2);
             FillRegion(10, 1, 7, 6, byteStringOf("x"));
             EXPECT_EQ(consoleRow(), 2);
@@ -495,7 +495,7 @@ TEST(SetRegionAttributes, GraphicsModeIsAFatalErrorBeforeAnyWrite) {
         config.videoMode = mode;
         DrawingConsole console(config);
         size_t writes = 0;
-        const RunResult result = console.run([&] {
+        const ProgramOutcome result = console.run([&] {
             WriteRecorder recorder;
             try {
                 RecolourRegion(1, 80, 1, 25, 14, 1);

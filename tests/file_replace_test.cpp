@@ -78,7 +78,7 @@ TEST(FileReplace, NothingNewShowsInTheDirectoryUntilTheReplace) {
             std::set<std::string> during;
             std::string contentsDuring;
             EmulatedConsole console;
-            const RunResult result = console.run([&] {
+            const ProgramOutcome result = console.run([&] {
                 openForOutput(byteStringOf("CFGDAXO.DAT"));
                 const int16_t values[] = {7, 1, 0};
                 writeRecord(values, 3);

@@ -19,11 +19,12 @@ fail() {
 cmake --install "$build" --prefix "$prefix" --component screentools >"$work/install.log"
 
 # The public surface: the toolkit, the console with its types, runInTerminal, and the emulated
-# PC with its scripted front end as the test seam; not the machine's primitives (machine.h).
+# PC with its scripted front end and the program runner as the test seam; not the machine's
+# primitives (machine.h).
 public_headers="adapter_detection.h bytestring.h console_errors.h drawing.h emulated_pc.h
 front_end.h integer_arguments.h key_event.h keyboard_helpers.h machine_note.h pc_keys.h
-pc_screen.h pcbios.h save_slots.h screentools.h scripted_front_end.h scrolling.h
-terminal_program.h textconsole.h"
+pc_screen.h pcbios.h program_runner.h save_slots.h screentools.h scripted_front_end.h
+scrolling.h terminal_program.h textconsole.h"
 installed=$(cd "$prefix/include" && find . -type f | sed 's|^\./||' | sort)
 expected=$(for h in $public_headers; do echo "screentools/$h"; done | sort)
 [ "$installed" = "$expected" ] ||

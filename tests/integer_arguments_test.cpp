@@ -98,7 +98,7 @@ TEST(IntegerArguments, WideShiftKeyDownAndLimitsThatFit) {
     RedirectedConsole console;
     console.pc.setShiftFlags(0x08);
     int16_t alt = 0, altUnsigned = 0, outside = 1;
-    const RunResult result = console.run([&] {
+    const ProgramOutcome result = console.run([&] {
         alt = ShiftKeyDown(3);
         altUnsigned = ShiftKeyDown(3u);
         outside = ShiftKeyDown(-32768L); // fits: a bit number outside 0-7 answers 0
@@ -139,7 +139,7 @@ TEST(IntegerArguments, ValueBeyondSixteenBitsIsOverflowNamingItsPosition) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RedirectedConsole console;
-        const RunResult result = console.run(c.call);
+        const ProgramOutcome result = console.run(c.call);
         EXPECT_TRUE(result.ended);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(console.frontEnd.capturedOutput(), overflowReport(c.location));
@@ -175,7 +175,7 @@ TEST(IntegerArguments, CharacterCodeOrCountOutOfRangeIsAnIllegalFunctionCall) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RedirectedConsole console;
-        const RunResult result = console.run(c.call);
+        const ProgramOutcome result = console.run(c.call);
         EXPECT_TRUE(result.ended);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(console.frontEnd.capturedOutput(),
@@ -185,7 +185,7 @@ TEST(IntegerArguments, CharacterCodeOrCountOutOfRangeIsAnIllegalFunctionCall) {
     }
     // A count beyond 16 bits is an overflow, as for the other routines.
     RedirectedConsole console;
-    const RunResult result = console.run([] { printRepeated(65, 40000, false); });
+    const ProgramOutcome result = console.run([] { printRepeated(65, 40000, false); });
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(console.frontEnd.capturedOutput(), overflowReport("0020:0002"));
 }

@@ -49,8 +49,15 @@ struct IntroRun {
     explicit IntroRun(const AdapterConfig& config) : console(config) {}
 
     // Runs the intro; a run that does not come to its end fails the test.
-    const RunResult& run() {
+    const ProgramOutcome& run() {
         result = console.run(daxoIntro);
+        EXPECT_TRUE(result.ended) << "the intro did not end";
+        return result;
+    }
+    // The same with another front end of the test's own on the run's PC.
+    const ProgramOutcome& runWith(FrontEnd& frontEnd) {
+        ProgramRunner runner(console.pc, frontEnd);
+        result = runner.run("DAXOINTR", daxoIntro, BodyReturn::kLeavesRunning);
         EXPECT_TRUE(result.ended) << "the intro did not end";
         return result;
     }
@@ -59,7 +66,7 @@ struct IntroRun {
 
     ScratchDirectory scratch;
     EmulatedConsole console;
-    RunResult result;
+    ProgramOutcome result;
 };
 
 std::string traceText(const ScriptedFrontEnd& frontEnd) {
@@ -277,8 +284,7 @@ TEST(IntroColourBranch, FOneAfterTrapOnButBeforeTheWaitDoesNotShortenIt) {
     PressWhen frontEnd(
         [](EmulatedPc& pc) { return pc.rowBytes(2).find("Press <F1>") != std::string::npos; },
         "@90 \"7\" Enter \"1\" Enter");
-    hostMachineAttach(&intro.pc(), &frontEnd);
-    ASSERT_TRUE(intro.run().ended);
+    ASSERT_TRUE(intro.runWith(frontEnd).ended);
     ASSERT_TRUE(frontEnd.pressed());
     EXPECT_TRUE(traceHas(frontEnd, "73 wait timed out after 73 ticks"));
     EXPECT_TRUE(traceHas(frontEnd, "73 F1 routine starts"));
@@ -290,8 +296,7 @@ TEST(IntroBanner, FOneWhileTheBannerIsDrawnRunsTheDialogueUnderTheRestOfIt) {
     // After the locate of "Please wait" and before its print.
     PressWhen frontEnd([](EmulatedPc&) { return consoleRow() == 12 && consoleColumn() == 32; },
                        "@80 \"7\" Enter \"1\" Enter");
-    hostMachineAttach(&intro.pc(), &frontEnd);
-    ASSERT_TRUE(intro.run().ended);
+    ASSERT_TRUE(intro.runWith(frontEnd).ended);
     ASSERT_TRUE(frontEnd.pressed());
     EXPECT_EQ(intro.result.status, 0);
     EXPECT_EQ(fileContents("CFGDAXO.DAT"), "7,1,0\r\n");

@@ -13,7 +13,7 @@ const uint16_t kOverwriteShape = 0x0607; // colour adapter's cursor shapes
 const uint16_t kInsertShape = 0x0307;
 
 struct Answer {
-    RunResult run;
+    ProgramOutcome run;
     bool returned = false;
     int16_t value = -999;
 };

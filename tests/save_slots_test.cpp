@@ -219,7 +219,7 @@ TEST(SaveSlots, FailuresEndTheProgram) {
         SCOPED_TRACE(c.name);
         SlotConsole console;
         hostSetHeapLimit(c.heapLimit);
-        const RunResult result =
+        const ProgramOutcome result =
             console.run([&] { SaveRegion(c.left, c.right, c.top, c.bottom, 5); });
         hostSetHeapLimit(SIZE_MAX);
         EXPECT_TRUE(result.ended);

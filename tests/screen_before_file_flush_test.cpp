@@ -9,6 +9,7 @@
 
 #include "emulated_pc.h"
 #include "intro.h"
+#include "program_runner.h"
 #include "support/scratch_directory.h"
 #include "terminal/terminal_front_end.h"
 #include "textconsole.h"
@@ -36,16 +37,16 @@ std::vector<TerminalWrite> writesOfARun(const std::function<void()>& after) {
     };
     EmulatedPc pc;
     TerminalFrontEnd frontEnd(options);
-    hostMachineAttach(&pc, &frontEnd);
-    try {
-        consoleStart("DAXOINTR");
-        clearScreen();
-        printLine("before the file");
-        daxo::writeDisplayConfig(7, 0, 0);
-        after();
-    } catch (const ProgramExit&) {
-    }
-    hostMachineAttach(nullptr, nullptr);
+    ProgramRunner runner(pc, frontEnd);
+    runner.run(
+        "DAXOINTR",
+        [&after] {
+            clearScreen();
+            printLine("before the file");
+            daxo::writeDisplayConfig(7, 0, 0);
+            after();
+        },
+        BodyReturn::kLeavesRunning);
     return writes;
 }
 

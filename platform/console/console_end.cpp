@@ -42,6 +42,8 @@ void pauseBriefly() {
 
 void consoleStart(const char* moduleName) {
     module = moduleName;
+    // A run before this one in the same process (a test's) may have stopped with its file open.
+    consoleAbandonFiles();
     consoleScreenStart();
     consoleKeyboardStart();
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include <screentools/emulated_pc.h>
+#include <screentools/program_runner.h>
 #include <screentools/screentools.h>
 #include <screentools/scripted_front_end.h>
 #include <screentools/textconsole.h>
@@ -36,7 +37,7 @@ int main() {
     }
     EmulatedPc pc(config);
     ScriptedFrontEnd frontEnd;
-    hostMachineAttach(&pc, &frontEnd);
+    ProgramRunner runner(pc, frontEnd);
 
     const ByteString name = VideoCardName();
     check(byteStringEqualsText(name, "ColorVGA"), "VideoCardName names the VGA");
@@ -66,42 +67,45 @@ int main() {
 
     // A shadowed double-line window through the console, saved and put back over a mess, with
     // the coordinates computed as ints.
-    try {
-        consoleStart("CONSUMER");
-        pc.fillScreen('.', 0x07);
-        int wl = 10, wt = 5, width = 20, height = 7;
-        int wr = wl + width, wb = wt + height;
-        int shadow = 1, doubleLine = 2, white = 15, blue = 1;
-        OpenWindow(wl, wr, wt, wb, shadow, doubleLine, white, blue);
-        check(pc.charAt(5, 10) == 201 && pc.attrAt(5, 10) == 0x1F, "OpenWindow draws its corner");
-        check(pc.attrAt(13, 20) == 0x08, "OpenWindow draws its shadow");
-        setColour(white, blue);
-        locate(wt + 3, wl + 2);
-        printText(byteStringOf("inside"), false);
-        check(pc.rowBytes(8).substr(11, 6) == "inside", "locate and printText inside");
-        int bar = 196, barLength = 6;
-        locate(wt + 4, wl + 2);
-        printRepeated(bar, barLength, false);
-        ByteString ends = byteStringRepeat(bar, 2);
-        byteStringAppendByte(ends, bar + 1);
-        check(pc.charAt(9, 12) == 196 && pc.charAt(9, 17) == 196 && pc.charAt(9, 18) == ' ',
-              "printRepeated draws the bar");
-        check(ends.length == 3 && ends.bytes[2] == 197,
-              "byteStringRepeat and byteStringAppendByte");
-        RecolourRegion(wl + 2, wl + 7, wt + 3, wt + 3, 14, blue);
-        check(pc.attrAt(8, 12) == 0x1E, "RecolourRegion recolours the word");
-        int slot = 3;
-        SaveRegion(wl, wr, wt, wb, slot);
-        pc.fillScreen('#', 0x4E);
-        RestoreRegion(wl, wr, wt, wb, slot);
-        check(pc.charAt(12, 30) == 188 && pc.attrAt(12, 30) == 0x1F,
-              "RestoreRegion puts the window back");
-        check(pc.charAt(13, 20) == '#', "RestoreRegion leaves the rest alone");
-    } catch (const ProgramExit& exit) {
-        std::printf("failed: the program ended with status %d\n", exit.status);
+    const ProgramOutcome outcome = runner.run(
+        "CONSUMER",
+        [&] {
+            pc.fillScreen('.', 0x07);
+            int wl = 10, wt = 5, width = 20, height = 7;
+            int wr = wl + width, wb = wt + height;
+            int shadow = 1, doubleLine = 2, white = 15, blue = 1;
+            OpenWindow(wl, wr, wt, wb, shadow, doubleLine, white, blue);
+            check(pc.charAt(5, 10) == 201 && pc.attrAt(5, 10) == 0x1F,
+                  "OpenWindow draws its corner");
+            check(pc.attrAt(13, 20) == 0x08, "OpenWindow draws its shadow");
+            setColour(white, blue);
+            locate(wt + 3, wl + 2);
+            printText(byteStringOf("inside"), false);
+            check(pc.rowBytes(8).substr(11, 6) == "inside", "locate and printText inside");
+            int bar = 196, barLength = 6;
+            locate(wt + 4, wl + 2);
+            printRepeated(bar, barLength, false);
+            ByteString ends = byteStringRepeat(bar, 2);
+            byteStringAppendByte(ends, bar + 1);
+            check(pc.charAt(9, 12) == 196 && pc.charAt(9, 17) == 196 && pc.charAt(9, 18) == ' ',
+                  "printRepeated draws the bar");
+            check(ends.length == 3 && ends.bytes[2] == 197,
+                  "byteStringRepeat and byteStringAppendByte");
+            RecolourRegion(wl + 2, wl + 7, wt + 3, wt + 3, 14, blue);
+            check(pc.attrAt(8, 12) == 0x1E, "RecolourRegion recolours the word");
+            int slot = 3;
+            SaveRegion(wl, wr, wt, wb, slot);
+            pc.fillScreen('#', 0x4E);
+            RestoreRegion(wl, wr, wt, wb, slot);
+            check(pc.charAt(12, 30) == 188 && pc.attrAt(12, 30) == 0x1F,
+                  "RestoreRegion puts the window back");
+            check(pc.charAt(13, 20) == '#', "RestoreRegion leaves the rest alone");
+        },
+        BodyReturn::kLeavesRunning);
+    if (outcome.ended || outcome.waitedWithoutKeys || !outcome.internalError.empty()) {
+        std::printf("failed: the program ended with status %d\n", outcome.status);
         ++failures;
     }
-    hostMachineAttach(nullptr, nullptr);
 
     if (failures == 0) {
         std::printf("consumer: all checks hold\n");

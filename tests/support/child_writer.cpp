@@ -17,7 +17,7 @@ const int kSetUpFailed = 99;
 int writeConfigHere(int16_t foreground, int16_t background, std::string* output) {
     EmulatedConsole console;
     console.frontEnd.setRedirected(true);
-    const RunResult result = console.run([foreground, background] {
+    const ProgramOutcome result = console.run([foreground, background] {
         daxo::writeDisplayConfig(foreground, background, 0);
         programEnd();
     });

@@ -1,30 +1,18 @@
 #include "console_fixture.h"
 
-#include "textconsole.h"
+#include <gtest/gtest.h>
 
 namespace screentools {
 
 EmulatedConsole::EmulatedConsole(const AdapterConfig& config, const std::string& script)
-    : pc(config), frontEnd(keyScript(script)) {
-    hostMachineAttach(&pc, &frontEnd);
-}
+    : pc(config), frontEnd(keyScript(script)), runner_(pc, frontEnd) {}
 
-EmulatedConsole::~EmulatedConsole() {
-    hostMachineAttach(nullptr, nullptr);
-}
-
-RunResult EmulatedConsole::run(const std::function<void()>& body, const char* moduleName) {
-    RunResult result;
-    try {
-        consoleStart(moduleName);
-        body();
-    } catch (const ProgramExit& exit) {
-        result.ended = true;
-        result.status = exit.status;
-    } catch (const ScriptExhausted&) {
-        result.waitedWithoutKeys = true;
+ProgramOutcome EmulatedConsole::run(const std::function<void()>& body, const char* moduleName) {
+    const ProgramOutcome outcome = runner_.run(moduleName, body, BodyReturn::kLeavesRunning);
+    if (!outcome.internalError.empty()) {
+        ADD_FAILURE() << "internal error: " << outcome.internalError;
     }
-    return result;
+    return outcome;
 }
 
 namespace {

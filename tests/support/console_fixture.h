@@ -11,6 +11,7 @@
 #include "key_names.h"
 #include "key_script.h"
 #include "pc_screen.h"
+#include "program_runner.h"
 #include "scripted_front_end.h"
 
 namespace screentools {
@@ -23,25 +24,22 @@ inline std::vector<TimedKeyEvent> keyScript(const std::string& script) {
 // Row (1-25) of a kept text page as text, code page 437 bytes, trailing blanks removed.
 std::string snapshotRow(const std::array<uint8_t, kPageBytes>& page, int row);
 
-struct RunResult {
-    bool ended = false;             // the program ended (normally or through the fatal path)
-    int status = -1;                // its exit status
-    bool waitedWithoutKeys = false; // it waited for a key that the script did not have
-};
-
 class EmulatedConsole {
   public:
     explicit EmulatedConsole(const AdapterConfig& config = AdapterConfig(),
                              const std::string& script = "");
-    ~EmulatedConsole();
 
     EmulatedPc pc;
     ScriptedFrontEnd frontEnd;
 
-    // Runs the body as a program (after consoleStart), catching its end.
-    RunResult run(const std::function<void()>& body, const char* moduleName = "DAXOINTR");
+    // Runs the body as a program (after consoleStart), catching its end; a body that returns
+    // leaves the machine as it stands, for the test to read.
+    ProgramOutcome run(const std::function<void()>& body, const char* moduleName = "DAXOINTR");
     // Row (1-25) as text, code page 437 bytes, trailing blanks removed.
     std::string row(int number) const;
+
+  private:
+    ProgramRunner runner_;
 };
 
 } // namespace screentools

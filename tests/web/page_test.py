@@ -2,6 +2,7 @@
 """The pages of make web in headless chromium, served from 127.0.0.1 as any web server would.
 
     page_test.py WEB_DIR PCSIM CASE...
+    page_test.py --check-browser
 
 Each case runs in a browser of its own (fresh storage). What the page shows is compared with
 pcsim's run of the same keys: the text mirror with pcsim's text screen, the canvas with pcsim's
@@ -48,6 +49,10 @@ KEEP_KEYS_SEEN = ("window.keysSeen = []; document.addEventListener('keydown', "
 
 class PageError(AssertionError):
     pass
+
+
+class SkippedCase(Exception):
+    """A case that cannot run here; it has said why."""
 
 
 def find_program(names, setting):
@@ -203,6 +208,29 @@ class Browser:
                       compare(expected, pixelsOf(shot), shot.naturalWidth, shot.naturalHeight)]);
               }, (error) => done([[-1, String(error), 0, 0, 0], [-1, '', 0, 0, 0]]));
         """, reference_url, screenshot)
+
+    def cdp(self, command, parameters=None):
+        return self.driver.execute_cdp_cmd(command, parameters or {})
+
+    def tap(self, element_id, selector=None):
+        """A finger's tap at the middle of an element (by id, or a CSS selector)."""
+        box = self.js("const e = arguments[1] ? document.querySelector(arguments[1])"
+                      " : document.getElementById(arguments[0]);"
+                      "e.scrollIntoView({block: 'center'});"
+                      "const r = e.getBoundingClientRect();"
+                      "return [r.left + r.width / 2, r.top + r.height / 2];",
+                      element_id, selector)
+        point = [{"x": box[0], "y": box[1]}]
+        self.cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point})
+        self.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def taken(self, element_id, key, code="", ctrl=False, alt=False, shift=False):
+        """Whether the page keeps a key event at the element from the browser."""
+        return self.js("const e = new KeyboardEvent('keydown', {key: arguments[1],"
+                       " code: arguments[2], ctrlKey: arguments[3], altKey: arguments[4],"
+                       " shiftKey: arguments[5], bubbles: true, cancelable: true});"
+                       "document.getElementById(arguments[0]).dispatchEvent(e);"
+                       "return e.defaultPrevented;", element_id, key, code, ctrl, alt, shift)
 
     def quit(self):
         self.driver.quit()
@@ -467,6 +495,305 @@ class Cases:
         if b.mirror().strip() != "":
             raise PageError("the demo left its screen:\n" + b.mirror())
 
+    def touch(self, b):
+        """On a phone (touch and mobile emulation, 390 CSS px across) the dialogue is done by
+        taps alone: the on-screen F1, digits and Enter, and the system keyboard that a tap on
+        the screen raises (its typing field takes the focus; what is typed there reaches the
+        PC). The file stored is the one typed keys store."""
+        b.cdp("Emulation.setDeviceMetricsOverride", {"width": 390, "height": 844,
+                                                      "deviceScaleFactor": 3, "mobile": True})
+        b.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        b.open(self.server.url("daxointr.html"))
+        b.wait_for_text("Press <F1> key")
+        b.tap(None, '#touch-keys button[data-key="F1"]')
+        b.wait_for_text("Setup  Colours")
+        b.tap("screen")
+        b.wait_for("return document.activeElement.id === 'typing'", "the typing field is focused")
+        b.cdp("Input.insertText", {"text": "7"})
+        b.wait_for_text("colour (0-15): 7")
+        b.tap(None, '#touch-keys button[data-key="Enter"]')
+        b.tap(None, '#touch-keys button[data-key="2"]')
+        b.tap(None, '#touch-keys button[data-key="Backspace"]')
+        b.tap(None, '#touch-keys button[data-key="1"]')
+        b.wait_for_text("Background colour (0-7): 1")
+        if "(0-7): 12" in b.mirror():
+            raise PageError("the on-screen Backspace did not take back the 2")
+        b.tap(None, '#touch-keys button[data-key="Enter"]')
+        if b.end_status() != 0:
+            raise PageError("the intro ended with its status")
+        if b.stored("CFGDAXO.DAT") != "7,1,0\r\n":
+            raise PageError("the page stored %r" % b.stored("CFGDAXO.DAT"))
+
+    def sizes(self, b):
+        """The screen at every width from 320 CSS px: in whole multiples of its pixels (in
+        device pixels) sharp where one fits, smooth and as wide as the room below that, as
+        wide as the room in "fit"; full screen fills the screen and is left again."""
+        b.open(self.server.url("daxointr.html"))
+        b.driver.find_element("id", "full-screen").click()
+        b.wait_for("return document.fullscreenElement && document.fullscreenElement.id === "
+                   "'frame'", "full screen")
+        fits = b.js("const r = document.getElementById('screen').getBoundingClientRect();"
+                    "return [r.width, r.height, innerWidth, innerHeight, "
+                    "document.activeElement.id];")
+        if fits[0] > fits[2] + 0.5 or fits[1] > fits[3] + 0.5 or fits[0] < 720 or \
+                fits[4] != "screen":
+            raise PageError("in full screen the screen is %sx%s in %sx%s, focus on %r" %
+                            tuple(fits))
+        b.driver.find_element("id", "full-screen").click()
+        b.wait_for("return document.fullscreenElement === null", "full screen left")
+        for width, ratio, mode in [(320, 1, "integer"), (500, 1, "integer"), (500, 2, "integer"),
+                                   (800, 1, "integer"), (1600, 1, "integer"), (1000, 1, "fit"),
+                                   (320, 1, "fit"), (1600, 1.5, "integer")]:
+            b.cdp("Emulation.setDeviceMetricsOverride", {"width": width, "height": 900,
+                                                          "deviceScaleFactor": ratio,
+                                                          "mobile": False})
+            b.js("const s = document.getElementById('scale'); s.value = arguments[0];"
+                 "s.dispatchEvent(new Event('change'));", mode)
+            time.sleep(0.1)
+            room, shown, rendering = b.js(
+                "const c = document.getElementById('screen');"
+                "return [document.getElementById('frame').clientWidth,"
+                " c.getBoundingClientRect().width, getComputedStyle(c).imageRendering];")
+            whole = int(room * ratio // 720)
+            if mode == "integer" and whole >= 1:
+                expected, sharp = whole * 720 / ratio, True
+            else:
+                expected, sharp = room, False
+            if abs(shown - expected) > 0.5 or (rendering == "pixelated") != sharp:
+                raise PageError("at %s CSS px, ratio %s, %s: the screen is %.1f px wide, %s; "
+                                "expected %.1f px, %s" % (width, ratio, mode, shown, rendering,
+                                                          expected,
+                                                          "sharp" if sharp else "smooth"))
+
+    def browser_keys(self, b):
+        """The browser keeps its own keys whatever the program reads; the intro's screen takes
+        only what the intro reads, the demo's every other key. The page lists both."""
+        always = [("+", "Equal", True, False), ("-", "Minus", True, False),
+                  ("0", "Digit0", True, False), ("=", "Equal", True, False),
+                  ("F5", "F5", False, False), ("r", "KeyR", True, False),
+                  ("F11", "F11", False, False), ("F12", "F12", False, False),
+                  ("l", "KeyL", True, False), ("d", "KeyD", False, True),
+                  ("f", "KeyF", True, False), ("p", "KeyP", True, False),
+                  ("s", "KeyS", True, False), ("ArrowLeft", "ArrowLeft", False, True),
+                  ("d", "KeyD", True, False), ("j", "KeyJ", True, False),
+                  ("Tab", "Tab", False, False)]
+        intro_not = [("F2", "F2", False, False), ("x", "KeyX", False, True),
+                     ("ArrowUp", "ArrowUp", False, False), ("k", "KeyK", True, False)]
+        intro_takes = [("F1", "F1", False, False), ("Escape", "Escape", False, False),
+                       ("Backspace", "Backspace", False, False), ("c", "KeyC", True, False),
+                       ("7", "Digit7", False, False), ("Enter", "Enter", False, False)]
+        demo_takes = [("x", "KeyX", False, True), ("F2", "F2", False, False),
+                      ("ArrowUp", "ArrowUp", False, False), ("F1", "F1", False, False)]
+        for page, not_taken, taken in [("daxointr", always + intro_not, intro_takes),
+                                       ("screendemo", always, demo_takes)]:
+            b.open(self.server.url(page + ".html"))
+            b.wait_for("return document.getElementById('mirror').textContent.trim() !== ''",
+                       "the first screen")
+            for wanted, keys in ((False, not_taken), (True, taken)):
+                for key, code, ctrl, alt in keys:
+                    if b.taken("screen", key, code, ctrl, alt) != wanted:
+                        raise PageError("%s: %s%s%s is %s" % (
+                            page, "Ctrl+" if ctrl else "", "Alt+" if alt else "", key,
+                            "taken from the browser" if not wanted else "left to the browser"))
+            listed = b.js("return document.getElementById('keys').innerText")
+            for words in ("Ctrl+plus", "F5", "Ctrl+R", "F11", "F12", "Alt+Left"):
+                if words not in listed:
+                    raise PageError("%s lists the keys as %r" % (page, listed))
+            if page == "daxointr" and not all(k in listed for k in ("F1", "Enter", "Backspace")):
+                raise PageError("the intro lists the keys as %r" % listed)
+        # A real Ctrl+plus with the screen focused types nothing into the intro's prompt.
+        b.open(self.server.url("daxointr.html"))
+        b.keys(Keys.F1)
+        b.wait_for_text("Setup  Colours")
+        before = b.mirror()
+        b.chord(Keys.CONTROL, "+")
+        b.chord(Keys.CONTROL, "-")
+        b.chord(Keys.CONTROL, "0")
+        time.sleep(0.2)
+        if b.mirror() != before:
+            raise PageError("the zoom keys reached the PC:\n" + b.mirror())
+
+    def speech(self, b):
+        """The live region says what changed: one typed digit is its prompt's row alone, and no
+        spoken text has line-drawing, block or shade characters (the demo's boxes and shadows);
+        the whole screen stays as text, not spoken."""
+        b.open(self.server.url("daxointr.html"))
+        b.js("window.spokenTexts = []; new MutationObserver(() => window.spokenTexts.push("
+             "document.getElementById('spoken').textContent)).observe("
+             "document.getElementById('spoken'), {childList: true, characterData: true,"
+             " subtree: true});")
+        b.keys(Keys.F1)
+        b.wait_for_text("Setup  Colours")
+        b.wait_for("return window.spokenTexts.length > 0", "the dialogue is spoken")
+        b.js("window.spokenTexts = [];")
+        b.keys("7")
+        b.wait_for_text("colour (0-15): 7")
+        b.wait_for("return window.spokenTexts.length > 0", "the digit is spoken")
+        said = b.js("return window.spokenTexts")
+        if said != ["Please select Foreground (text) colour (0-15): 7"]:
+            raise PageError("one typed digit is spoken as %r" % said)
+        if b.js("return document.getElementById('mirror').hasAttribute('aria-live')"):
+            raise PageError("the whole screen's text is a live region")
+        b.open(self.server.url("screendemo.html"))
+        b.wait_for_text("screentools demo")
+        b.keys(Keys.F2)
+        b.wait_for_text("This pop-up covers a saved region.")
+        spoken = b.js("return document.getElementById('spoken').textContent")
+        drawing = [c for c in spoken if 0x2500 <= ord(c) <= 0x25A0]
+        if drawing or "This pop-up covers a saved region." not in spoken:
+            raise PageError("the demo's pop-up is spoken as %r" % spoken)
+        if not any(0x2500 <= ord(c) <= 0x25A0 for c in b.mirror()):
+            raise PageError("the demo's screen has no line drawing to leave out")
+
+    def end(self, b):
+        """At the end the screen keeps the focus and a stray key starts nothing: Enter and
+        Space after the last answer; "Run again" starts the next run by its own activation. A
+        page not yet shown (a background tab) starts its PC only when it is first shown."""
+        b.open(self.server.url("daxointr.html"))
+        b.keys(Keys.F1)
+        b.wait_for_text("Setup  Colours")
+        b.keys("7", Keys.ENTER, "1", Keys.ENTER, Keys.ENTER, " ", Keys.ENTER)
+        b.end_status()
+        time.sleep(0.3)
+        state = b.js("return [document.body.dataset.state, document.activeElement.id]")
+        if state != ["ended", "screen"]:
+            raise PageError("after the end and stray keys: state and focus %r" % state)
+        b.driver.find_element("id", "run-again").click()
+        b.wait_for_text("Press <F1> key")
+        b.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": (
+            "window.pageShown = false; Object.defineProperty(document, 'visibilityState', "
+            "{get: () => window.pageShown ? 'visible' : 'hidden'});")})
+        b.driver.get(self.server.url("daxointr.html"))
+        time.sleep(1)
+        hidden = b.js("return [document.body.dataset.state, document.body.dataset.firstFrame]")
+        if hidden != ["loading", None]:
+            raise PageError("a page not shown runs its PC: state, first frame %r" % (hidden,))
+        b.js("window.pageShown = true; document.dispatchEvent(new Event('visibilitychange'));")
+        b.wait_for_text("Press <F1> key")
+        if "first shown" not in b.js("return document.getElementById('hint').textContent"):
+            raise PageError("the page does not say when the PC starts")
+
+    def small_points(self, b):
+        """A page opened from a file says how to serve it; the adapter control lists pcsim's
+        adapters and runs the chosen one; the screen's text is copied; no "Loading" beside the
+        no-script message; a description; the file list follows a store in another tab."""
+        b.driver.get("file://" + os.path.abspath(os.path.join(self.web_dir, "daxointr.html")))
+        b.wait_for("return document.body.dataset.state === 'failed'", "the page gives up")
+        status = b.js("return document.getElementById('status').textContent")
+        if "http.server" not in status or "http://127.0.0.1:8000/daxointr.html" not in status:
+            raise PageError("from a file the page says %r" % status)
+        b.driver.get_log("browser")  # the browser's refusals of the page's preloads from a file
+        b.driver.get(self.server.url("daxointr.html?adapter=hercules"))
+        b.wait_for("return document.body.dataset.state === 'failed'", "the page refuses it")
+        refusal = b.js("return document.getElementById('status').textContent")
+        names = refusal[refusal.index("(") + 1:refusal.rindex(")")].split(", ")
+        offered = b.js("return Array.from(document.querySelectorAll('#adapter option'),"
+                       " (o) => o.value)")
+        if offered != names:
+            raise PageError("the adapter control offers %r, the PC has %r" % (offered, names))
+        b.open(self.server.url("daxointr.html"))
+        if b.js("return document.getElementById('adapter').value") != "vga":
+            raise PageError("the adapter control does not show the colour VGA")
+        b.js("const s = document.getElementById('adapter'); s.value = 'mda';"
+             "s.dispatchEvent(new Event('change'));")
+        b.wait_for_text("MDPA video card detected")
+        if "adapter=mda" not in b.driver.current_url:
+            raise PageError("the chosen adapter is not in the address: " + b.driver.current_url)
+        b.cdp("Browser.grantPermissions", {"permissions": ["clipboardReadWrite",
+                                                            "clipboardSanitizedWrite"]})
+        b.driver.find_element("css selector", "details summary").click()
+        b.driver.find_element("id", "copy").click()
+        copied = b.driver.execute_async_script(
+            "navigator.clipboard.readText().then(arguments[0], (e) => arguments[0](String(e)));")
+        if copied != b.mirror() or "MDPA video card detected" not in copied:
+            raise PageError("the copied text is %r" % copied)
+        description = b.js("const m = document.querySelector('meta[name=description]');"
+                           "return m && m.content;")
+        if not description or len(description) < 40:
+            raise PageError("the page's description is %r" % description)
+        # Another tab stores a file: the first one's list shows it.
+        first = b.driver.current_window_handle
+        b.driver.switch_to.new_window("tab")
+        b.driver.get(self.server.url("daxointr.html"))
+        b.js("localStorage.setItem('daxo-file:OTHER.DAT', 'abc');")
+        b.driver.switch_to.window(first)
+        b.wait_for("return document.querySelector('#files li[data-file=\"OTHER.DAT\"]')",
+                   "the other tab's file is listed")
+        b.cdp("Emulation.setScriptExecutionDisabled", {"value": True})
+        b.driver.get(self.server.url("daxointr.html"))
+        shown = b.js("return document.getElementById('status').textContent")
+        b.cdp("Emulation.setScriptExecutionDisabled", {"value": False})
+        if shown.strip() != "":
+            raise PageError("without scripts the page still says %r" % shown)
+
+    def axe_source(self):
+        """axe-core's script, installed with npm into the build folder on first use; None
+        (with the reason) where it cannot be had."""
+        folder = os.path.join(self.web_dir, "test-tools")
+        script = os.path.join(folder, "node_modules", "axe-core", "axe.min.js")
+        if not os.path.exists(script):
+            npm = shutil.which("npm")
+            if npm is None:
+                return None, "no npm here (Debian: apt-get install npm)"
+            os.makedirs(folder, exist_ok=True)
+            run = subprocess.run([npm, "install", "--prefix", folder, "--no-audit", "--no-fund",
+                                  "--no-save", "axe-core@4"], capture_output=True, text=True,
+                                 timeout=300)
+            if run.returncode != 0 or not os.path.exists(script):
+                return None, "npm cannot install axe-core: " + run.stderr.strip()[-300:]
+        with open(script) as source:
+            return source.read(), None
+
+    def accessibility(self, b):
+        """axe-core finds no violations and nothing to review in each page's states: the
+        intro's offer, dialogue and end, the demo running and ended."""
+        source, reason = self.axe_source()
+        if source is None:
+            print("skipped: " + reason)
+            raise SkippedCase()
+
+        def check(state):
+            b.js(source)
+            result = b.driver.execute_async_script(
+                "axe.run(document, {resultTypes: ['violations', 'incomplete']}).then("
+                "(r) => arguments[0]([r.violations, r.incomplete].map((list) => list.map("
+                "(rule) => rule.id + ': ' + rule.nodes.map((n) => n.target.join(' '))"
+                ".join(', ')))), (e) => arguments[0]([[String(e)], []]));")
+            if result != [[], []]:
+                raise PageError("axe-core in %s: violations %r, to review %r" % (
+                    state, result[0], result[1]))
+
+        b.open(self.server.url("daxointr.html"))
+        b.wait_for_text("Press <F1> key")
+        check("the offer")
+        b.keys(Keys.F1)
+        b.wait_for_text("Setup  Colours")
+        check("the dialogue")
+        b.keys("7", Keys.ENTER, "1", Keys.ENTER)
+        b.end_status()
+        check("the intro's end")
+        b.open(self.server.url("screendemo.html"))
+        b.wait_for_text("screentools demo")
+        check("the demo")
+        b.keys(Keys.ESCAPE)
+        b.end_status()
+        check("the demo's end")
+
+    def guide_page(self, b):
+        """The guide's first program as a page (built by guide_page_test.sh): its window and
+        text, a key shown in it, Esc ending it with status 0."""
+        b.open(self.server.url("hello_window.html"))
+        b.wait_for_text("Hello, terminal!")
+        row = b.mirror().split("\n")[9]
+        if "║           Hello, terminal!            ║" not in row:
+            raise PageError("row 10 is %r" % row)
+        b.keys("a")
+        b.wait_for_text("Key: a")
+        b.keys(Keys.ESCAPE)
+        if b.end_status() != 0:
+            raise PageError("Esc ended the program with status %s" % b.js(
+                "return document.body.dataset.status"))
+
 
 CASES = {
     "offer": ("offer_then_banner", True),
@@ -477,14 +804,22 @@ CASES = {
     "monochrome": ("monochrome", True),
     "missing-files": ("missing_files", True),
     "screendemo": ("screendemo", True),
+    "touch": ("touch", True),
+    "sizes": ("sizes", True),
+    "browser-keys": ("browser_keys", True),
+    "speech": ("speech", True),
+    "end": ("end", True),
+    "small-points": ("small_points", True),
+    "accessibility": ("accessibility", True),
+    "guide-page": ("guide_page", True),
 }
 
 
 def main():
-    if len(sys.argv) < 4:
+    check_only = sys.argv[1:] == ["--check-browser"]
+    if len(sys.argv) < 4 and not check_only:
         print(__doc__, file=sys.stderr)
         return 2
-    web_dir, pcsim, names = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3:]
     chromium = find_program(["chromium", "chromium-browser", "google-chrome"], "DAXO_CHROMIUM")
     driver = find_program(["chromedriver"], "DAXO_CHROMEDRIVER")
     missing = [what for what, found in [("chromium", chromium), ("chromedriver", driver),
@@ -493,8 +828,11 @@ def main():
         print("skipped: no %s here (Debian: apt-get install chromium chromium-driver "
               "python3-selenium)" % ", ".join(missing))
         return SKIPPED
+    if check_only:
+        return 0
+    web_dir, pcsim, names = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3:]
     cases = Cases(web_dir, pcsim, chromium, driver)
-    failed = 0
+    failed = skipped = 0
     try:
         for name in names:
             method, reduced_motion = CASES[name]
@@ -506,6 +844,8 @@ def main():
                 if errors:
                     raise PageError("the page reported errors:\n" + "\n".join(errors))
                 print("passed: %s" % name)
+            except SkippedCase:
+                skipped += 1
             except Exception as error:  # the case fails, with the browser's console after it
                 failed += 1
                 print("FAILED: %s: %s" % (name, error))
@@ -515,7 +855,7 @@ def main():
                 browser.quit()
     finally:
         cases.close()
-    return 1 if failed else 0
+    return 1 if failed else SKIPPED if skipped == len(names) else 0
 
 
 if __name__ == "__main__":

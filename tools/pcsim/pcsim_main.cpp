@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "ending_signals.h"
+#include "exit_status.h"
 #include "font_file.h"
-#include "front_end.h"
-#include "host_files.h"
 #include "intro.h"
 #include "key_script.h"
 #include "options.h"
 #include "png_file.h"
+#include "program_runner.h"
 #include "screen_picture.h"
 #include "screen_report.h"
 #include "scripted_front_end.h"
@@ -29,10 +29,6 @@ using namespace pcsim;
 using namespace screentools::picture;
 
 namespace {
-
-const int kStatusUsage = 2;
-const int kStatusScriptExhausted = 3;
-const int kStatusInternal = 70;
 
 bool writeFile(const std::string& path, const std::array<uint8_t, kPageBytes>& page) {
     FILE* file = std::fopen(path.c_str(), "wb");
@@ -66,7 +62,7 @@ int main(int argc, char** argv) {
         } else {
             printVersion("pcsim");
         }
-        return standardOutputWritten("pcsim") ? 0 : kStatusUsage;
+        return standardOutputWritten("pcsim") ? kExitSuccess : kExitUsage;
     }
     // The font is read before the run, so that a missing one stops pcsim before the intro
     // writes anything.
@@ -80,7 +76,7 @@ int main(int argc, char** argv) {
             if (std::getenv("PCSIM_FONT") == nullptr) {
                 std::cerr << "pcsim: Debian's console-data package installs that font\n";
             }
-            return kStatusUsage;
+            return kExitUsage;
         }
     }
     std::vector<uint32_t> snapshotTicks = options.screenAt;
@@ -93,30 +89,23 @@ int main(int argc, char** argv) {
     frontEnd.setRealtime(options.realtime);
     frontEnd.setRedirected(options.redirected);
     frontEnd.setSnapshotTicks(snapshotTicks);
-    hostMachineAttach(&pc, &frontEnd);
     // A signal that ends the run removes the output file's temporary file first.
     endingSignalsInstall();
-
-    int status = 0;
-    bool exhausted = false;
-    try {
-        consoleStart("DAXOINTR");
-        daxoIntro();
-    } catch (const ProgramExit& exit) {
-        status = exit.status;
-    } catch (const ScriptExhausted& stop) {
-        exhausted = true;
-        status = kStatusScriptExhausted;
-        hostFileAbandon();
-        std::cerr << "pcsim: at tick " << stop.tick
-                  << " the program waits for a key, and the key script has none left\n";
-    } catch (const std::exception& failure) {
-        hostFileAbandon();
-        hostMachineAttach(nullptr, nullptr);
-        std::cerr << "pcsim: internal error: " << failure.what() << '\n';
-        return kStatusInternal;
+    ProgramOutcome outcome;
+    {
+        ProgramRunner runner(pc, frontEnd);
+        outcome = runner.run("DAXOINTR", daxoIntro);
     }
-    hostMachineAttach(nullptr, nullptr);
+    if (!outcome.internalError.empty()) {
+        std::cerr << "pcsim: internal error: " << outcome.internalError << '\n';
+        return outcome.status;
+    }
+    const int status = outcome.status;
+    const bool exhausted = outcome.waitedWithoutKeys;
+    if (exhausted) {
+        std::cerr << "pcsim: at tick " << outcome.waitTick
+                  << " the program waits for a key, and the key script has none left\n";
+    }
 
     const std::array<uint8_t, kPageBytes> finalPage = pc.textPage();
     const uint32_t endTick = frontEnd.now();
@@ -177,7 +166,7 @@ int main(int argc, char** argv) {
     if (!options.dumpVram.empty() && !writeFile(options.dumpVram, finalPage)) {
         std::cerr << "pcsim: cannot write " << options.dumpVram << ": " << std::strerror(errno)
                   << '\n';
-        return kStatusUsage;
+        return kExitUsage;
     }
 
     TextScreen finalScreen;
@@ -211,5 +200,5 @@ int main(int argc, char** argv) {
             picturesWritten = false;
         }
     }
-    return picturesWritten && printed ? status : kStatusUsage;
+    return picturesWritten && printed ? status : kExitUsage;
 }

@@ -9,8 +9,9 @@
 #include "browser_front_end.h"
 #include "browser_keys.h"
 #include "emulated_pc.h"
+#include "kit/terminal_program.h"
 #include "page_imports.h"
-#include "terminal/terminal_program.h"
+#include "program_runner.h"
 #include "textconsole.h"
 
 namespace screentools {
@@ -27,6 +28,8 @@ BrowserFrontEnd* runningFrontEnd = nullptr;
 char keyText[128];
 
 const int kShiftHeld = 1, kCtrlHeld = 2, kAltHeld = 4;
+// The adapter of a program that runs through runInTerminal, unless it chose another.
+std::string chosenAdapter = "vga";
 const int kFontCapacity = 1 << 16;
 
 picture::PcFont pageFont() {
@@ -47,7 +50,18 @@ void clearTerminalAtProgramEnd() {
     }
 }
 
-void runInBrowser(const char* moduleName, void (*body)(), const char* adapter) {
+bool setTerminalAdapter(const char* presetName) {
+    AdapterConfig config;
+    if (presetName == nullptr || !adapterPreset(presetName, config)) {
+        return false;
+    }
+    chosenAdapter = presetName;
+    return true;
+}
+
+// The program on the PC with `adapter` unless the page asks for another.
+[[noreturn]] void runInBrowserWith(const char* moduleName, void (*call)(void* body), void* body,
+                                   const char* adapter) {
     char asked[32];
     const int askedLength = daxoPageAdapter(asked, sizeof asked);
     const std::string name = askedLength > 0 ? asked : adapter;
@@ -65,10 +79,21 @@ void runInBrowser(const char* moduleName, void (*body)(), const char* adapter) {
     pc.setInterruptLogging(false);
     runningPc = &pc;
     runningFrontEnd = &frontEnd;
-    hostMachineAttach(&pc, &frontEnd);
-    consoleStart(moduleName);
-    body();
-    programEnd();
+    // The front end's finish keeps the page as the program left it and never returns.
+    static ProgramRunner runner(pc, frontEnd);
+    runner.run(moduleName, [call, body] { call(body); });
+    for (;;) {
+        daxoPageHalt();
+    }
+}
+
+void runInBrowserCalling(const char* moduleName, void (*call)(void* body), void* body) {
+    runInBrowserWith(moduleName, call, body, chosenAdapter.c_str());
+}
+
+void runInBrowser(const char* moduleName, void (*body)(), const char* adapter) {
+    runInBrowserWith(
+        moduleName, [](void* context) { (*static_cast<void (**)()>(context))(); }, &body, adapter);
 }
 
 } // namespace screentools

@@ -69,9 +69,8 @@ class TerminalFrontEnd : public FrontEnd {
 
     // The first error of a write to the output (errno), 0 while every write went through.
     int outputError() const { return outputError_; }
-    // Whether the terminal has hung up: the run then ends at once with kHangUpStatus.
+    // Whether the terminal has hung up: the run then ends at once with kExitHangUp.
     bool hungUp() const;
-    static const int kHangUpStatus = 128 + 1; // as if SIGHUP had ended it
 
     // Brings the terminal up to date with the PC's screen (one write, nothing when unchanged).
     void refresh(EmulatedPc& pc);

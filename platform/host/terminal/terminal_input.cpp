@@ -9,6 +9,7 @@
 
 #include "../host_files.h"
 #include "../key_names.h"
+#include "exit_status.h"
 #include "terminal_capabilities.h"
 #include "terminal_front_end.h"
 #include "terminal_io.h"
@@ -207,13 +208,13 @@ void TerminalFrontEnd::idle(EmulatedPc& pc) {
 
 void TerminalFrontEnd::noKeyCanCome(EmulatedPc& pc) {
     hostFileAbandon();
-    finish(pc, 3);
+    finish(pc, kExitNoKeys);
     const char* message =
         options_.inputIsTerminal
             ? "The program waits for a key, but the terminal's input has ended.\n"
             : "The program waits for a key, but standard input is not a terminal.\n";
     writeFully(2, message, std::char_traits<char>::length(message));
-    throw ProgramExit{3};
+    throw ProgramExit{kExitNoKeys};
 }
 
 bool TerminalFrontEnd::hungUp() const {
@@ -234,7 +235,7 @@ void TerminalFrontEnd::endAfterHangUp() {
     hostFileAbandon();
     hungUp_ = true;
     finished_ = true;
-    throw ProgramExit{kHangUpStatus};
+    throw ProgramExit{kExitHangUp};
 }
 
 } // namespace screentools

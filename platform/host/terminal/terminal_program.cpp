@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <optional>
 #include <unistd.h>
 
@@ -11,7 +10,9 @@
 #include "../emulated_pc.h"
 #include "../ending_signals.h"
 #include "../host_files.h"
+#include "../program_runner.h"
 #include "../stack_limit.h"
+#include "exit_status.h"
 #include "terminal_front_end.h"
 #include "terminal_io.h"
 #include "terminal_session.h"
@@ -49,7 +50,7 @@ int runInTerminalCalling(const char* moduleName, void (*call)(void* body), void*
         std::fprintf(stderr, "%s: the stack limit (%lu KiB) is below the %lu KiB it needs\n",
                      program_invocation_short_name, static_cast<unsigned long>(stackLimit / 1024),
                      static_cast<unsigned long>(kStackNeeded / 1024));
-        return 1;
+        return kExitFailure;
     }
     TerminalOptions options = terminalOptionsFromEnvironment();
     options.printPosition = [] { return PrintPosition{consoleRow(), consoleColumn()}; };
@@ -71,32 +72,23 @@ int runInTerminalCalling(const char* moduleName, void (*call)(void* body), void*
     if ((inputIsTerminal || outputIsTerminal) &&
         !terminalSessionBegin(inputFd, outputIsTerminal ? outputFd : -1, inputIsTerminal)) {
         std::perror("cannot set up the terminal");
-        return 3;
+        return kExitNoKeys;
     }
     // Without a terminal a signal still must not leave the output file's temporary file behind
     // (with one, the session puts the handlers in after the first screen).
     if (!terminalSessionRunning()) {
         endingSignalsInstall();
     }
-    hostMachineAttach(&pc, &frontEnd);
     clearAtEnd = false;
-    int status = 0;
-    try {
-        consoleStart(moduleName);
-        call(body);
-        programEnd();
-    } catch (const ProgramExit& exit) {
-        status = exit.status;
-    } catch (const std::exception& failure) {
-        hostFileAbandon();
-        terminalSessionEnd();
-        std::fprintf(stderr, "%s: internal error: %s\n", moduleName, failure.what());
-        clearAtEnd = false;
-        status = 70;
-    }
+    ProgramRunner runner(pc, frontEnd);
+    const ProgramOutcome outcome = runner.run(moduleName, [call, body] { call(body); });
     terminalSessionEnd();
     endingSignalsRestore();
-    hostMachineAttach(nullptr, nullptr);
+    if (!outcome.internalError.empty()) {
+        std::fprintf(stderr, "%s: internal error: %s\n", moduleName, outcome.internalError.c_str());
+        clearAtEnd = false;
+    }
+    int status = outcome.status;
     // Not from the background, where the terminal is the shell's.
     if (clearAtEnd && outputIsTerminal && ::tcgetpgrp(outputFd) == ::getpgrp()) {
         writeFully(outputFd, kClearScreen, sizeof kClearScreen - 1);
@@ -106,13 +98,13 @@ int runInTerminalCalling(const char* moduleName, void (*call)(void* body), void*
     // A hang-up ends the run with its own status, whatever came before; the output that could
     // not reach the terminal is no news then.
     if (frontEnd.hungUp()) {
-        return TerminalFrontEnd::kHangUpStatus;
+        return kExitHangUp;
     }
     if (frontEnd.outputError() != 0) {
         std::fprintf(stderr, "%s: cannot write standard output: %s\n",
                      program_invocation_short_name, std::strerror(frontEnd.outputError()));
-        if (status == 0) {
-            status = 1;
+        if (status == kExitSuccess) {
+            status = kExitFailure;
         }
     }
     return status;

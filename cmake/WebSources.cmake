@@ -1,0 +1,58 @@
+# What a web page's program is built from, layer by layer: the machine interface, the console,
+# the toolkit, and of the host layer the emulated PC, the picture renderer and the browser front
+# end (the terminal's files, signals and file system are no part of a page). Paths are absolute;
+# web_include_directories are the folders their headers are found in.
+file(GLOB web_machine_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/*.cpp)
+file(GLOB web_console_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/console/*.cpp)
+file(GLOB web_toolkit_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/screentools/*.cpp)
+file(GLOB web_picture_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/host/picture/*.cpp)
+file(GLOB web_browser_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/host/browser/*.cpp)
+set(web_host_sources
+    ${PROJECT_SOURCE_DIR}/platform/host/adapter_presets.cpp
+    ${PROJECT_SOURCE_DIR}/platform/host/emulated_pc.cpp
+    ${PROJECT_SOURCE_DIR}/platform/host/host_machine.cpp
+    ${PROJECT_SOURCE_DIR}/platform/host/key_names.cpp
+    ${PROJECT_SOURCE_DIR}/platform/host/program_runner.cpp
+    ${PROJECT_SOURCE_DIR}/platform/host/screen_text.cpp
+    ${PROJECT_SOURCE_DIR}/platform/host/terminal/cp437.cpp
+    ${PROJECT_SOURCE_DIR}/platform/host/terminal/screen_renderer.cpp
+    ${web_picture_sources} ${web_browser_sources})
+set(web_include_directories
+    ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR}/platform/console
+    ${PROJECT_SOURCE_DIR}/screentools ${PROJECT_SOURCE_DIR}/platform/host
+    ${PROJECT_SOURCE_DIR}/platform/host/picture ${PROJECT_SOURCE_DIR}/platform/host/browser)
+
+# The page's script: its parts in one file, inside one function of their own; the loader
+# that the page's head holds (page_load.js) apart.
+set(web_script_parts page_keys.js page_view.js page_speech.js page.js)
+
+# web_script_text(OUT FILE...): the files' text without their comment lines, indentation and
+# empty lines (the page's scripts as the browser fetches them).
+function(web_script_text out)
+    set(script "")
+    foreach(file ${ARGN})
+        file(READ ${file} text)
+        string(REGEX REPLACE "\n[ \t]*//[^\n]*" "\n" text "\n${text}")
+        string(REGEX REPLACE "\n[ \t]+" "\n" text "${text}")
+        string(REGEX REPLACE "\n\n+" "\n" text "${text}")
+        string(APPEND script "${text}")
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+    endforeach()
+    set(${out} "${script}" PARENT_SCOPE)
+endfunction()
+
+# web_kit_page_files(DIR): the page's files into DIR: page.html.in, page_load.js, page.js (the
+# parts), page.css and page_imports.js.
+function(web_kit_page_files dir)
+    set(browser ${PROJECT_SOURCE_DIR}/platform/host/browser)
+    set(parts ${web_script_parts})
+    list(TRANSFORM parts PREPEND ${browser}/)
+    web_script_text(script ${parts})
+    file(CONFIGURE OUTPUT ${dir}/page.js CONTENT "(function () {\n'use strict';${script}})();\n"
+         @ONLY)
+    web_script_text(loader ${browser}/page_load.js)
+    file(CONFIGURE OUTPUT ${dir}/page_load.js CONTENT "${loader}" @ONLY)
+    foreach(file page.html.in page.css page_imports.js)
+        configure_file(${browser}/${file} ${dir}/${file} COPYONLY)
+    endforeach()
+endfunction()
