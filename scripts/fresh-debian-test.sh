@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The README's steps on a fresh machine, followed literally in a new Debian root made with
 # mmdebstrap: root installs git and make, a plain user clones the repository (this tree's
-# committed HEAD), root runs `make deps` in the user's clone, and the user runs `make test`.
+# committed HEAD), root runs `make deps` in the user's clone, and the user runs `make test` (and
+# `make test-clang`).
 #   fresh-debian-test.sh RELEASE [WORK_DIR]   RELEASE: 12 (bookworm) or 13 (trixie)
 # Run as root. The root is made in WORK_DIR (build-debian-RELEASE/ by default) with the kernel's
 # file systems it needs (proc, dev with its pts and shm, a tmp); whatever happens, its processes
@@ -139,6 +140,7 @@ step deps-download in_root env APT_CONFIG=/etc/apt/download-only.conf \
     sh -c "cd /home/$user/daxo && make deps"
 rm "$root/etc/apt/download-only.conf"
 step make-deps in_root sh -c "cd /home/$user/daxo && make deps"
-# ... and the user runs every test.
+# ... and the user runs every test, then the native ones again built with clang.
 step make-test as_user 'cd daxo && make test'
-cat "$work/make-test.log"
+step make-test-clang as_user 'cd daxo && make test-clang'
+grep -hE '^[a-z]+ +[a-z]+ +[0-9]+ passed|^total:' "$work/make-test.log" "$work/make-test-clang.log"
