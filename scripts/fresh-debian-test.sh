@@ -143,4 +143,4 @@ step make-deps in_root sh -c "cd /home/$user/daxo && make deps"
 # ... and the user runs every test, then the native ones again built with clang.
 step make-test as_user 'cd daxo && make test'
 step make-test-clang as_user 'cd daxo && make test-clang'
-grep -hE '^[a-z]+ +[a-z]+ +[0-9]+ passed|^total:' "$work/make-test.log" "$work/make-test-clang.log"
+grep -hE '^[a-z]+ +[a-z0-9]+ +[0-9]+ passed|^total:' "$work/make-test.log" "$work/make-test-clang.log"
