@@ -50,8 +50,18 @@ root_processes() {
 root_mounts() {
     findmnt -rn -o TARGET | grep -E "^$root(/|$)" | sort -r || true
 }
+step_pid=""
 clean_up() {
     local pids signal mount
+    # A step still running (mmdebstrap, or chroot and what it started) ends first.
+    if [ -n "$step_pid" ]; then
+        kill -s TERM "$step_pid" 2>/dev/null || true
+        for _ in $(seq 10); do
+            kill -0 "$step_pid" 2>/dev/null || break
+            sleep 0.5
+        done
+        kill -s KILL "$step_pid" 2>/dev/null || true
+    fi
     for signal in TERM KILL; do
         pids=$(root_processes)
         [ -z "$pids" ] && break
@@ -84,7 +94,11 @@ step() {
     local name=$1 start status=0
     shift
     start=$(date +%s)
-    "$@" >"$work/$name.log" 2>&1 </dev/null || status=$?
+    # In the background, so that a signal is taken at once, not when the step is over.
+    "$@" >"$work/$name.log" 2>&1 </dev/null &
+    step_pid=$!
+    wait "$step_pid" || status=$?
+    step_pid=""
     printf 'debian-%s %-26s %4d s\n' "$number" "$name" $(($(date +%s) - start))
     if [ "$status" -ne 0 ]; then
         cat "$work/$name.log"
