@@ -193,7 +193,7 @@ pictures: build
 	@bash scripts/make-pictures.sh $(BUILD)/tools/pcsim docs/pictures
 
 clean:
-	rm -rf --one-file-system $(BUILD) $(SANITIZE_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(BENCH_PACKAGE_BUILD) \
-		$(WEB_BUILD) build-dos build-debian-*
+	rm -rf --one-file-system $(BUILD) $(SANITIZE_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) \
+		$(BENCH_PACKAGE_BUILD) $(WEB_BUILD) build-dos build-debian-*
 
 endif
