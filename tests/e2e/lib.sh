@@ -50,9 +50,14 @@ sgr_parameters() {
         [ ${#params[@]} -gt 0 ] || params=(0)
         for ((i = 0; i < ${#params[@]}; i++)); do
             case "${params[i]}:${params[i + 1]:-}" in
-                38:5 | 48:5) echo "${params[i]};5;${params[i + 2]:-}" && i=$((i + 2)) ;;
-                38:2 | 48:2) echo "${params[i]};2;${params[i + 2]:-};${params[i + 3]:-};${params[i + 4]:-}" &&
-                    i=$((i + 4)) ;;
+                38:5 | 48:5)
+                    echo "${params[i]};5;${params[i + 2]:-}"
+                    i=$((i + 2))
+                    ;;
+                38:2 | 48:2)
+                    echo "${params[i]};2;${params[i + 2]:-};${params[i + 3]:-};${params[i + 4]:-}"
+                    i=$((i + 4))
+                    ;;
                 *) echo "${params[i]:-0}" ;;
             esac
         done
