@@ -133,8 +133,9 @@ mount_file_systems() {
     ln -s /proc/self/fd/2 "$root/dev/stderr"
     ln -s pts/ptmx "$root/dev/ptmx"
     mkdir "$root/dev/pts" "$root/dev/shm"
-    mount -t devpts -o newinstance,ptmxmode=0666,mode=0620,gid="$(in_root getent group tty | cut -d: -f3)" \
-        devpts "$root/dev/pts"
+    local tty_group
+    tty_group=$(in_root getent group tty | cut -d: -f3)
+    mount -t devpts -o newinstance,ptmxmode=0666,mode=0620,gid="$tty_group" devpts "$root/dev/pts"
     mount -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm"
     mount -t tmpfs -o mode=1777,nosuid,nodev,size=50%,nr_inodes=1m tmp "$root/tmp"
     in_root useradd --create-home --shell /bin/bash "$user"
@@ -157,4 +158,5 @@ step make-deps in_root sh -c "cd /home/$user/daxo && make deps"
 # ... and the user runs every test, then the native ones again built with clang.
 step make-test as_user 'cd daxo && make test'
 step make-test-clang as_user 'cd daxo && make test-clang'
-grep -hE '^[a-z]+ +[a-z0-9]+ +[0-9]+ passed|^total:' "$work/make-test.log" "$work/make-test-clang.log"
+suite_lines='^[a-z]+ +[a-z0-9]+ +[0-9]+ passed|^total:'
+grep -hE "$suite_lines" "$work/make-test.log" "$work/make-test-clang.log"
