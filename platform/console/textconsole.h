@@ -28,6 +28,20 @@ void printLine(const char* text); // printText of a literal with a line end
 // printText of `count` copies of one character, also beyond the 255 bytes of a ByteString.
 void printRepeated(uint8_t character, uint16_t count, bool lineEnd);
 int16_t inputInteger(const ByteString& prompt);
+// Which characters a text field takes: true for those it takes.
+typedef bool (*FieldCharacters)(uint8_t character);
+// The digits 0-9 alone.
+bool fieldTakesDigits(uint8_t character);
+// Edits `text` in a field of `length` columns (1-80) at the print position, on that row, with
+// the number prompt's editor: the text shown with blanks after it in the current attribute, the
+// cursor at its end, at most `length` characters, those `takes` takes (any but control
+// characters when it is null); Backspace, Del, Left, Right, Home, End, Ins, Ctrl+Left,
+// Ctrl+Right, Ctrl+End and Ctrl+U edit, and a key refused (a character not taken, one more
+// than fits, Tab, Up, Right at the end) sounds the bell. Enter ends it with true and the text
+// as edited; Esc ends it with false and `text` as it was. A field that does not fit on its row,
+// or a text longer than it, is "Illegal function call" at 0002:0001. Ctrl+C and Ctrl+Break end
+// the program as at the number prompt.
+bool editField(ByteString& text, int16_t length, FieldCharacters takes = 0);
 void beep();
 void sleepSeconds(int16_t seconds);
 
@@ -58,7 +72,8 @@ uint8_t consoleServiceKeyboard();
 ByteString readKey();
 ByteString waitKey();
 
-// Sequential output file.
+// Sequential output file, one at a time: opening another while one is open is the fatal error
+// "Too many files", an empty name "Bad file name" (both at 0003:0001).
 void openForOutput(const ByteString& name);
 void writeRecord(const int16_t* values, uint8_t count);
 void closeFile();
@@ -68,6 +83,10 @@ void closeFile();
 [[noreturn]] void fatalError(int16_t error, uint16_t group, uint16_t step);
 // The group of the toolkit's own failures.
 const uint16_t kLocationToolkit = 0x0010;
+// The group of a program's run (runInTerminal and the like); its one step, a run started while
+// a program runs.
+const uint16_t kLocationRun = 0x0040;
+const uint16_t kStepNestedRun = 0x0001;
 // The normal end: files closed, screen and position kept, cursor shape restored, with an exit
 // status of the caller's choice, 0-255 as DOS and POSIX pass it; programEnd is that end with
 // status 0.
@@ -76,8 +95,8 @@ const uint16_t kLocationToolkit = 0x0010;
     programExit(0);
 }
 
-// setColour, locate, sleepSeconds, writeRecord and printRepeated for arguments of other integer
-// types (integer_arguments.h).
+// setColour, locate, sleepSeconds, editField, writeRecord and printRepeated for arguments of other
+// integer types (integer_arguments.h).
 template <typename F, typename B, IntegerArguments<F, B> = 0>
 [[gnu::always_inline]] inline void setColour(F foreground, B background) {
     setColour(narrowArgument(foreground, 1), narrowArgument(background, 2));
@@ -95,6 +114,11 @@ template <typename S, IntegerArguments<S> = 0>
 [[gnu::always_inline]] inline void sleepSeconds(S seconds) {
     sleepSeconds(narrowArgument(seconds, 1));
 }
+template <typename N, IntegerArguments<N> = 0>
+[[gnu::always_inline]] inline bool editField(ByteString& text, N length,
+                                             FieldCharacters takes = 0) {
+    return editField(text, narrowArgument(length, 2), takes);
+}
 // writeRecord with a count 0-255 of another integer type (std::size of an array, say).
 template <typename N, IntegerArguments<N> = 0>
 [[gnu::always_inline]] inline void writeRecord(const int16_t* values, N count) {
@@ -106,10 +130,11 @@ template <typename S, IntegerArguments<S> = 0>
 [[noreturn]] [[gnu::always_inline]] inline void programExit(S status) {
     programExit(byteArgument(status, 1));
 }
-// printRepeated with a character code 0-255 and a count 0-32767 of other integer types.
-template <typename C, typename N, IntegerArguments<C, N> = 0>
+// printRepeated with a character code 0-255 (or a plain char) and a count 0-32767 of other
+// integer types.
+template <typename C, typename N, CharacterArguments<C> = 0, IntegerArguments<N> = 0>
 [[gnu::always_inline]] inline void printRepeated(C character, N count, bool lineEnd) {
-    printRepeated(byteArgument(character, 1), countArgument(count, 2), lineEnd);
+    printRepeated(characterArgument(character, 1), countArgument(count, 2), lineEnd);
 }
 
 } // namespace screentools

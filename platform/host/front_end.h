@@ -4,6 +4,8 @@
 // simulator.
 #pragma once
 
+#include <string>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -36,6 +38,11 @@ class FrontEnd {
     // Shows the screen as it stands now, ahead of slow work (the output file's flush to disk), so
     // that what the program has drawn never waits for it.
     virtual void present(EmulatedPc& pc) { (void)pc; }
+    // The file of this name could not be opened, written or put in place: the run ends on it.
+    virtual void fileFailed(EmulatedPc& pc, const std::string& name) {
+        (void)pc;
+        (void)name;
+    }
     // A file was replaced with these bytes (for traces).
     virtual void fileWritten(EmulatedPc& pc, const uint8_t* bytes, size_t length) {
         (void)pc;

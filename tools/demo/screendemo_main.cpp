@@ -6,6 +6,7 @@
 
 #include "command_line.h"
 #include "screen_demo.h"
+#include <screentools/exit_status.h>
 #include <screentools/terminal_program.h>
 
 using namespace screentools;
@@ -15,7 +16,6 @@ namespace {
 
 const char kProgram[] = "screendemo";
 // The status for a help text or version that could not be written.
-const int kStatusOutputFailed = 1;
 
 enum OptionId { kHelp = kFirstOptionId, kVersion };
 const std::vector<CommandOption> kOptions = {
@@ -26,17 +26,20 @@ const std::vector<CommandOption> kOptions = {
 const char kUsage[] = R"(Usage: screendemo [OPTION]...
 Shows the screentools toolkit at work in this terminal: shadowed windows in
 both box styles, recoloured bars, a pop-up over a saved region, a key log that
-scrolls, the shift and lock state and the Alt+key decoder as keys are pressed.
+scrolls, the shift and lock state and the Alt+key decoder as keys are pressed,
+and the widgets: a selection list, an input line and a message box.
 
-Keys: F2 opens and closes the pop-up; Esc quits; Ctrl+C quits too, as does
-Ctrl+\ (which stands for Ctrl+Break). The terminal is cleared at the end.
+Keys: F2 opens and closes the pop-up; F3 opens the list, F4 the input line and
+F5 the message box; Esc quits; Ctrl+C quits too, as does Ctrl+\ (which stands
+for Ctrl+Break). The terminal is cleared at the end.
 
   -h, --help      show this help and exit
   --version       show the version and exit
 
 Exit status: 0 after Esc, 130 after Ctrl+C or Ctrl+Break, 1 for a run-time
-error, 2 for a bad command line, 3 when no key can come (standard input is not
-a terminal), 128+n when signal n ends it.
+error or a terminal that cannot show the screen (TERM=dumb), 2 for a bad
+command line, 3 when no key can come (standard input is not a terminal), 128+n
+when signal n ends it.
 )";
 
 } // namespace
@@ -59,7 +62,8 @@ int main(int argc, char** argv) {
         } else {
             printVersion(kProgram);
         }
-        return standardOutputWritten(kProgram) ? 0 : kStatusOutputFailed;
+        return standardOutputWritten(kProgram) ? kExitSuccess : kExitFailure;
     }
+    refuseTerminalWithoutScreen();
     return runInTerminal("SCRNDEMO", runScreenDemo);
 }

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "host_files.h"
 #include "pc_screen.h"
 #include "terminal_capabilities.h"
 #include "terminal_io.h"
@@ -18,6 +21,8 @@ namespace screentools {
 namespace {
 
 const int64_t kNanosecondsPerSecond = 1000000000;
+// Black on light grey: reverse video on a monochrome adapter.
+const uint8_t kCutNoticeAttribute = 0x70;
 
 int64_t monotonicNanoseconds() {
     timespec now{};
@@ -42,13 +47,21 @@ TerminalOptions terminalOptionsFromEnvironment() {
     return options;
 }
 
-ScreenFrame screenFrameOf(const EmulatedPc& pc) {
-    ScreenFrame frame;
-    frame.page = pc.textPage();
-    frame.cursorVisible = pc.cursorVisible();
-    frame.cursorRow = pc.cursorRow();
-    frame.cursorColumn = pc.cursorColumn();
-    frame.cursorUnderline = cursorShapeIsUnderline(pc.cursorShape(), pc.monochrome());
+ScreenFrame withCutNotice(ScreenFrame frame, int rows, int columns) {
+    if (rows >= kScreenRows && columns >= kScreenColumns) {
+        return frame;
+    }
+    char notice[64];
+    const int length =
+        std::snprintf(notice, sizeof notice, "Screen cut: %dx%d needed, terminal %dx%d",
+                      kScreenColumns, kScreenRows, columns, rows);
+    const int row = std::min<int>(rows, kScreenRows) - 1;
+    const int shown = std::min<int>({length, columns, kScreenColumns});
+    for (int column = 0; column < shown; ++column) {
+        const size_t cell = static_cast<size_t>(row * kScreenColumns + column) * 2;
+        frame.page[cell] = static_cast<uint8_t>(notice[column]);
+        frame.page[cell + 1] = kCutNoticeAttribute;
+    }
     return frame;
 }
 
@@ -69,9 +82,11 @@ TerminalFrontEnd::TerminalFrontEnd(TerminalOptions options)
     : options_(std::move(options)), renderer_(options_.depth, options_.features),
       start_(monotonicNanoseconds()), inputOpen_(options_.inputIsTerminal) {
     renderer_.setTerminalSize(options_.rows, options_.columns);
+    hostFileTakeSystemError(); // none of this run's yet
     restoreBytes_ = terminalRestoreBytes(options_.features, 1, 1);
     if (options_.outputIsTerminal) {
         terminalSessionSetRestoreBytes(restoreBytes_);
+        terminalSessionSetSuspendBytes(terminalSuspendBytes(options_.features, options_.rows));
     }
 }
 
@@ -112,8 +127,9 @@ void TerminalFrontEnd::refresh(EmulatedPc& pc) {
 }
 
 std::string TerminalFrontEnd::updateBytes(EmulatedPc& pc) {
-    const ScreenFrame frame = screenFrameOf(pc);
-    std::string bytes = renderer_.update(frame);
+    ScreenFrame frame = screenFrameOf(pc);
+    std::string bytes = renderer_.update(
+        withCutNotice(frame, renderer_.terminalRows(), renderer_.terminalColumns()));
     setRestorePosition(restorePosition(frame));
     return bytes;
 }
@@ -159,6 +175,19 @@ void TerminalFrontEnd::beep(EmulatedPc& pc) {
     }
     refresh(pc);
     write("\a");
+}
+
+void TerminalFrontEnd::fileFailed(EmulatedPc& pc, const std::string& name) {
+    (void)pc;
+    failedFile_ = name;
+    failedFileError_ = hostFileTakeSystemError();
+    if (failedFileError_ == 0) {
+        // Refused before the system was asked: a directory of that name, or a file that may not
+        // be written.
+        struct stat found;
+        failedFileError_ =
+            ::stat(name.c_str(), &found) == 0 && S_ISDIR(found.st_mode) ? EISDIR : EACCES;
+    }
 }
 
 void TerminalFrontEnd::finish(EmulatedPc& pc, int status) {

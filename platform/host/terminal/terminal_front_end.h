@@ -49,8 +49,10 @@ struct TerminalOptions {
 // The options for standard input and output as the process found them.
 TerminalOptions terminalOptionsFromEnvironment();
 
-// The screen as the front end renders it: the text page, the BIOS cursor and its shape.
-ScreenFrame screenFrameOf(const EmulatedPc& pc);
+// On a terminal smaller than the PC's screen, the frame with a notice over the start of the last
+// row that fits: that the screen is cut, how big the terminal is and how big it must be. The
+// frame as it is on a terminal big enough.
+ScreenFrame withCutNotice(ScreenFrame frame, int rows, int columns);
 
 class TerminalFrontEnd : public FrontEnd {
   public:
@@ -66,6 +68,12 @@ class TerminalFrontEnd : public FrontEnd {
     bool redirected() override { return !options_.inputIsTerminal || !options_.outputIsTerminal; }
     void finish(EmulatedPc& pc, int status) override;
     void present(EmulatedPc& pc) override { refresh(pc); }
+    void fileFailed(EmulatedPc& pc, const std::string& name) override;
+
+    // The file whose failure ended the run, and the system's reason (errno); an empty name when
+    // no file failed.
+    const std::string& failedFile() const { return failedFile_; }
+    int failedFileError() const { return failedFileError_; }
 
     // The first error of a write to the output (errno), 0 while every write went through.
     int outputError() const { return outputError_; }
@@ -122,6 +130,8 @@ class TerminalFrontEnd : public FrontEnd {
     bool finished_ = false;
     int outputError_ = 0;
     bool hungUp_ = false;
+    std::string failedFile_;
+    int failedFileError_ = 0;
 };
 
 } // namespace screentools

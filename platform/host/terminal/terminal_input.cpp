@@ -7,9 +7,9 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "../host_files.h"
-#include "../key_names.h"
 #include "exit_status.h"
+#include "host_files.h"
+#include "key_names.h"
 #include "terminal_capabilities.h"
 #include "terminal_front_end.h"
 #include "terminal_io.h"
@@ -47,6 +47,7 @@ void TerminalFrontEnd::handleSessionEvents() {
     if (events.resized && options_.outputIsTerminal) {
         terminalSize(options_.outputFd, options_.rows, options_.columns);
         renderer_.setTerminalSize(options_.rows, options_.columns);
+        terminalSessionSetSuspendBytes(terminalSuspendBytes(options_.features, options_.rows));
     }
     if (events.continued || terminalSessionRetakeInForeground()) {
         renderer_.invalidate();

@@ -2,19 +2,21 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <unistd.h>
 
-#include "../adapter_presets.h"
-#include "../emulated_pc.h"
-#include "../ending_signals.h"
-#include "../host_files.h"
-#include "../program_runner.h"
-#include "../stack_limit.h"
+#include "adapter_presets.h"
+#include "emulated_pc.h"
+#include "ending_signals.h"
 #include "exit_status.h"
+#include "host_files.h"
+#include "program_runner.h"
+#include "stack_limit.h"
 #include "terminal_front_end.h"
 #include "terminal_io.h"
+#include "terminal_name.h"
 #include "terminal_session.h"
 #include "textconsole.h"
 
@@ -24,6 +26,7 @@ namespace {
 
 std::optional<AdapterConfig> chosenAdapter;
 bool clearAtEnd = false;
+bool refuseWithoutScreen = false;
 
 // Home, then erase the whole screen in the terminal's own colours (the attributes are already
 // reset by then).
@@ -40,17 +43,30 @@ bool setTerminalAdapter(const char* presetName) {
     return true;
 }
 
+void refuseTerminalWithoutScreen() {
+    refuseWithoutScreen = true;
+}
+
 void clearTerminalAtProgramEnd() {
     clearAtEnd = true;
 }
 
 int runInTerminalCalling(const char* moduleName, void (*call)(void* body), void* body) {
+    // Inside a running program's body: refused before the terminal is touched.
+    if (programRunning()) {
+        refuseNestedRun();
+    }
     rlim_t stackLimit = 0;
     if (!ensureStackLimit(kStackNeeded, stackLimit)) {
         std::fprintf(stderr, "%s: the stack limit (%lu KiB) is below the %lu KiB it needs\n",
                      program_invocation_short_name, static_cast<unsigned long>(stackLimit / 1024),
                      static_cast<unsigned long>(kStackNeeded / 1024));
         return kExitFailure;
+    }
+    if (refuseWithoutScreen && ::isatty(STDOUT_FILENO) == 1 && terminalIsDumb()) {
+        std::fprintf(stderr, "%s: a dumb terminal (TERM=%s) cannot show the screen\n",
+                     program_invocation_short_name, std::getenv("TERM"));
+        return 1;
     }
     TerminalOptions options = terminalOptionsFromEnvironment();
     options.printPosition = [] { return PrintPosition{consoleRow(), consoleColumn()}; };
@@ -99,6 +115,12 @@ int runInTerminalCalling(const char* moduleName, void (*call)(void* body), void*
     // not reach the terminal is no news then.
     if (frontEnd.hungUp()) {
         return kExitHangUp;
+    }
+    // The screen's report of a file that failed says what failed, not which file or why: one
+    // line says it once the terminal is given back.
+    if (status != 0 && !frontEnd.failedFile().empty()) {
+        std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name,
+                     frontEnd.failedFile().c_str(), std::strerror(frontEnd.failedFileError()));
     }
     if (frontEnd.outputError() != 0) {
         std::fprintf(stderr, "%s: cannot write standard output: %s\n",

@@ -8,7 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "../ending_signals.h"
+#include "ending_signals.h"
 #include "terminal_io.h"
 #include "type_ahead.h"
 
@@ -35,12 +35,37 @@ volatile sig_atomic_t held = 0;
 // The terminal has hung up: nothing can be shown or read any more.
 volatile sig_atomic_t hungUp = 0;
 
-// Two buffers: the main program fills the one not in use, then switches; a handler always reads
-// a complete one.
-char restoreBytes[2][256];
-size_t restoreLength[2] = {0, 0};
-std::atomic<int> restoreCurrent{0};
+// Bytes prepared for a signal handler, in two buffers: the main program fills the one not in
+// use, then switches; a handler always reads a complete one.
+struct PreparedBytes {
+    char bytes[2][256];
+    size_t length[2] = {0, 0};
+    std::atomic<int> current{0};
+
+    void set(const std::string& from) {
+        const int next = 1 - current.load();
+        const size_t size = from.size() < sizeof bytes[0] ? from.size() : 0;
+        std::memcpy(bytes[next], from.data(), size);
+        length[next] = size;
+        current.store(next);
+    }
+    // Async-signal-safe.
+    void writeTo(int fd) const {
+        const int now = current.load();
+        if (fd >= 0 && length[now] > 0) {
+            writeFully(fd, bytes[now], length[now]);
+        }
+    }
+    bool empty() const { return length[current.load()] == 0; }
+    std::string text() const {
+        const int now = current.load();
+        return std::string(bytes[now], length[now]);
+    }
+};
 static_assert(std::atomic<int>::is_always_lock_free);
+// For the end, and for a stop: the shell's lines then come below the PC's screen, or on a
+// cleared one.
+PreparedBytes restoreBytes, suspendBytes;
 
 int wakePipe[2] = {-1, -1};
 
@@ -66,15 +91,12 @@ void restoreModes() {
 }
 
 // Async-signal-safe.
-void giveBack() {
+void giveBack(const PreparedBytes& bytes) {
     if (!held) {
         return;
     }
     held = 0;
-    const int current = restoreCurrent.load();
-    if (outputFd >= 0 && restoreLength[current] > 0) {
-        writeFully(outputFd, restoreBytes[current], restoreLength[current]);
-    }
+    bytes.writeTo(outputFd);
     if (rawInput) {
         restoreModes();
     }
@@ -132,14 +154,14 @@ void takeAgainAfterStop() {
 void giveBackFromSignal() {
     if (running) {
         running = 0;
-        giveBack();
+        giveBack(restoreBytes);
     }
 }
 
 void onStop(int signal) {
     const int savedErrno = errno;
     if (running) {
-        giveBack();
+        giveBack(suspendBytes.empty() ? restoreBytes : suspendBytes);
     }
     struct sigaction ours;
     restoreDefaultAction(signal, &ours);
@@ -252,11 +274,11 @@ void terminalSessionArm() {
 }
 
 void terminalSessionSetRestoreBytes(const std::string& bytes) {
-    const int next = 1 - restoreCurrent.load();
-    const size_t length = bytes.size() < sizeof restoreBytes[0] ? bytes.size() : 0;
-    std::memcpy(restoreBytes[next], bytes.data(), length);
-    restoreLength[next] = length;
-    restoreCurrent.store(next);
+    restoreBytes.set(bytes);
+}
+
+void terminalSessionSetSuspendBytes(const std::string& bytes) {
+    suspendBytes.set(bytes);
 }
 
 int terminalSessionWakeFd() {
@@ -291,11 +313,7 @@ void terminalSessionEnd(const std::string& lastBytes, const std::string& typedAh
     running = 0;
     if (held) {
         held = 0;
-        const int current = restoreCurrent.load();
-        const std::string bytes =
-            lastBytesGiveBack
-                ? lastBytes
-                : lastBytes + std::string(restoreBytes[current], restoreLength[current]);
+        const std::string bytes = lastBytesGiveBack ? lastBytes : lastBytes + restoreBytes.text();
         if (outputFd >= 0 && !bytes.empty()) {
             writeFully(outputFd, bytes.data(), bytes.size());
         }

@@ -28,6 +28,9 @@ void terminalSessionArm();
 // autowrap, cursor). Prepared in advance because a signal handler cannot build them. At most
 // 255 bytes.
 void terminalSessionSetRestoreBytes(const std::string& bytes);
+// The same for a stop (Ctrl+Z), where the shell's lines are to come below the PC's screen or on a
+// cleared one, not over it.
+void terminalSessionSetSuspendBytes(const std::string& bytes);
 
 // Becomes readable when a signal needs the main loop: a resize or a continue after a stop.
 int terminalSessionWakeFd();

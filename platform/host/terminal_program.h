@@ -30,6 +30,12 @@ template <typename Body> int runInTerminal(const char* moduleName, Body&& body) 
 // which changes nothing.
 bool setTerminalAdapter(const char* presetName);
 
+// For an interactive program, whose screen is what it is for: the next runInTerminal refuses a
+// terminal that cannot show the screen (TERM=dumb, which cannot place the cursor), with a message
+// on standard error and status 1, where it would otherwise take keys for a screen no one sees.
+// Output that is no terminal (a file, a pipe) still gets the final screen as plain text.
+void refuseTerminalWithoutScreen();
+
 // For a full-screen program, called just before it ends through the console: once the
 // terminal is given back it is cleared, and the shell's prompt comes at its top left. An end
 // that does not call it (a fatal-error report, say) leaves its last screen standing.

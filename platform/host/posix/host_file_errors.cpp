@@ -9,6 +9,9 @@ namespace screentools {
 
 namespace {
 
+// What the last failure mapped was, for the line that names it on standard error at the end.
+int lastSystemError = 0;
+
 // What any step says of a medium or device that refuses: the same for opening and writing.
 int16_t deviceErrorToConsole(int error, int16_t otherwise) {
     switch (error) {
@@ -33,7 +36,14 @@ int16_t deviceErrorToConsole(int error, int16_t otherwise) {
 
 } // namespace
 
+int hostFileTakeSystemError() {
+    const int error = lastSystemError;
+    lastSystemError = 0;
+    return error;
+}
+
 int16_t hostOpenErrorToConsole(int error) {
+    lastSystemError = error;
     switch (error) {
     case ENOENT:
     case ENOTDIR:
@@ -56,6 +66,7 @@ int16_t hostOpenErrorToConsole(int error) {
 }
 
 int16_t hostWriteErrorToConsole(int error) {
+    lastSystemError = error;
     switch (error) {
     case ENOSPC:
     case EDQUOT:

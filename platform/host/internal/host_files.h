@@ -43,5 +43,8 @@ void hostFileSetRewriteHook(void (*hook)());
 // How host errors map onto the console's messages, for each step of the file's life.
 int16_t hostOpenErrorToConsole(int error);
 int16_t hostWriteErrorToConsole(int error);
+// The system's reason (errno) of the last failure the two above turned into a console error; 0
+// when there was none since the last call, which takes it.
+int hostFileTakeSystemError();
 
 } // namespace screentools
