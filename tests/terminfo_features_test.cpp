@@ -15,6 +15,7 @@
 
 #include "support/damaged_terminfo.h"
 #include "support/scratch_directory.h"
+#include "support/terminfo_database.h"
 #include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_name.h"
 #include "terminal/terminfo_keys.h"
@@ -40,33 +41,6 @@ TerminalFeatures featuresOf(const char* name) {
 std::string libraryText(const char* name) {
     const char* value = tigetstr(name);
     return value == nullptr || value == reinterpret_cast<const char*>(-1) ? "" : value;
-}
-
-// The name of every compiled entry the library can find: the files and links under the one-letter
-// folders of the directories TERMINFO_DIRS names and of the system's database, each name once.
-std::set<std::string> databaseNames() {
-    std::vector<std::string> directories;
-    if (const char* list = std::getenv("TERMINFO_DIRS")) {
-        std::istringstream members(list);
-        for (std::string member; std::getline(members, member, ':');) {
-            directories.push_back(member);
-        }
-    }
-    directories.insert(directories.end(),
-                       {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"});
-    std::set<std::string> names;
-    for (const std::string& directory : directories) {
-        std::error_code error;
-        for (const auto& letter : std::filesystem::directory_iterator(directory, error)) {
-            if (!letter.is_directory() || letter.path().filename().string().size() != 1) {
-                continue;
-            }
-            for (const auto& file : std::filesystem::directory_iterator(letter.path(), error)) {
-                names.insert(file.path().filename().string());
-            }
-        }
-    }
-    return names;
 }
 
 TEST(TerminfoFeatures, AreReadAsTheDescriptionSays) {
@@ -173,7 +147,7 @@ int compareWithLibrary(const char* name, const TerminfoEntry& entry) {
 // key strings as the library gives, standard and extended capabilities alike, and the same
 // entries refused (generic and hard-copy terminals, which the library does not set up).
 TEST(TerminfoFeatures, AreWhatTheLibraryReadsForEveryEntryOfTheDatabase) {
-    const std::set<std::string> names = databaseNames();
+    const std::set<std::string> names = terminfoDatabaseNames();
     ASSERT_GT(names.size(), 20u) << "the terminfo database is missing";
     const char* const term = std::getenv("TERM");
     const std::string savedTerm = term == nullptr ? "" : term;
