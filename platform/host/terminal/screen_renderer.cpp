@@ -84,8 +84,25 @@ bool cursorShapeIsUnderline(uint16_t shape, bool monochrome) {
     return start >= cellLines / 2;
 }
 
+namespace {
+
+// The cursor moved to row, column (0-based) with an absolute move: CSI H, or the terminal's own
+// cursor address (rows past those it was expanded for go to the last of them).
+std::string cursorAddress(const TerminalFeatures& features, int row, int column) {
+    if (features.own != nullptr) {
+        row = std::clamp(row, 0, OwnControls::kRows - 1);
+        column = std::clamp(column, 0, kScreenColumns - 1);
+        return features.own->cursorAddress[static_cast<size_t>(row * kScreenColumns + column)];
+    }
+    return csi(std::to_string(row + 1) + ";" + std::to_string(column + 1), 'H');
+}
+
+} // namespace
+
 std::string terminalRestoreBytes(const TerminalFeatures& features, int row, int column) {
-    std::string bytes = "\x18\x1b[0m";
+    // CAN ends an ANSI escape sequence cut short by a signal; a terminal of its own forms gets
+    // only its own strings.
+    std::string bytes = features.own != nullptr ? features.own->exitAttributes : "\x18\x1b[0m";
     if (!features.autowrapOff.empty()) {
         bytes += features.autowrapOn;
     }
@@ -96,7 +113,7 @@ std::string terminalRestoreBytes(const TerminalFeatures& features, int row, int 
     if (!features.utf8) {
         bytes += features.exitAlternate;
     }
-    return bytes + csi(std::to_string(row) + ";" + std::to_string(column), 'H');
+    return bytes + cursorAddress(features, row - 1, column - 1);
 }
 
 std::string terminalSuspendBytes(const TerminalFeatures& features, int rows) {
@@ -114,6 +131,15 @@ ScreenRenderer::ScreenRenderer(ColourDepth depth, TerminalFeatures features)
                                                                   : std::string());
     for (const GlyphForm& glyph : glyphs_) {
         alternateUsed_ = alternateUsed_ || glyph.alternate;
+    }
+    own_ = features_.own.get();
+    exitAttributes_ = own_ != nullptr ? own_->exitAttributes : "\x1b[m";
+    // Erasing a number of cells only where every count has its string.
+    for (int count = 0; count <= kScreenColumns; ++count) {
+        eraseStrings_[static_cast<size_t>(count)] =
+            own_ != nullptr ? own_->eraseCharacters[static_cast<size_t>(count)]
+                            : withParameter(features_.eraseCharacters, count);
+        eraseUsable_ = eraseUsable_ && (count == 0 || !eraseStrings_[count].empty());
     }
     for (int attribute = 0; attribute < 256; ++attribute) {
         blankLooks_[attribute] = computeLook(0x20, static_cast<uint8_t>(attribute));
@@ -148,6 +174,15 @@ ScreenRenderer::Look ScreenRenderer::computeLook(uint8_t character, uint8_t attr
         look.style.background = (attribute >> 4) & 0x07;
         look.style.blink = (attribute & 0x80) != 0;
     }
+    if (depth_ != ColourDepth::kMonochrome && look.style.foreground >= 8 &&
+        !features_.brightColours) {
+        look.style.bold = true; // the bright colours are the normal ones in bold
+    }
+    // What the terminal lacks is not sent: the cell shows without it.
+    look.style.bold = look.style.bold && features_.bold;
+    look.style.underline = look.style.underline && features_.underline;
+    look.style.blink = look.style.blink && features_.blink;
+    look.style.reverse = look.style.reverse && features_.reverse;
     if (look.glyph == 0x20) {
         look.style.foreground = 7;
         look.style.bold = false;
@@ -172,7 +207,7 @@ std::string ScreenRenderer::colourParameter(bool background, uint8_t colour) con
     if (depth_ == ColourDepth::kTrueColour) {
         return rgbParameters(background ? 48 : 38, colour);
     }
-    const int base = background ? 40 : (colour >= 8 ? 90 : 30);
+    const int base = background ? 40 : (colour >= 8 && features_.brightColours ? 90 : 30);
     return std::to_string(base + kAnsiIndex[colour & 7]);
 }
 
@@ -180,44 +215,59 @@ std::string ScreenRenderer::styleChange(const Pen& pen, const Style& to) const {
     if (pen.styleKnown && pen.style == to) {
         return "";
     }
-    if (depth_ == ColourDepth::kMonochrome) {
-        const Style& from = pen.style;
-        const bool turnsOff = !pen.styleKnown || (from.bold && !to.bold) ||
-                              (from.underline && !to.underline) || (from.reverse && !to.reverse) ||
-                              (from.blink && !to.blink);
-        // Only the plain "on" codes and a reset, which every terminal without colours knows.
-        std::string parameters = turnsOff ? "0" : "";
-        const bool fresh = turnsOff;
-        if (to.bold && (fresh || !from.bold)) {
-            addParameter(parameters, "1");
+    const Style& from = pen.style;
+    // Only a reset turns an attribute off: the terminals' entries have no other way.
+    const bool fresh = !pen.styleKnown || (from.bold && !to.bold) ||
+                       (from.underline && !to.underline) || (from.reverse && !to.reverse) ||
+                       (from.blink && !to.blink);
+    const bool colours = depth_ != ColourDepth::kMonochrome;
+    if (own_ != nullptr) {
+        std::string out = fresh ? own_->exitAttributes : std::string();
+        const struct {
+            bool wanted, had;
+            const std::string& enter;
+        } attributes[] = {
+            {to.bold, from.bold, own_->bold},
+            {to.underline, from.underline, own_->underline},
+            {to.blink, from.blink, own_->blink},
+            {to.reverse, from.reverse, own_->reverse},
+        };
+        for (const auto& attribute : attributes) {
+            if (attribute.wanted && (fresh || !attribute.had)) {
+                out += attribute.enter;
+            }
         }
-        if (to.underline && (fresh || !from.underline)) {
-            addParameter(parameters, "4");
+        if (colours && (fresh || from.foreground != to.foreground)) {
+            out += own_->foreground[to.foreground & 0x0F];
         }
-        if (to.blink && (fresh || !from.blink)) {
-            addParameter(parameters, "5");
+        if (colours && to.background != kTerminalDefault &&
+            (fresh || from.background != to.background)) {
+            out += own_->background[to.background & 0x07];
         }
-        if (to.reverse && (fresh || !from.reverse)) {
-            addParameter(parameters, "7");
-        }
-        return csi(parameters == "0" ? "" : parameters, 'm');
+        return out;
     }
-    std::string parameters;
-    if (!pen.styleKnown) {
-        parameters = "0;" + colourParameter(false, to.foreground) + ";" +
-                     colourParameter(true, to.background) + (to.blink ? ";5" : "");
-        return csi(parameters, 'm');
-    }
-    if (pen.style.foreground != to.foreground) {
+    std::string parameters = fresh ? "0" : "";
+    if (colours && (fresh || from.foreground != to.foreground)) {
         addParameter(parameters, colourParameter(false, to.foreground));
     }
-    if (pen.style.background != to.background) {
+    if (colours && (fresh || from.background != to.background)) {
         addParameter(parameters, colourParameter(true, to.background));
     }
-    if (pen.style.blink != to.blink) {
-        addParameter(parameters, to.blink ? "5" : "25");
+    const struct {
+        bool wanted, had;
+        const char* code;
+    } attributes[] = {
+        {to.bold, from.bold, "1"},
+        {to.underline, from.underline, "4"},
+        {to.blink, from.blink, "5"},
+        {to.reverse, from.reverse, "7"},
+    };
+    for (const auto& attribute : attributes) {
+        if (attribute.wanted && (fresh || !attribute.had)) {
+            addParameter(parameters, attribute.code);
+        }
     }
-    return csi(parameters, 'm');
+    return csi(parameters == "0" ? "" : parameters, 'm');
 }
 
 size_t ScreenRenderer::Step::size() const {
@@ -247,52 +297,80 @@ ScreenRenderer::Move ScreenRenderer::chooseMove(const Pen& pen, int row, int col
         return {};
     }
     // Absolute, with the row or column left out where it is the first (an omitted parameter
-    // is 1).
+    // is 1), or the terminal's own cursor address.
     Move best;
     best.absolute = true;
     best.row = row;
     best.column = column;
-    const size_t rowDigits = row == 0 ? 0 : decimalDigits(row + 1);
-    best.size = column == 0 ? 3 + rowDigits : 4 + rowDigits + decimalDigits(column + 1);
+    if (own_ != nullptr) {
+        best.size = own_->cursorAddress[static_cast<size_t>(row * kScreenColumns + column)].size();
+    } else {
+        const size_t rowDigits = row == 0 ? 0 : decimalDigits(row + 1);
+        best.size = column == 0 ? 3 + rowDigits : 4 + rowDigits + decimalDigits(column + 1);
+    }
     if (!pen.positionKnown) {
         return best;
     }
-    // Relative: up or down, then left or right; of two forms of one step, the first unless the
-    // second is shorter.
+    // Relative: up or down, then left or right, in the forms the terminal has; of two forms of
+    // one step, the first unless the second is shorter.
     const int down = row - pen.row;
     Step vertical;
+    bool verticalPossible = true;
+    const bool lineFeedMoves = features_.newlineKeepsColumn && features_.lineFeedDown;
     if (down > 0) {
-        vertical = {down, 'B', false};
-        if (features_.newlineKeepsColumn && static_cast<size_t>(down) < vertical.size()) {
+        if (features_.moveDown) {
+            vertical = {down, 'B', false};
+        }
+        if (lineFeedMoves && (!features_.moveDown || static_cast<size_t>(down) < vertical.size())) {
             vertical = {down, '\n', true};
         }
+        verticalPossible = features_.moveDown || lineFeedMoves;
     } else if (down < 0) {
         vertical = {-down, 'A', false};
+        verticalPossible = features_.moveUp;
     }
     Step horizontal;
+    bool horizontalPossible = true;
     const int right = column - pen.column;
     if (right > 0) {
         horizontal = {right, 'C', false};
+        horizontalPossible = features_.moveRight;
     } else if (right < 0) {
-        horizontal = {-right, 'D', false};
-        if (static_cast<size_t>(-right) < horizontal.size()) {
+        if (features_.moveLeft) {
+            horizontal = {-right, 'D', false};
+        }
+        if (features_.backspace &&
+            (!features_.moveLeft || static_cast<size_t>(-right) < horizontal.size())) {
             horizontal = {-right, '\b', true};
         }
+        horizontalPossible = features_.moveLeft || features_.backspace;
     }
-    Move relative;
-    relative.vertical = vertical;
-    relative.horizontal = horizontal;
-    relative.size = vertical.size() + horizontal.size();
-    if (relative.size < best.size) {
-        best = relative;
+    if (verticalPossible && horizontalPossible) {
+        Move relative;
+        relative.vertical = vertical;
+        relative.horizontal = horizontal;
+        relative.size = vertical.size() + horizontal.size();
+        if (relative.size < best.size) {
+            best = relative;
+        }
     }
     // From column 1: carriage return, then line feeds (a line feed after a carriage return lands
     // in column 1 whether or not the terminal adds one itself) or an upward move.
     Move fromLeft;
     fromLeft.carriageReturn = !(pen.column == 0 && down > 0);
     fromLeft.vertical = vertical;
-    if (down > 0 && vertical.size() >= static_cast<size_t>(down)) {
+    bool fromLeftPossible = (features_.carriageReturn || !fromLeft.carriageReturn) &&
+                            (column == 0 || features_.moveRight);
+    if (down > 0 && features_.lineFeedDown &&
+        (!features_.moveDown || vertical.size() >= static_cast<size_t>(down))) {
         fromLeft.vertical = {down, '\n', true};
+    } else if (down > 0 && !features_.moveDown) {
+        fromLeftPossible = false;
+    } else if (down < 0 && !features_.moveUp) {
+        fromLeftPossible = false;
+    }
+    if (!fromLeftPossible) {
+        return best;
     }
     if (column > 0) {
         fromLeft.horizontal = {column, 'C', false};
@@ -302,7 +380,11 @@ ScreenRenderer::Move ScreenRenderer::chooseMove(const Pen& pen, int row, int col
     return fromLeft.size < best.size ? fromLeft : best;
 }
 
-void ScreenRenderer::appendMove(std::string& out, const Move& move) {
+void ScreenRenderer::appendMove(std::string& out, const Move& move) const {
+    if (move.absolute && own_ != nullptr) {
+        out += own_->cursorAddress[static_cast<size_t>(move.row * kScreenColumns + move.column)];
+        return;
+    }
     if (move.absolute) {
         out += "\x1b[";
         if (move.row != 0) {
@@ -391,7 +473,7 @@ bool ScreenRenderer::drawSpan(Plan& plan, const Looks& wanted, int row, int from
             continue;
         }
         // A run of blanks that erasing gives: erased in one go when that is shorter.
-        if (!features_.eraseCharacters.empty() && erasesTo(look)) {
+        if (eraseUsable_ && erasesTo(look)) {
             int lastChanged = column;
             for (int c = column; c < to && wanted[row * kScreenColumns + c] == look; ++c) {
                 if (plan.shown[row * kScreenColumns + c] != look) {
@@ -411,7 +493,7 @@ bool ScreenRenderer::drawSpan(Plan& plan, const Looks& wanted, int row, int from
                 erased.row = row;
                 erased.column = column;
                 setStyle(viaErase, erased, eraseStyle(look, erased));
-                viaErase += withParameter(features_.eraseCharacters, lastChanged - column + 1);
+                viaErase += eraseStrings_[static_cast<size_t>(lastChanged - column + 1)];
                 const size_t eraseCost =
                     viaErase.size() + (next < to ? chooseMove(erased, row, next).size : 0);
                 // Drawing the run instead: given up once it costs more than the erase, which
@@ -617,7 +699,7 @@ ScreenRenderer::Plan ScreenRenderer::clearedPlan(const Pen& from, const Looks& w
     } else if (depth_ != ColourDepth::kMonochrome) {
         // Erasing gives the terminal's own background, whatever is set: set it, so that what
         // the screen shows is known.
-        plan.bytes += "\x1b[m";
+        plan.bytes += exitAttributes_;
         plan.pen.styleKnown = false;
     } else {
         setStyle(plan.bytes, plan.pen, style);
@@ -698,7 +780,7 @@ std::string ScreenRenderer::finish(const ScreenFrame& frame, int row, int column
     pen_.row = row - 1;
     pen_.column = column - 1;
     if (!pen_.styleKnown || !(pen_.style == kNormalStyle) || depth_ != ColourDepth::kMonochrome) {
-        out += "\x1b[m";
+        out += exitAttributes_;
         pen_.styleKnown = depth_ == ColourDepth::kMonochrome;
         pen_.style = kNormalStyle;
     }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "line_graphics.h"
 #include "pc_screen.h"
@@ -32,6 +33,17 @@ struct ScreenFrame {
     int cursorColumn = 0; // 0-based
     bool cursorUnderline = true;
     bool operator==(const ScreenFrame&) const = default;
+};
+
+// A terminal whose cursor moves and attributes are not the ANSI ones: its own strings, expanded
+// beforehand for every cell, count and colour (empty: the terminal lacks it).
+struct OwnControls {
+    static const int kRows = kScreenRows + 1; // and the row below the screen, for a stop
+    std::vector<std::string> cursorAddress;   // by row * kScreenColumns + column
+    std::vector<std::string> eraseCharacters; // by count, 0 to kScreenColumns
+    std::string exitAttributes, bold, underline, blink, reverse;
+    std::array<std::string, 16> foreground; // where only 8 are given, bold brightens
+    std::array<std::string, 8> background;
 };
 
 // What the terminal's description says it can do, as the strings to send (empty: the terminal
@@ -61,6 +73,15 @@ struct TerminalFeatures {
     std::string enterAlternate = "\x1b(0";
     std::string exitAlternate = "\x1b(B";
     std::string enableAlternate;
+    // Cursor moves and attributes: the ANSI forms (CSI H with parameters left out, CSI A-D, SGR
+    // with combined parameters) while `own` is null, as far as the terminal has them (the flags
+    // below); else the terminal's own strings alone.
+    std::shared_ptr<const OwnControls> own;
+    bool bold = true, underline = true, blink = true, reverse = true;
+    bool brightColours = true; // foreground 90-97; without them bold brightens 30-37
+    bool moveUp = true, moveDown = true, moveLeft = true, moveRight = true; // CSI n A, B, D, C
+    bool carriageReturn = true, backspace = true;
+    bool lineFeedDown = true; // a line feed moves down (where output processing leaves it)
 };
 
 // The string of a capability with one number parameter (%p1%d); empty when it has none.
@@ -202,7 +223,7 @@ class ScreenRenderer {
         size_t size = 0;
     };
     Move chooseMove(const Pen& pen, int row, int column) const;
-    static void appendMove(std::string& out, const Move& move);
+    void appendMove(std::string& out, const Move& move) const;
     // Appends the shortest move from where `pen` stands to the cell.
     void moveTo(std::string& out, const Pen& pen, int row, int column) const;
     void drawCell(std::string& out, Pen& pen, int row, int column, const Look& look) const;
@@ -240,6 +261,11 @@ class ScreenRenderer {
 
     ColourDepth depth_;
     TerminalFeatures features_;
+    const OwnControls* own_ = nullptr; // the terminal's own moves and attributes, if not ANSI
+    std::string exitAttributes_;       // all attributes off
+    // Erasing `count` cells, by count; usable where every count has its string.
+    std::array<std::string, kScreenColumns + 1> eraseStrings_;
+    bool eraseUsable_ = true;
     GlyphForms glyphs_;
     bool alternateUsed_ = false; // some glyph goes in the alternate character set
     // The look of a blank and of a glyph (its character aside) for each attribute.
