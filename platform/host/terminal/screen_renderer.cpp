@@ -643,7 +643,7 @@ ScreenRenderer::Plan ScreenRenderer::shortestClearedPlan(const Pen& from, const 
     // the home and a move from there). Only where the first cell to draw lies within a short
     // rewrite of home (or there is none, and the known position is worth keeping) are both ways
     // planned.
-    if (features_.clearScreen != kHome + kEraseAll) {
+    if (own_ != nullptr || features_.clearScreen != kHome + kEraseAll) {
         return clearedPlan(from, wanted, true, cells);
     }
     // The first cell with a glyph (the choice only; either plan draws every cell right).
