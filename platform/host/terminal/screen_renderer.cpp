@@ -174,8 +174,9 @@ ScreenRenderer::Look ScreenRenderer::computeLook(uint8_t character, uint8_t attr
         look.style.background = (attribute >> 4) & 0x07;
         look.style.blink = (attribute & 0x80) != 0;
     }
-    if (depth_ != ColourDepth::kMonochrome && look.style.foreground >= 8 &&
-        !features_.brightColours) {
+    if ((depth_ == ColourDepth::kAnsi16 ||
+         (own_ != nullptr && depth_ != ColourDepth::kMonochrome)) &&
+        look.style.foreground >= 8 && !features_.brightColours) {
         look.style.bold = true; // the bright colours are the normal ones in bold
     }
     // What the terminal lacks is not sent: the cell shows without it.
