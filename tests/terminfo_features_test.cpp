@@ -64,6 +64,16 @@ TEST(TerminfoFeatures, AreReadAsTheDescriptionSays) {
     EXPECT_EQ(vt100.cursorShape, "");
     EXPECT_EQ(terminalRestoreBytes(vt100, 2, 1), "\x18\x1b[0m\x1b[?7h\x1b[2;1H");
 
+    // adm3a is no ANSI terminal: its own cursor address (ESC =, row and column plus 32), and
+    // neither reverse nor blink, which it lacks.
+    const TerminalFeatures adm3a = featuresOf("adm3a");
+    ASSERT_NE(adm3a.own, nullptr);
+    EXPECT_EQ(adm3a.own->cursorAddress[9 * 80 + 31], "\x1b=)?");
+    EXPECT_FALSE(adm3a.reverse);
+    EXPECT_FALSE(adm3a.blink);
+    EXPECT_EQ(xterm.own, nullptr);
+    EXPECT_TRUE(vt100.reverse && vt100.blink && vt100.bold && vt100.underline);
+
     // screen: autowrap cannot be turned off.
     const TerminalFeatures screen = featuresOf("screen");
     EXPECT_EQ(screen.autowrapOff, "");
