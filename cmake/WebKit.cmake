@@ -11,11 +11,8 @@ set(web_kit_dir ${PROJECT_BINARY_DIR}/web-kit)
 web_kit_page_files(${web_kit_dir})
 
 # The sources and every header of their folders, at their places in the source tree.
-set(web_kit_sources ${web_machine_sources} ${web_console_sources} ${web_toolkit_sources}
-    ${web_host_sources})
 set(web_kit_headers "")
-foreach(dir ${web_include_directories} ${PROJECT_SOURCE_DIR}/platform/host/terminal
-            ${PROJECT_SOURCE_DIR}/platform/host/browser/kit)
+foreach(dir ${web_include_directories} ${PROJECT_SOURCE_DIR}/platform/host/browser/kit)
     file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
     list(APPEND web_kit_headers ${headers})
 endforeach()

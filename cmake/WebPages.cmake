@@ -8,41 +8,13 @@ set(SCREENTOOLS_WEB_KIT_DIR ${CMAKE_BINARY_DIR}/web-kit)
 web_kit_page_files(${SCREENTOOLS_WEB_KIT_DIR})
 include(ScreentoolsWeb)
 
-# The layers as the native build keeps them: the machine interface, the console, the toolkit
-# and the intro each compiled seeing only the headers of the layers below; of the host layer
-# the emulated PC, the picture renderer and the browser front end (the terminal's files,
-# signals and file system are no part of a page).
-add_library(web_machine_interface INTERFACE)
-target_include_directories(web_machine_interface INTERFACE ${PROJECT_SOURCE_DIR}/platform)
-add_library(web_console_interface INTERFACE)
-target_include_directories(web_console_interface INTERFACE ${PROJECT_SOURCE_DIR}/platform/console)
-target_link_libraries(web_console_interface INTERFACE web_machine_interface)
-add_library(web_toolkit_interface INTERFACE)
-target_include_directories(web_toolkit_interface INTERFACE ${PROJECT_SOURCE_DIR}/screentools)
-target_link_libraries(web_toolkit_interface INTERFACE web_console_interface)
-add_library(web_host_interface INTERFACE)
-target_include_directories(web_host_interface INTERFACE
-    ${PROJECT_SOURCE_DIR}/platform/host ${PROJECT_SOURCE_DIR}/platform/host/picture
-    ${PROJECT_SOURCE_DIR}/platform/host/browser)
-target_link_libraries(web_host_interface INTERFACE web_console_interface)
-
-add_library(web_machine OBJECT ${web_machine_sources})
-target_link_libraries(web_machine PRIVATE web_machine_interface)
-
-add_library(web_console OBJECT ${web_console_sources})
-target_link_libraries(web_console PRIVATE web_console_interface)
-
-add_library(web_toolkit OBJECT ${web_toolkit_sources})
-target_link_libraries(web_toolkit PRIVATE web_toolkit_interface)
-
-file(GLOB web_intro_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/intro/*.cpp)
-add_library(web_intro OBJECT ${web_intro_sources})
-target_link_libraries(web_intro PRIVATE web_toolkit_interface)
-
-add_library(web_host OBJECT ${web_host_sources})
-target_link_libraries(web_host PRIVATE web_host_interface)
-set(web_platform_objects $<TARGET_OBJECTS:web_machine> $<TARGET_OBJECTS:web_console>
-    $<TARGET_OBJECTS:web_host> $<TARGET_OBJECTS:web_toolkit>)
+# The layers of a page (layers.txt): the machine interface, the console, the toolkit, the intro
+# and of the host the portable core, the pictures and the browser front end, each compiled seeing
+# only the headers of the layers below it.
+daxo_add_layers(web)
+set(web_platform_objects $<TARGET_OBJECTS:layer_machine> $<TARGET_OBJECTS:layer_console>
+    $<TARGET_OBJECTS:layer_host> $<TARGET_OBJECTS:layer_picture> $<TARGET_OBJECTS:layer_browser>
+    $<TARGET_OBJECTS:layer_toolkit>)
 
 # web_page(NAME SOURCE BODY TITLE DESCRIPTION HINT KEYS TOUCH_KEYS): NAME.html, NAME.js and
 # NAME.wasm, the program's main in SOURCE (it sees the browser front end and the body's headers)
@@ -50,7 +22,7 @@ set(web_platform_objects $<TARGET_OBJECTS:web_machine> $<TARGET_OBJECTS:web_cons
 # ones (screentools_add_web_page's).
 function(web_page name source body title description hint keys touch_keys)
     add_executable(${name} ${source} $<TARGET_OBJECTS:${body}> ${web_platform_objects})
-    target_link_libraries(${name} PRIVATE web_host_interface)
+    target_link_libraries(${name} PRIVATE browser_interface)
     target_include_directories(${name} PRIVATE $<TARGET_PROPERTY:${body},INCLUDE_DIRECTORIES>)
     screentools_web_page_html(${name} "${title}" "${description}" "${hint}" vga "${keys}"
                               "${touch_keys}")
@@ -58,8 +30,7 @@ endfunction()
 
 # The intro reads F1 (the offer), digits, Enter and Backspace (the dialogue's answers), any key
 # to end a wait or at the end of a report, Ctrl+C and Ctrl+Break at a prompt.
-target_include_directories(web_intro PUBLIC ${PROJECT_SOURCE_DIR}/intro)
-web_page(daxointr ${PROJECT_SOURCE_DIR}/tools/web/daxointr_page.cpp web_intro
+web_page(daxointr ${PROJECT_SOURCE_DIR}/tools/web/daxointr_page.cpp layer_intro
          "DAXO start-up intro"
          "The DAXO start-up intro on an emulated PC: it detects the video card and offers a colour setup dialogue that stores its answers in the browser."
          "F1 opens the colour setup while it is offered; answer with a number and Enter."
@@ -93,6 +64,12 @@ if(DAXO_PCSIM)
         set_tests_properties(page_${case} PROPERTIES LABELS browser SKIP_RETURN_CODE 77
                              TIMEOUT 120)
     endforeach()
+    # The page's layers as layers.txt has them.
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    add_test(NAME layer_includes_web
+             COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/layer_includes_test.py web
+                     ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+    set_tests_properties(layer_includes_web PROPERTIES LABELS layers)
     # The guide's first program as a page, from the package installed out of the native build
     # (the one of DAXO_PCSIM).
     get_filename_component(daxo_native_build ${DAXO_PCSIM} DIRECTORY)

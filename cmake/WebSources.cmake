@@ -1,26 +1,9 @@
-# What a web page's program is built from, layer by layer: the machine interface, the console,
-# the toolkit, and of the host layer the emulated PC, the picture renderer and the browser front
-# end (the terminal's files, signals and file system are no part of a page). Paths are absolute;
+# What a web page's program is built from, layer by layer (layers.txt): the machine interface,
+# the console, the toolkit, and of the host the portable core, the pictures and the browser front
+# end (the POSIX part and the terminal are no part of a page). Paths are absolute;
 # web_include_directories are the folders their headers are found in.
-file(GLOB web_machine_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/*.cpp)
-file(GLOB web_console_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/console/*.cpp)
-file(GLOB web_toolkit_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/screentools/*.cpp)
-file(GLOB web_picture_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/host/picture/*.cpp)
-file(GLOB web_browser_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/host/browser/*.cpp)
-set(web_host_sources
-    ${PROJECT_SOURCE_DIR}/platform/host/adapter_presets.cpp
-    ${PROJECT_SOURCE_DIR}/platform/host/emulated_pc.cpp
-    ${PROJECT_SOURCE_DIR}/platform/host/host_machine.cpp
-    ${PROJECT_SOURCE_DIR}/platform/host/key_names.cpp
-    ${PROJECT_SOURCE_DIR}/platform/host/program_runner.cpp
-    ${PROJECT_SOURCE_DIR}/platform/host/screen_text.cpp
-    ${PROJECT_SOURCE_DIR}/platform/host/terminal/cp437.cpp
-    ${PROJECT_SOURCE_DIR}/platform/host/terminal/screen_renderer.cpp
-    ${web_picture_sources} ${web_browser_sources})
-set(web_include_directories
-    ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR}/platform/console
-    ${PROJECT_SOURCE_DIR}/screentools ${PROJECT_SOURCE_DIR}/platform/host
-    ${PROJECT_SOURCE_DIR}/platform/host/picture ${PROJECT_SOURCE_DIR}/platform/host/browser)
+daxo_layer_files(web_kit_sources web_include_directories machine console toolkit host picture
+                 browser)
 
 # The page's script: its parts in one file, inside one function of their own; the loader
 # that the page's head holds (page_load.js) apart.

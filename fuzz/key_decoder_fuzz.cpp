@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "terminal/key_decoder.h"
-#include "terminal/terminfo_keys.h"
+#include "key_decoder.h"
+#include "terminfo_keys.h"
 
 using namespace screentools;
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "terminal/terminfo_entry.h"
+#include "terminfo_entry.h"
 
 using namespace screentools;
 

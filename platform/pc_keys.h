@@ -67,12 +67,25 @@ constexpr uint8_t functionKeyScan(uint8_t n) {
     return static_cast<uint8_t>(kScanF1 + n - 1);
 }
 
-// Characters the console and the demo act on.
-const uint8_t kCharTab = 0x09;
-const uint8_t kCharEnter = 0x0D;
-const uint8_t kCharBackspace = 0x08;
+// Control characters: those the keys give that the console and the demo act on, and those that
+// move the print position when printed.
 const uint8_t kCharCtrlC = 0x03;
+const uint8_t kCharBell = 0x07;
+const uint8_t kCharBackspace = 0x08;
+const uint8_t kCharTab = 0x09;
+const uint8_t kCharLineFeed = 0x0A;
+const uint8_t kCharHome = 0x0B; // printed: to row 1, column 1
+const uint8_t kCharFormFeed = 0x0C;
+const uint8_t kCharEnter = 0x0D;
+const uint8_t kCharCtrlU = 0x15;
 const uint8_t kCharEsc = 0x1B;
+const uint8_t kCharCursorRight = 0x1C;
+const uint8_t kCharCursorLeft = 0x1D;
+const uint8_t kCharCursorUp = 0x1E;
+const uint8_t kCharCursorDown = 0x1F;
+const uint8_t kCharDelete = 0x7F;
+// Enhanced keyboards give their separate cursor keys this character instead of 0.
+const uint8_t kCharGreyKey = 0xE0;
 
 // The key word the BIOS buffers for Ctrl+Break: scan code and character 0.
 const uint16_t kKeyCtrlBreak = 0x0000;

@@ -6,8 +6,6 @@ namespace screentools {
 
 namespace {
 
-const uint16_t kReadShiftState = 0x0200;
-
 // The scan codes of Alt+1 .. Alt+0, the letter keys in keyboard order, Alt+minus and Alt+equals,
 // paired position by position with the legends of those keys.
 const uint8_t kAltKeyCodes[] = {
@@ -27,8 +25,8 @@ int16_t ShiftKeyDown(const int16_t& bit) {
     if (bit < 0 || bit > 7) {
         return 0;
     }
-    RegisterSet registers{.ax = kReadShiftState};
-    int16_t keyboardBios = 0x16;
+    RegisterSet registers{.ax = kKeyboardShiftState};
+    int16_t keyboardBios = kKeyboardInterrupt;
     callInterrupt(keyboardBios, registers, registers);
     // The mask is at most 80h, so only AL, the shift-state byte, is tested.
     const uint16_t mask = static_cast<uint16_t>(1u << bit);

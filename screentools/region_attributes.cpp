@@ -3,6 +3,7 @@
 #include "drawing_internal.h"
 #include "pc_screen.h"
 #include "pcbios.h"
+#include "toolkit_state_internal.h"
 
 namespace screentools {
 
@@ -21,7 +22,7 @@ void takeVideoState() {
     const int8_t mode = static_cast<int8_t>(peekByte(kBiosDataSegment, kBiosVideoMode));
     if (mode >= 0 && mode <= 3) {
         videoSegment = kColourTextSegment;
-    } else if (mode == 7) {
+    } else if (mode == kModeMonoText) {
         videoSegment = kMonoTextSegment;
     } else {
         // Graphics modes have no attribute bytes to write.
@@ -64,6 +65,11 @@ void setRegionAttributes(int16_t left, int16_t right, int16_t top, int16_t botto
 void RecolourRegion(const int16_t& left, const int16_t& right, const int16_t& top,
                     const int16_t& bottom, const int16_t& foreground, const int16_t& background) {
     setRegionAttributes(left, right, top, bottom, foreground, background);
+}
+
+void regionAttributesReset() {
+    videoSegment = 0;
+    textColumns = 0;
 }
 
 } // namespace screentools

@@ -7,19 +7,18 @@ namespace screentools {
 
 namespace {
 
-const uint8_t kRetraceBit = 0x01;
-
 uint16_t currentTextSegment() {
-    return peekByte(kBiosDataSegment, kBiosVideoMode) == 7 ? kMonoTextSegment : kColourTextSegment;
+    return peekByte(kBiosDataSegment, kBiosVideoMode) == kModeMonoText ? kMonoTextSegment
+                                                                       : kColourTextSegment;
 }
 
 // Waits for the start of a horizontal retrace and leaves interrupts off, so that the one cell
 // moved next lands inside it.
 void enterRetrace() {
-    while ((readPort(kCgaStatusPort) & kRetraceBit) != 0) {
+    while ((readPort(kCgaStatusPort) & kCgaStatusRetrace) != 0) {
     }
     disableInterrupts();
-    while ((readPort(kCgaStatusPort) & kRetraceBit) == 0) {
+    while ((readPort(kCgaStatusPort) & kCgaStatusRetrace) == 0) {
     }
 }
 

@@ -6,8 +6,6 @@ namespace screentools {
 
 namespace {
 
-const uint16_t kScrollUp = 0x0600;
-const uint16_t kScrollDown = 0x0700;
 // AL holds the line count; the BIOS blanks the whole window for a count beyond its height.
 const int32_t kLargestCount = 255;
 
@@ -32,12 +30,12 @@ void ScrollRegion(const int16_t& left, const int16_t& right, const int16_t& top,
     // BH is the attribute of the freed lines: background colour MOD 8, with the remainder
     // taking the sign of colour, so -1 gives F0h. BL stays 0.
     RegisterSet registers{
-        .ax = static_cast<uint16_t>((lines > 0 ? kScrollUp : kScrollDown) + count),
+        .ax = static_cast<uint16_t>((lines > 0 ? kVideoScrollUp : kVideoScrollDown) + count),
         .bx = static_cast<uint16_t>((static_cast<int32_t>(colour) % 8) * 4096),
         .cx = static_cast<uint16_t>(static_cast<int32_t>(top) * 256 + left - 257),
         .dx = static_cast<uint16_t>(static_cast<int32_t>(bottom) * 256 + right - 257)};
 
-    int16_t videoBios = 0x10;
+    int16_t videoBios = kVideoInterrupt;
     callInterrupt(videoBios, registers, registers);
 }
 

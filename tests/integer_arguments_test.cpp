@@ -12,6 +12,7 @@
 #include "drawing.h"
 #include "front_end.h"
 #include "keyboard_helpers.h"
+#include "program_runner.h"
 #include "save_slots.h"
 #include "scrolling.h"
 #include "support/console_fixture.h"
@@ -159,6 +160,10 @@ TEST(IntegerArguments, CharacterCodeOrCountOutOfRangeIsAnIllegalFunctionCall) {
         {"negative repeat count", [] { printRepeated(65, -1, false); }, "0020:0002"},
         {"byte string of 256 bytes", [] { byteStringRepeat(65, 256); }, "0020:0002"},
         {"byte string of a code above 255", [] { byteStringRepeat(300u, 2); }, "0020:0001"},
+        // A plain char as the character leaves the count beside it checked as an int.
+        {"negative repeat count of a char", [] { printRepeated('-', -1, false); }, "0020:0002"},
+        {"byte string of -1 chars", [] { byteStringRepeat('x', -1); }, "0020:0002"},
+        {"byte string of 256 chars", [] { byteStringRepeat('x', 256); }, "0020:0002"},
         {"record of 256 values",
          [] {
              const int16_t values[] = {1, 2};
@@ -188,6 +193,24 @@ TEST(IntegerArguments, CharacterCodeOrCountOutOfRangeIsAnIllegalFunctionCall) {
     const ProgramOutcome result = console.run([] { printRepeated(65, 40000, false); });
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(console.frontEnd.capturedOutput(), overflowReport("0020:0002"));
+}
+
+// The report comes through the routine the console installs at its start; without it the
+// program still ends, as a failure.
+TEST(IntegerArguments, AFaultBeforeTheConsoleStartsEndsTheProgramWithStatusOne) {
+    EmulatedPc pc;
+    ScriptedFrontEnd frontEnd;
+    ProgramRunner attached(pc, frontEnd);
+    setArgumentFaultRoutine(nullptr);
+    for (void (*fault)(uint16_t) : {argumentOverflow, argumentIllegal}) {
+        try {
+            fault(1);
+            ADD_FAILURE() << "the fault returned";
+        } catch (const ProgramExit& exit) {
+            EXPECT_EQ(exit.status, 1);
+        }
+    }
+    EXPECT_EQ(frontEnd.capturedOutput(), "");
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "terminal/key_decoder.h"
-#include "terminal/terminfo_keys.h"
+#include "key_decoder.h"
+#include "terminfo_keys.h"
 
 using namespace screentools;
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "terminal/locale_charset.h"
-#include "terminal/terminal_capabilities.h"
+#include "locale_charset.h"
+#include "terminal_capabilities.h"
 
 using namespace screentools;
 

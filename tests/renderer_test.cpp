@@ -7,9 +7,9 @@
 #include <tuple>
 #include <vector>
 
+#include "cp437.h"
+#include "screen_renderer.h"
 #include "support/model_terminal.h"
-#include "terminal/cp437.h"
-#include "terminal/screen_renderer.h"
 
 using namespace screentools;
 

@@ -11,7 +11,7 @@
 #include "intro.h"
 #include "program_runner.h"
 #include "support/scratch_directory.h"
-#include "terminal/terminal_front_end.h"
+#include "terminal_front_end.h"
 #include "textconsole.h"
 
 using namespace screentools;

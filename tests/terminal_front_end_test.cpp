@@ -4,7 +4,7 @@
 
 #include "emulated_pc.h"
 #include "support/model_terminal.h"
-#include "terminal/terminal_front_end.h"
+#include "terminal_front_end.h"
 #include "textconsole.h"
 
 using namespace screentools;

@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "terminal/terminal_program.h"
+#include "terminal_program.h"
 #include "textconsole.h"
 
 using namespace screentools;

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "screen_renderer.h"
 #include "support/terminfo_database.h"
-#include "terminal/screen_renderer.h"
-#include "terminal/terminal_capabilities.h"
+#include "terminal_capabilities.h"
 
 // term.h's macros have common names: after the project's headers.
 #include <curses.h>

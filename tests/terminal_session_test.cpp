@@ -16,11 +16,11 @@
 #include <unistd.h>
 #include <utmp.h>
 
+#include "screen_renderer.h"
 #include "support/model_terminal.h"
 #include "support/scratch_directory.h"
 #include "temporary_files.h"
-#include "terminal/screen_renderer.h"
-#include "terminal/terminal_program.h"
+#include "terminal_program.h"
 #include "textconsole.h"
 
 using namespace screentools;

@@ -11,12 +11,12 @@
 #include <unistd.h>
 
 #include "front_end.h"
+#include "screen_renderer.h"
 #include "support/damaged_terminfo.h"
 #include "support/scratch_directory.h"
-#include "terminal/screen_renderer.h"
-#include "terminal/terminal_capabilities.h"
-#include "terminal/terminal_name.h"
-#include "terminal/terminal_program.h"
+#include "terminal_capabilities.h"
+#include "terminal_name.h"
+#include "terminal_program.h"
 #include "textconsole.h"
 
 using namespace screentools;

@@ -10,7 +10,7 @@
 
 #include "support/damaged_terminfo.h"
 #include "support/scratch_directory.h"
-#include "terminal/terminfo_entry.h"
+#include "terminfo_entry.h"
 
 using namespace screentools;
 

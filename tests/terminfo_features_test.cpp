@@ -16,9 +16,9 @@
 #include "support/damaged_terminfo.h"
 #include "support/scratch_directory.h"
 #include "support/terminfo_database.h"
-#include "terminal/terminal_capabilities.h"
-#include "terminal/terminal_name.h"
-#include "terminal/terminfo_keys.h"
+#include "terminal_capabilities.h"
+#include "terminal_name.h"
+#include "terminfo_keys.h"
 
 // term.h's macros have common names: after the project's headers.
 #include <curses.h>

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/terminfo_database.h"
-#include "terminal/terminfo_parameters.h"
+#include "terminfo_parameters.h"
 
 // term.h's macros have common names: after the project's headers.
 #include <curses.h>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "terminal/type_ahead.h"
+#include "type_ahead.h"
 
 using namespace screentools;
 

@@ -6,8 +6,9 @@
 
 #include "adapter_presets.h"
 #include "command_line.h"
+#include "exit_status.h"
 #include "intro.h"
-#include "terminal/terminal_program.h"
+#include "terminal_program.h"
 
 using namespace screentools;
 using namespace daxo;
@@ -16,7 +17,6 @@ namespace {
 
 const char kProgram[] = "daxointr";
 // The status for a help text or version that could not be written, as for a run-time error.
-const int kStatusOutputFailed = 1;
 
 enum OptionId { kAdapter = kFirstOptionId, kHelp, kVersion };
 const std::vector<CommandOption> kOptions = {
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
         } else {
             printVersion(kProgram);
         }
-        return standardOutputWritten(kProgram) ? 0 : kStatusOutputFailed;
+        return standardOutputWritten(kProgram) ? kExitSuccess : kExitFailure;
     }
     if (!adapter.empty()) {
         setTerminalAdapter(adapter.c_str());

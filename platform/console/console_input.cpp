@@ -16,12 +16,6 @@ namespace {
 // Printing scrolls rows 1-24; the bottom row never scrolls.
 const int16_t kBottomRow = kScreenRows;
 const uint8_t kLongestEntry = 255;
-const uint8_t kTabWidth = 8;
-
-const uint8_t kCharCtrlU = 21;
-const uint8_t kCharDelete = 127;
-// Enhanced keyboards give their separate cursor keys this character instead of 0.
-const uint8_t kCharGreyKey = 0xE0;
 
 // The entry being edited (the prompt's own, held by inputInteger).
 ByteString* entry = 0;

@@ -1,7 +1,9 @@
 // The console's screen: colours, print position, printing with line ends and scrolling of rows
 // 1-24, straight into the text page of video RAM.
 #include "console_internal.h"
+#include "display_combinations.h"
 #include "machine.h"
+#include "pc_keys.h"
 #include "pc_screen.h"
 #include "pcbios.h"
 #include "textconsole.h"
@@ -15,38 +17,33 @@ bool monochromeMode = false;
 int16_t row = 1;
 int16_t column = 1; // 81 while waiting past the end of the row
 uint8_t attribute = 0x07;
-uint16_t startCursorShape = 0x0607;
+uint16_t startCursorShape = kCursorColourLine;
 
 // Adapter class for the border colour and the mode 7 rule, probed when first needed.
 enum AdapterClass : uint8_t { kClassUnknown, kClassBorderSettable, kClassEga, kClassNoBorder };
 AdapterClass adapterClass = kClassUnknown;
 
 void videoInterrupt(RegisterSet& registers) {
-    int16_t number = 0x10;
+    int16_t number = kVideoInterrupt;
     callInterrupt(number, registers, registers);
 }
 
 AdapterClass probeAdapterClass() {
-    RegisterSet r{.ax = 0x1A00};
+    RegisterSet r{.ax = kVideoDisplayCombination};
     videoInterrupt(r);
-    if ((r.ax & 0xFF) == 0x1A) {
-        switch (r.bx & 0xFF) {
-        case 0x04:
-        case 0x05:
+    if ((r.ax & 0xFF) == kDisplayCombinationAnswered) {
+        switch (displayCombination(static_cast<uint8_t>(r.bx & 0xFF)).border) {
+        case kBorderEga:
             return kClassEga;
-        case 0x07:
-        case 0x08:
-        case 0x0A:
-        case 0x0B:
-        case 0x0C:
+        case kBorderNone:
             return kClassNoBorder;
         default:
             return kClassBorderSettable;
         }
     }
-    RegisterSet e{.ax = 0x1200, .bx = 0x0010};
+    RegisterSet e{.ax = kVideoAlternateSelect, .bx = kEgaInformation};
     videoInterrupt(e);
-    return e.bx != 0x0010 ? kClassEga : kClassBorderSettable;
+    return e.bx != kEgaInformation ? kClassEga : kClassBorderSettable;
 }
 
 AdapterClass currentAdapterClass() {
@@ -79,9 +76,9 @@ void clearRows(int16_t lastRow) {
 } // namespace
 
 void consoleScreenStart() {
-    monochromeMode = peekByte(kBiosDataSegment, kBiosVideoMode) == 7;
+    monochromeMode = peekByte(kBiosDataSegment, kBiosVideoMode) == kModeMonoText;
     textSegment = monochromeMode ? kMonoTextSegment : kColourTextSegment;
-    RegisterSet r{.ax = 0x0300};
+    RegisterSet r{.ax = kVideoReadCursor};
     videoInterrupt(r);
     startCursorShape = r.cx;
     row = static_cast<int16_t>((r.dx >> 8) + 1);
@@ -119,25 +116,26 @@ uint8_t consoleAttribute() {
 
 void consoleSyncCursor() {
     const int16_t shownColumn = column > kScreenColumns ? kScreenColumns : column;
-    RegisterSet r{.ax = 0x0200, .dx = static_cast<uint16_t>(((row - 1) << 8) | (shownColumn - 1))};
+    RegisterSet r{.ax = kVideoSetCursorPosition,
+                  .dx = static_cast<uint16_t>(((row - 1) << 8) | (shownColumn - 1))};
     videoInterrupt(r);
 }
 
 void consoleShowCursor(bool insertShape) {
-    const uint16_t shape =
-        monochromeMode ? (insertShape ? 0x060C : 0x0B0C) : (insertShape ? 0x0307 : 0x0607);
-    RegisterSet r{.ax = 0x0100, .cx = shape};
+    const uint16_t shape = monochromeMode ? (insertShape ? kCursorMonoInsert : kCursorMonoLine)
+                                          : (insertShape ? kCursorColourInsert : kCursorColourLine);
+    RegisterSet r{.ax = kVideoSetCursorShape, .cx = shape};
     videoInterrupt(r);
     consoleSyncCursor();
 }
 
 void consoleHideCursor() {
-    RegisterSet r{.ax = 0x0100, .cx = 0x2000};
+    RegisterSet r{.ax = kVideoSetCursorShape, .cx = kCursorHidden};
     videoInterrupt(r);
 }
 
 void consoleRestoreCursorShape() {
-    RegisterSet r{.ax = 0x0100, .cx = startCursorShape};
+    RegisterSet r{.ax = kVideoSetCursorShape, .cx = startCursorShape};
     videoInterrupt(r);
 }
 
@@ -158,7 +156,7 @@ void setColour(int16_t foreground, int16_t background, int16_t border) {
     attribute = static_cast<uint8_t>((foreground & 15) + (shownBackground & 7) * 16 +
                                      (foreground >= 16 ? 128 : 0));
     if (border >= 0 && currentAdapterClass() == kClassBorderSettable) {
-        RegisterSet r{.ax = 0x0B00,
+        RegisterSet r{.ax = kVideoSetBorder,
                       .bx = static_cast<uint16_t>(border + (background >= 8 ? 16 : 0))};
         videoInterrupt(r);
     }
@@ -184,49 +182,49 @@ void consoleLineEnd() {
 
 void consolePutByte(uint8_t character) {
     switch (character) {
-    case 7:
+    case kCharBell:
         beep();
         return;
-    case 8:
+    case kCharBackspace:
         if (column > 1) {
             --column;
         }
         return;
-    case 9: {
+    case kCharTab: {
         if (column > kScreenColumns) {
             consoleLineEnd();
         }
-        const int16_t stop = static_cast<int16_t>(((column - 1) / 8 + 1) * 8 + 1);
+        const int16_t stop = static_cast<int16_t>(((column - 1) / kTabWidth + 1) * kTabWidth + 1);
         column = stop > kScreenColumns + 1 ? kScreenColumns + 1 : stop;
         return;
     }
-    case 10:
-    case 13:
+    case kCharLineFeed:
+    case kCharEnter:
         consoleLineEnd();
         return;
-    case 11:
+    case kCharHome:
         row = 1;
         column = 1;
         return;
-    case 12:
+    case kCharFormFeed:
         clearRows(kScrollBottom);
         return;
-    case 28:
+    case kCharCursorRight:
         if (column < kScreenColumns) {
             ++column;
         }
         return;
-    case 29:
+    case kCharCursorLeft:
         if (column > 1) {
             --column;
         }
         return;
-    case 30:
+    case kCharCursorUp:
         if (row > 1) {
             --row;
         }
         return;
-    case 31:
+    case kCharCursorDown:
         if (row < kScrollBottom) {
             ++row;
         }

@@ -12,24 +12,39 @@ OBJCOPY := objcopy
 # The flags of every DOS program are listed once, in cxxflags.txt and ldflags.txt (one a line,
 # "#" comments): this build, scripts/check-freestanding.sh and the installed kit read them there.
 dos_flags = $(shell sed -e 's/\#.*//' $(1))
-CXXFLAGS := $(call dos_flags,$(DOS)/cxxflags.txt) -Wall -Wextra -Werror \
-	-I$(ROOT)/platform -I$(ROOT)/platform/console -I$(ROOT)/screentools -I$(ROOT)/intro
+CXXFLAGS := $(call dos_flags,$(DOS)/cxxflags.txt) -Wall -Wextra -Werror
 # Every object is built again when the flags or this file change, so that no build folder keeps
 # objects of other flags.
 dos_build_files := $(DOS)/cxxflags.txt $(DOS)/dos.mk
-# Shared code sees no DOS header: only the machine's own sources and the programs' mains do.
-DOS_INCLUDES := -I$(DOS)
 # The product must fit in 16 KiB; the test builds carry the trace on top.
 LDFLAGS := $(call dos_flags,$(DOS)/ldflags.txt) -T $(DOS)/com.ld --defsym=dosHeapMinimum=0
 
-# The toolkit and the console (the kit's library holds them), and the intro.
-toolkit_sources := $(wildcard $(ROOT)/screentools/*.cpp $(ROOT)/platform/*.cpp \
-	$(ROOT)/platform/console/*.cpp)
-shared_sources := $(wildcard $(ROOT)/intro/*.cpp) $(toolkit_sources)
-machine_sources := $(filter-out %_main.cpp %/dos_trace.cpp,$(wildcard $(DOS)/*.cpp)) \
-	$(wildcard $(DOS)/*.S)
-# The kit's own part: a program's start and the runtime routines that C++ classes refer to.
-kit_sources := $(wildcard $(DOS)/kit/*.cpp)
+# The layers as layers.txt describes them, those of the DOS build: each layer's sources are its
+# folder's *.cpp (and *.S), compiled seeing the headers of its folder (and of its internal/
+# folder) and of the layers below.
+LAYERS_FILE := $(ROOT)/layers.txt
+comma := ,
+layer_line = $(shell sed -n 's/^$(1)[[:space:]]\+//p' $(LAYERS_FILE))
+layer_folder = $(ROOT)/$(word 1,$(call layer_line,$(1)))
+layer_below = $(wordlist 3,99,$(call layer_line,$(1)))
+layer_includes = $(call layer_folder,$(1)) $(wildcard $(call layer_folder,$(1))/internal) \
+	$(foreach b,$(call layer_below,$(1)),$(call layer_includes,$(b)))
+layer_flags = $(addprefix -I,$(call layer_includes,$(1)))
+layer_sources = $(wildcard $(call layer_folder,$(1))/*.cpp $(call layer_folder,$(1))/*.S)
+layer_builds = $(subst $(comma), ,$(word 2,$(call layer_line,$(1))))
+dos_layers := $(foreach l,$(shell sed -n 's/^\([a-z]\+\)[[:space:]].*/\1/p' $(LAYERS_FILE)),\
+	$(if $(filter dos,$(call layer_builds,$(l))),$(l)))
+
+# The toolkit and the console (the kit's library holds them), and the intro; the DOS machine
+# (its programs' mains and the trace apart), and the kit's own part: a program's start and the
+# runtime routines that C++ classes refer to.
+toolkit_sources := $(foreach l,toolkit machine console,$(call layer_sources,$(l)))
+shared_sources := $(call layer_sources,intro) $(toolkit_sources)
+machine_sources := $(filter-out %_main.cpp %/dos_trace.cpp,$(call layer_sources,dos))
+kit_sources := $(call layer_sources,doskit)
+# A program's main sees its program's layers and the DOS machine's with the kit's.
+DOS_INCLUDES := $(call layer_flags,dos)
+DOS_MAIN_INCLUDES := $(call layer_flags,intro) $(call layer_flags,doskit)
 
 object = $(OUT)/obj/$(subst /,_,$(patsubst $(ROOT)/%,%,$(basename $(1)))).o
 shared_objects := $(foreach s,$(shared_sources) $(machine_sources),$(call object,$(s)))
@@ -44,9 +59,12 @@ define compile_rule
 $(call object,$(1)): $(1) $(dos_build_files) | $(OUT)/obj
 	$(CXX) $(CXXFLAGS) $(2) -MMD -MP -c $$< -o $$@
 endef
-$(foreach s,$(shared_sources),$(eval $(call compile_rule,$(s))))
-$(foreach s,$(machine_sources) $(DOS)/daxointr_main.cpp $(ROOT)/tests/dos/toolkit_probe_main.cpp \
-	$(kit_sources),$(eval $(call compile_rule,$(s),$(DOS_INCLUDES))))
+$(foreach l,$(dos_layers),$(foreach s,$(filter-out %_main.cpp %/dos_trace.cpp,\
+	$(call layer_sources,$(l))),$(eval $(call compile_rule,$(s),$(call layer_flags,$(l))))))
+$(foreach s,$(ROOT)/tools/dos/daxointr_main.cpp $(ROOT)/tests/dos/toolkit_probe_main.cpp,\
+	$(eval $(call compile_rule,$(s),$(DOS_MAIN_INCLUDES))))
+# The screen dump of the DOS runner, a program of its own in plain 8086 code (no layer's).
+$(eval $(call compile_rule,$(DOS)/runner/screen_dump.S))
 
 $(OUT)/obj/trace_off.o: $(DOS)/dos_trace.cpp $(dos_build_files) | $(OUT)/obj
 	$(CXX) $(CXXFLAGS) $(DOS_INCLUDES) -MMD -MP -c $< -o $@
@@ -63,8 +81,8 @@ $(OUT)/$(1).COM: $(shared_objects) $(2) $(DOS)/com.ld $(DOS)/ldflags.txt $(DOS)/
 		$(DOS)/check-com.sh
 	LD=$(LD) OBJCOPY=$(OBJCOPY) bash $(DOS)/link-com.sh $$@ $(3) 0 $(shared_objects) $(2)
 endef
-$(eval $(call program_rule,DAXOINTR,$(call object,$(DOS)/daxointr_main.cpp) $(OUT)/obj/trace_off.o,16384))
-$(eval $(call program_rule,DAXOTEST,$(call object,$(DOS)/daxointr_main.cpp) $(OUT)/obj/trace_on.o,24576))
+$(eval $(call program_rule,DAXOINTR,$(call object,$(ROOT)/tools/dos/daxointr_main.cpp) $(OUT)/obj/trace_off.o,16384))
+$(eval $(call program_rule,DAXOTEST,$(call object,$(ROOT)/tools/dos/daxointr_main.cpp) $(OUT)/obj/trace_on.o,24576))
 $(eval $(call program_rule,TOOLTEST,$(call object,$(ROOT)/tests/dos/toolkit_probe_main.cpp) $(OUT)/obj/trace_on.o,24576))
 
 # The kit's compiled part, for anyone's program (installed with the library): the toolkit, the
@@ -77,7 +95,7 @@ kit_objects := $(filter-out $(call object,$(DOS)/startup.S),\
 	$(foreach s,$(toolkit_sources) $(machine_sources) $(kit_sources),$(call object,$(s)))) \
 	$(OUT)/obj/trace_off.o
 .PHONY: kit
-kit: $(KIT)/libscreentools-dos.a $(KIT)/start.o $(KIT)/trace.o
+kit: $(KIT)/libscreentools-dos.a $(KIT)/start.o $(KIT)/trace.o $(KIT)/SCRDUMP.COM
 $(KIT)/libscreentools-dos.a: $(kit_objects)
 	mkdir -p $(KIT)
 	rm -f $@
@@ -88,11 +106,20 @@ $(KIT)/start.o: $(call object,$(DOS)/startup.S)
 $(KIT)/trace.o: $(OUT)/obj/trace_on.o
 	mkdir -p $(KIT)
 	cp $< $@
+# The screen dump that screentools-dos-run runs after a program.
+$(KIT)/SCRDUMP.COM: $(call object,$(DOS)/runner/screen_dump.S) $(DOS)/com.ld $(DOS)/link-com.sh
+	mkdir -p $(KIT)
+	LD=$(LD) OBJCOPY=$(OBJCOPY) bash $(DOS)/link-com.sh $@ 1024 0 $<
 
-# The flags, for the test of the gates themselves (tests/dos/gates_test.sh).
-.PHONY: print-cxxflags print-ldflags
+# The flags, for the test of the gates themselves (tests/dos/gates_test.sh) and of the layers
+# (tests/layer_includes_test.py): those of LAYER's sources (the intro's unless named), and the
+# DOS build's layers.
+LAYER ?= intro
+.PHONY: print-cxxflags print-ldflags print-layers
 print-cxxflags:
-	@echo '$(CXXFLAGS)'
+	@echo '$(CXXFLAGS) $(call layer_flags,$(LAYER))'
+print-layers:
+	@echo '$(dos_layers)'
 print-ldflags:
 	@echo '$(LDFLAGS)'
 

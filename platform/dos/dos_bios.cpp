@@ -12,7 +12,7 @@ void machineInterrupt(uint8_t number, RegisterSet& registers) {
 }
 
 bool dosCall(RegisterSet& registers) {
-    dosSoftwareInterrupt(0x21, &registers);
+    dosSoftwareInterrupt(kDosInterrupt, &registers);
     return (registers.flags & 1) != 0;
 }
 

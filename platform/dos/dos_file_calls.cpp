@@ -4,6 +4,7 @@
 // way the noted critical-error code decides the message.
 #include "dos_file_calls.h"
 
+#include "dos_functions.h"
 #include "dos_machine.h"
 
 namespace screentools {
@@ -47,23 +48,23 @@ int32_t handleCall(uint16_t function, uint16_t handle, const void* bytes, uint16
 } // namespace
 
 int32_t dosOpen(const char* name, uint8_t mode, DosFileStep step) {
-    return nameCall(static_cast<uint16_t>(0x3D00 | mode), name, step);
+    return nameCall(static_cast<uint16_t>(kDosOpen | mode), name, step);
 }
 
 int32_t dosCreateNew(const char* name) {
-    return nameCall(0x5B00, name, kDosStepCreate);
+    return nameCall(kDosCreateNew, name, kDosStepCreate);
 }
 
 int32_t dosRead(uint16_t handle, void* bytes, uint16_t length) {
-    return handleCall(0x3F00, handle, bytes, length);
+    return handleCall(kDosReadHandle, handle, bytes, length);
 }
 
 int32_t dosWrite(uint16_t handle, const void* bytes, uint16_t length) {
-    return handleCall(0x4000, handle, bytes, length);
+    return handleCall(kDosWriteHandle, handle, bytes, length);
 }
 
 int32_t dosSeek(uint16_t handle, DosSeekOrigin origin, int32_t offset) {
-    RegisterSet r{.ax = static_cast<uint16_t>(0x4200 | origin),
+    RegisterSet r{.ax = static_cast<uint16_t>(kDosSeek | origin),
                   .bx = handle,
                   .cx = static_cast<uint16_t>(offset >> 16),
                   .dx = static_cast<uint16_t>(offset)};
@@ -74,25 +75,25 @@ int32_t dosSeek(uint16_t handle, DosSeekOrigin origin, int32_t offset) {
 }
 
 int32_t dosClose(uint16_t handle) {
-    return handleCall(0x3E00, handle, nullptr, 0);
+    return handleCall(kDosClose, handle, nullptr, 0);
 }
 
 int32_t dosRename(const char* from, const char* to) {
-    return fileCall(RegisterSet{.ax = 0x5600, .dx = dosAddress(from), .di = dosAddress(to)},
+    return fileCall(RegisterSet{.ax = kDosRename, .dx = dosAddress(from), .di = dosAddress(to)},
                     kDosStepRename);
 }
 
 int32_t dosDelete(const char* name) {
-    return nameCall(0x4100, name, kDosStepWrite);
+    return nameCall(kDosDeleteFile, name, kDosStepWrite);
 }
 
 int32_t dosAttributes(const char* name) {
-    RegisterSet r{.ax = 0x4300, .dx = dosAddress(name)};
+    RegisterSet r{.ax = kDosGetAttributes, .dx = dosAddress(name)};
     return fileCall(r, kDosStepOpen) == kDosFailed ? kDosFailed : r.cx;
 }
 
 int32_t dosSetAttributes(const char* name, uint16_t attributes) {
-    return fileCall(RegisterSet{.ax = 0x4301, .cx = attributes, .dx = dosAddress(name)},
+    return fileCall(RegisterSet{.ax = kDosSetAttributes, .cx = attributes, .dx = dosAddress(name)},
                     kDosStepWrite);
 }
 
@@ -100,7 +101,7 @@ uint8_t dosDriveOf(const char* path) {
     if (path[0] != '\0' && path[1] == ':') {
         return static_cast<uint8_t>((path[0] | 0x20) - 'a' + 1);
     }
-    RegisterSet r{.ax = 0x1900};
+    RegisterSet r{.ax = kDosCurrentDrive};
     dosCall(r);
     return static_cast<uint8_t>((r.ax & 0xFF) + 1);
 }

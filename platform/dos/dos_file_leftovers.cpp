@@ -4,6 +4,7 @@
 #include "dos_file_leftovers.h"
 
 #include "dos_file_calls.h"
+#include "dos_functions.h"
 #include "dos_machine.h"
 #include "hex_digits.h"
 
@@ -13,6 +14,7 @@ namespace {
 
 const uint16_t kPathSize = 128;
 const uint16_t kSearchHiddenSystem = 0x06;
+const uint8_t kReadOnly = 0x01;
 
 // The disk transfer area of a directory search (INT 21h AH=4Eh, 4Fh).
 struct FoundFile {
@@ -56,10 +58,10 @@ bool hasForm(const char* name, const char* form) {
 // The next helper file of the search of the directory (the first when `first`); its path goes
 // to `path`.
 bool findHelper(bool first) {
-    RegisterSet r{.ax = 0x4F00};
+    RegisterSet r{.ax = kDosFindNext};
     if (first) {
         append(pathName, "DAXO????.*");
-        r = RegisterSet{.ax = 0x4E00, .cx = kSearchHiddenSystem, .dx = dosAddress(path)};
+        r = RegisterSet{.ax = kDosFindFirst, .cx = kSearchHiddenSystem, .dx = dosAddress(path)};
     }
     for (;;) {
         if (dosCall(r)) {
@@ -69,7 +71,7 @@ bool findHelper(bool first) {
             append(pathName, found.name);
             return true;
         }
-        r = RegisterSet{.ax = 0x4F00};
+        r = RegisterSet{.ax = kDosFindNext};
     }
 }
 
@@ -109,7 +111,7 @@ void dosHelperName(char* out, const char* target, uint16_t serial, const char* e
 }
 
 void dosRecoverLeftovers(const char* target) {
-    RegisterSet transferArea{.ax = 0x1A00, .dx = dosAddress(&found)};
+    RegisterSet transferArea{.ax = kDosSetTransferArea, .dx = dosAddress(&found)};
     dosCall(transferArea);
     const bool missing =
         dosAttributes(target) == kDosFailed && dosFailure.dosError == kDosFileNotFound;
@@ -119,6 +121,11 @@ void dosRecoverLeftovers(const char* target) {
     bestPath[0] = '\0';
     uint32_t bestStamp = 0;
     for (bool more = findHelper(true); more; more = findHelper(false)) {
+        // A read-only helper is not the program's to take or remove: taken, it would make the
+        // target read-only, and every later write of it would fail.
+        if ((found.attributes & kReadOnly) != 0) {
+            continue;
+        }
         const uint32_t stamp = (static_cast<uint32_t>(found.date) << 16) | found.time;
         // At the same time a new line (.TMP) goes before an old one (.BAK).
         const bool newer = stamp > bestStamp || (stamp == bestStamp && found.name[9] == 'T') ||

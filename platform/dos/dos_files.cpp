@@ -18,6 +18,7 @@
 #include "console_errors.h"
 #include "dos_file_calls.h"
 #include "dos_file_leftovers.h"
+#include "dos_functions.h"
 #include "dos_machine.h"
 #include "machine.h"
 
@@ -72,8 +73,9 @@ void dropTemporary() {
 
 // Whether the target's drive is never written: a CD-ROM, as MSCDEX tells (INT 2Fh AX=150Bh).
 bool driveIsReadOnly() {
-    RegisterSet r{.ax = 0x150B, .cx = static_cast<uint16_t>(dosDriveOf(targetName) - 1)};
-    dosSoftwareInterrupt(0x2F, &r);
+    RegisterSet r{.ax = kMultiplexCdRomDrive,
+                  .cx = static_cast<uint16_t>(dosDriveOf(targetName) - 1)};
+    dosSoftwareInterrupt(kMultiplexInterrupt, &r);
     return r.bx == 0xADAD && r.ax != 0;
 }
 
@@ -109,7 +111,7 @@ int16_t examineTarget() {
 
 // The target drive's cluster size and free bytes (INT 21h AH=36h); false when DOS does not say.
 bool driveSpace(uint32_t& cluster, uint32_t& free) {
-    RegisterSet r{.ax = 0x3600, .dx = dosDriveOf(targetName)};
+    RegisterSet r{.ax = kDosFreeSpace, .dx = dosDriveOf(targetName)};
     dosCall(r);
     if (r.ax == 0xFFFF) {
         return false;

@@ -49,7 +49,7 @@ void setVector(uint8_t number, uint16_t offset, uint16_t segment) {
 }
 
 void keyboardBios(RegisterSet& registers) {
-    dosSoftwareInterrupt(0x16, &registers);
+    dosSoftwareInterrupt(kKeyboardInterrupt, &registers);
 }
 
 } // namespace
@@ -115,9 +115,6 @@ bool machineTakeKeyEvent(KeyEvent& event) {
         // the console would mistake for shifted F1 (54h SysRq, for one), reported as 0.
         event.scanCode = code <= kScanLastPlainKey ? code : 0;
         event.character = 0;
-        if (event.pressed) {
-            dosKeyWaitNoted = false;
-        }
         return true;
     }
     return false;
@@ -131,27 +128,30 @@ bool machineReadKey(uint16_t& key) {
     if (dosBreakSeen) {
         dosBreakSeen = 0;
         key = kKeyCtrlBreak;
-        return true;
+    } else {
+        RegisterSet r{.ax = kKeyboardPeek};
+        keyboardBios(r);
+        if ((r.flags & kZeroFlag) != 0) { // buffer empty
+            return false;
+        }
+        r = RegisterSet{.ax = kKeyboardRead};
+        keyboardBios(r);
+        key = r.ax;
     }
-    RegisterSet r{.ax = 0x0100};
-    keyboardBios(r);
-    if ((r.flags & 0x0040) != 0) { // ZF: buffer empty
-        return false;
-    }
-    r = RegisterSet{.ax = 0x0000};
-    keyboardBios(r);
-    key = r.ax;
+    // A key read ends the wait for it: the trace notes the next wait once, however many presses
+    // (a shift key, a trapped F1) come before its key.
+    dosKeyWaitNoted = false;
     return true;
 }
 
 void machineFlushKeys() {
     for (;;) {
-        RegisterSet r{.ax = 0x0100};
+        RegisterSet r{.ax = kKeyboardPeek};
         keyboardBios(r);
-        if ((r.flags & 0x0040) != 0) {
+        if ((r.flags & kZeroFlag) != 0) {
             break;
         }
-        r = RegisterSet{.ax = 0x0000};
+        r = RegisterSet{.ax = kKeyboardRead};
         keyboardBios(r);
     }
     dosBreakSeen = 0;

@@ -1,5 +1,6 @@
 // The program's start and end on DOS, standard output through the DOS handles, the check for
 // redirection, and the heap between the end of .bss and the stack.
+#include "dos_functions.h"
 #include "dos_heap.h"
 #include "dos_machine.h"
 #include "machine.h"
@@ -16,7 +17,7 @@ const uint16_t kIsConsoleOutput = 0x02;
 
 // Whether a handle is the console device itself (INT 21h AX=4400h, device information).
 bool handleIsConsole(uint16_t handle, uint16_t consoleBit) {
-    RegisterSet r{.ax = 0x4400, .bx = handle};
+    RegisterSet r{.ax = kDosDeviceInformation, .bx = handle};
     if (dosCall(r)) {
         return false;
     }
@@ -27,6 +28,12 @@ bool handleIsConsole(uint16_t handle, uint16_t consoleBit) {
 
 extern "C" uint8_t dosStackReserve[]; // com.ld: bytes kept for the stack
 
+// The stack below the limit is kept for the library's calls from the lowest checked function,
+// the console's fatal-error path and the interrupt handlers: the deepest of them takes under
+// 3 KiB.
+const uint32_t kStackKeptBelowChecks = 3072;
+uint32_t dosStackLimit = 0;
+
 void dosHeapStart() {
     uint32_t stackPointer;
     asm volatile("movl %%esp, %0" : "=r"(stackPointer));
@@ -34,6 +41,7 @@ void dosHeapStart() {
     const uint32_t reserve = reinterpret_cast<uintptr_t>(dosStackReserve);
     const uint32_t end = stackPointer > start + reserve ? stackPointer - reserve : start;
     heapInit(__bss_end, static_cast<uint16_t>(end - start));
+    dosStackLimit = end + kStackKeptBelowChecks;
 }
 
 void dosStart() {
@@ -42,7 +50,8 @@ void dosStart() {
 }
 
 void machineWriteStandardOutput(const uint8_t* bytes, uint16_t length) {
-    RegisterSet r{.ax = 0x4000, .bx = kStandardOutput, .cx = length, .dx = dosAddress(bytes)};
+    RegisterSet r{
+        .ax = kDosWriteHandle, .bx = kStandardOutput, .cx = length, .dx = dosAddress(bytes)};
     dosCall(r);
 }
 
@@ -71,7 +80,7 @@ void machineExit(int16_t status) {
     machineFileAbandon();
     dosTrace(kTraceEnd, static_cast<uint16_t>(status));
     dosUnhookVectors();
-    RegisterSet r{.ax = static_cast<uint16_t>(0x4C00 | (status & 0xFF))};
+    RegisterSet r{.ax = static_cast<uint16_t>(kDosExit | (status & 0xFF))};
     dosCall(r);
     for (;;) {
     }

@@ -1,9 +1,11 @@
 // Timer and idle on the real PC: waits counted in BIOS timer ticks (0040:006Ch, 18.2 a second,
 // back to 0 at midnight), and an idle step that halts the processor until the next interrupt
 // (a timer tick or a key), after offering the time slice to a multitasker.
+#include "dos_functions.h"
 #include "dos_machine.h"
 #include "dos_ticks.h"
 #include "machine.h"
+#include "pc_keys.h"
 #include "pcbios.h"
 
 namespace screentools {
@@ -31,8 +33,8 @@ uint32_t ticksSinceStart() {
 // INT 2Fh AX=1680h: a multitasker (Windows, OS/2, some DOS extenders) takes the rest of the
 // time slice and answers AL = 0; plain DOS leaves AL at 80h.
 bool releaseTimeSlice() {
-    RegisterSet r{.ax = 0x1680};
-    dosSoftwareInterrupt(0x2F, &r);
+    RegisterSet r{.ax = kMultiplexReleaseTimeSlice};
+    dosSoftwareInterrupt(kMultiplexInterrupt, &r);
     return (r.ax & 0xFF) == 0;
 }
 
@@ -78,8 +80,8 @@ void machineIdle() {
 
 void machineBeep() {
     // The BIOS teletype sounds the bell for character 7 and neither prints nor moves the cursor.
-    RegisterSet r{.ax = 0x0E07};
-    dosSoftwareInterrupt(0x10, &r);
+    RegisterSet r{.ax = kVideoTeletype + kCharBell};
+    dosSoftwareInterrupt(kVideoInterrupt, &r);
     dosTrace(kTraceBeep, 0);
 }
 

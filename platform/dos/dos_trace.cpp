@@ -2,11 +2,14 @@
 // (4000 bytes, then the BIOS cursor word) goes to C:\SCRnnn.BIN and a line "kind value nnn" to
 // C:\TRACE.LOG, so that tests outside the PC can follow the run (drive C: is theirs, whatever
 // the current directory). Kinds: W a timed wait starts (value: ticks), X it ends (value: 0 timed
-// out, 1 a key, 2 a trapped F1), K a wait for a key, B the bell, E the end (value: exit status;
-// one more field: the keys left in the BIOS keyboard buffer), S a snapshot a test program asks
-// for (value: its own number). All but X and B dump the page. X has one more field: the rounds
+// out, 1 a key, 2 a trapped F1), K a wait for a key (once a wait, however many presses come
+// before the key it reads), B the bell, E the end (value: exit status; one more field: the keys
+// left in the BIOS keyboard buffer), S a snapshot a test program asks for (value: its own
+// number). All but X and B dump the page. X has one more field: the rounds
 // of the idle loop during the wait.
 // Without DAXO_DOS_TRACE (the product) nothing is written.
+#include "dos_file_calls.h"
+#include "dos_functions.h"
 #include "dos_machine.h"
 #include "machine.h"
 #include "pc_screen.h"
@@ -23,19 +26,19 @@ uint16_t dumpCount = 0;
 uint16_t waitStartRounds = 0;
 
 void writeWhole(const char* name, const uint8_t* bytes, uint16_t length, bool append) {
-    RegisterSet r{.ax = 0x3D01, .dx = dosAddress(name)};
+    RegisterSet r{.ax = kDosOpen + kDosWrite, .dx = dosAddress(name)};
     if (!append || dosCall(r)) {
-        r = RegisterSet{.ax = 0x3C00, .dx = dosAddress(name)};
+        r = RegisterSet{.ax = kDosCreate, .dx = dosAddress(name)};
         if (dosCall(r)) {
             return;
         }
     }
     const uint16_t handle = r.ax;
-    r = RegisterSet{.ax = 0x4202, .bx = handle};
+    r = RegisterSet{.ax = kDosSeek + kDosFromEnd, .bx = handle};
     dosCall(r);
-    r = RegisterSet{.ax = 0x4000, .bx = handle, .cx = length, .dx = dosAddress(bytes)};
+    r = RegisterSet{.ax = kDosWriteHandle, .bx = handle, .cx = length, .dx = dosAddress(bytes)};
     dosCall(r);
-    r = RegisterSet{.ax = 0x3E00, .bx = handle};
+    r = RegisterSet{.ax = kDosClose, .bx = handle};
     dosCall(r);
 }
 
@@ -60,8 +63,9 @@ void dosTrace(DosTraceEvent event, uint16_t value) {
     static const char kKinds[] = "WXKBES";
     const uint16_t number = dumpCount++;
     if (event != kTraceBeep && event != kTraceWaitEnd) {
-        const uint16_t segment =
-            peekByte(kBiosDataSegment, kBiosVideoMode) == 7 ? kMonoTextSegment : kColourTextSegment;
+        const uint16_t segment = peekByte(kBiosDataSegment, kBiosVideoMode) == kModeMonoText
+                                     ? kMonoTextSegment
+                                     : kColourTextSegment;
         for (uint16_t i = 0; i < kPageBytes; ++i) {
             page[i] = peekByte(segment, i);
         }
@@ -88,7 +92,7 @@ void dosTrace(DosTraceEvent event, uint16_t value) {
     }
     if (event == kTraceEnd) {
         // The BIOS keyboard buffer: 16 words from 0040:001Eh, head and tail pointers before it.
-        const uint16_t head = peekWord(kBiosDataSegment, 0x1A);
+        const uint16_t head = peekWord(kBiosDataSegment, kBiosKeyHead);
         const uint16_t tail = peekWord(kBiosDataSegment, 0x1C);
         line[n++] = ' ';
         putDecimal(line, n, static_cast<uint16_t>(((tail - head) & 31) / 2), 1);

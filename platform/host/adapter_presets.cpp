@@ -6,16 +6,24 @@ namespace screentools {
 namespace {
 
 // Fields in AdapterConfig's order: display combination supported, its BL and AH, EGA
-// information answers, its BX, equipment word, video mode.
-const AdapterConfig kMda = {false, 0x08, 0x00, false, 0x0010, 0x0030, 7};
-const AdapterConfig kCga = {false, 0x08, 0x00, false, 0x0010, 0x0020, 3};
-const AdapterConfig kEga = {false, 0x08, 0x00, true, 0x0003, 0x0000, 3};
-const AdapterConfig kEgaMono = {false, 0x08, 0x00, true, 0x0103, 0x0030, 3};
-const AdapterConfig kVga = {true, 0x08, 0x00, true, 0x0003, 0x0020, 3};
-const AdapterConfig kVgaMono = {true, 0x07, 0x00, true, 0x0103, 0x0020, 3};
-const AdapterConfig kMcga = {true, 0x0C, 0x00, false, 0x0003, 0x0020, 3};
-const AdapterConfig kMcgaMono = {true, 0x0B, 0x00, false, 0x0003, 0x0020, 3};
-const AdapterConfig kNone = {false, 0x08, 0x00, false, 0x0010, 0x0000, 3};
+// information answers, its BX, equipment word, video mode. (BX 0010h: the EGA call unanswered.)
+const AdapterConfig kMda = {false,           kDisplayVgaColour, 0x00,         false,
+                            kEgaInformation, kEquipmentMono,    kModeMonoText};
+const AdapterConfig kCga = {false,           kDisplayVgaColour,  0x00,           false,
+                            kEgaInformation, kEquipmentColour80, kModeColourText};
+const AdapterConfig kEga = {false, kDisplayVgaColour, 0x00, true, 0x0003, 0x0000, kModeColourText};
+const AdapterConfig kEgaMono = {false,  kDisplayVgaColour, 0x00,           true,
+                                0x0103, kEquipmentMono,    kModeColourText};
+const AdapterConfig kVga = {true,   kDisplayVgaColour,  0x00,           true,
+                            0x0003, kEquipmentColour80, kModeColourText};
+const AdapterConfig kVgaMono = {true,   kDisplayVgaMono,    0x00,           true,
+                                0x0103, kEquipmentColour80, kModeColourText};
+const AdapterConfig kMcga = {true,   kDisplayMcgaColour, 0x00,           false,
+                             0x0003, kEquipmentColour80, kModeColourText};
+const AdapterConfig kMcgaMono = {true,   kDisplayMcgaMono,   0x00,           false,
+                                 0x0003, kEquipmentColour80, kModeColourText};
+const AdapterConfig kNone = {false,  kDisplayVgaColour, 0x00, false, kEgaInformation,
+                             0x0000, kModeColourText};
 
 } // namespace
 

@@ -27,9 +27,13 @@ struct ShiftKey {
     bool toggles;
 };
 const ShiftKey kShiftKeys[] = {
-    {kScanRightShift, 0x01, false}, {kScanLeftShift, 0x02, false}, {kScanCtrl, 0x04, false},
-    {kScanAlt, 0x08, false},        {kScanScrollLock, 0x10, true}, {kScanNumLock, 0x20, true},
-    {kScanCapsLock, 0x40, true},
+    {kScanRightShift, kShiftFlagRightShift, false},
+    {kScanLeftShift, kShiftFlagLeftShift, false},
+    {kScanCtrl, kShiftFlagCtrl, false},
+    {kScanAlt, kShiftFlagAlt, false},
+    {kScanScrollLock, kShiftFlagScrollLock, true},
+    {kScanNumLock, kShiftFlagNumLock, true},
+    {kScanCapsLock, kShiftFlagCapsLock, true},
 };
 
 } // namespace
@@ -41,8 +45,9 @@ EmulatedPc::EmulatedPc(const AdapterConfig& config)
     }
     poke(kBiosDataSegment, kBiosVideoMode, config.videoMode);
     pokeWord(kBiosDataSegment, kBiosColumns, config.videoMode <= 1 ? 40 : kScreenColumns);
-    pokeWord(kBiosDataSegment, 0x0010, config.equipment);
-    pokeWord(kBiosDataSegment, kBiosCursorShape, monochrome() ? 0x0B0C : 0x0607);
+    pokeWord(kBiosDataSegment, kBiosEquipment, config.equipment);
+    pokeWord(kBiosDataSegment, kBiosCursorShape,
+             monochrome() ? kCursorMonoLine : kCursorColourLine);
     // The text page of both segments (B000h and B800h) holds blanks, the page every routine
     // addresses. The rest of the video memory, which nothing reads, stays zero: memory never
     // written costs the host nothing, where a blank 64 KiB would cost 16 pages at every start.
@@ -137,68 +142,69 @@ void EmulatedPc::setTicks(uint32_t ticks) {
 void EmulatedPc::interrupt(uint8_t number, RegisterSet& r) {
     InterruptRecord record{number, r, r};
     const uint8_t ah = high(r.ax);
-    if (number == 0x10) {
+    if (number == kVideoInterrupt) {
         switch (ah) {
-        case 0x01:
+        case biosFunction(kVideoSetCursorShape):
             pokeWord(kBiosDataSegment, kBiosCursorShape, r.cx);
             break;
-        case 0x02:
+        case biosFunction(kVideoSetCursorPosition):
             pokeWord(kBiosDataSegment, kBiosCursorPos, r.dx);
             break;
-        case 0x03:
+        case biosFunction(kVideoReadCursor):
             r.cx = cursorShape();
             r.dx = peekWord(kBiosDataSegment, kBiosCursorPos);
             break;
-        case 0x06:
-        case 0x07:
-            scrollWindow(ah == 0x06, r);
+        case biosFunction(kVideoScrollUp):
+        case biosFunction(kVideoScrollDown):
+            scrollWindow(ah == biosFunction(kVideoScrollUp), r);
             break;
-        case 0x0B:
+        case biosFunction(kVideoSetBorder):
             if (high(r.bx) == 0) {
                 border_ = low(r.bx) & 0x1F;
             }
             break;
-        case 0x0F:
+        case biosFunction(kVideoReadMode):
             r.ax = static_cast<uint16_t>((columns() << 8) | videoMode());
             r.bx = static_cast<uint16_t>(r.bx & 0x00FF);
             break;
-        case 0x12:
-            if (low(r.bx) == 0x10 && config_.egaAnswers) {
+        case biosFunction(kVideoAlternateSelect):
+            if (low(r.bx) == kEgaInformation && config_.egaAnswers) {
                 r.bx = config_.egaBx;
                 r.cx = 0x0009;
             }
             break;
-        case 0x1A:
+        case biosFunction(kVideoDisplayCombination):
             if (low(r.ax) == 0x00 && config_.displayCombinationSupported) {
-                r.ax = static_cast<uint16_t>((config_.displayCombinationHigh << 8) | 0x1A);
+                r.ax = static_cast<uint16_t>((config_.displayCombinationHigh << 8) |
+                                             kDisplayCombinationAnswered);
                 r.bx = config_.displayCombinationCode;
             }
             break;
         default:
             break;
         }
-    } else if (number == 0x11) {
-        r.ax = peekWord(kBiosDataSegment, 0x0010);
-    } else if (number == 0x16) {
+    } else if (number == kEquipmentInterrupt) {
+        r.ax = peekWord(kBiosDataSegment, kBiosEquipment);
+    } else if (number == kKeyboardInterrupt) {
         uint16_t key = 0;
         switch (ah) {
-        case 0x00:
-        case 0x10:
+        case biosFunction(kKeyboardRead):
+        case biosFunction(kKeyboardRead + kKeyboardExtended):
             if (readKey(key)) {
                 r.ax = key;
             }
             break;
-        case 0x01:
-        case 0x11:
+        case biosFunction(kKeyboardPeek):
+        case biosFunction(kKeyboardPeek + kKeyboardExtended):
             if (buffer_.empty()) {
-                r.flags |= 0x0040; // ZF: no key
+                r.flags |= kZeroFlag; // no key
             } else {
-                r.flags &= static_cast<uint16_t>(~0x0040);
+                r.flags &= static_cast<uint16_t>(~kZeroFlag);
                 r.ax = buffer_.front();
             }
             break;
-        case 0x02:
-        case 0x12:
+        case biosFunction(kKeyboardShiftState):
+        case biosFunction(kKeyboardShiftState + kKeyboardExtended):
             r.ax = withLow(r.ax, shiftFlags());
             break;
         default:
@@ -249,7 +255,7 @@ uint8_t EmulatedPc::readPort(uint16_t port) {
     // Retraces come and go between reads: two reads outside, two reads inside, and so on.
     inRetrace_ = (statusPortReads_ / 2) % 2 == 1;
     ++statusPortReads_;
-    return static_cast<uint8_t>(inRetrace_ ? 0x09 : 0x00);
+    return static_cast<uint8_t>(inRetrace_ ? kCgaStatusRetrace | kCgaStatusVerticalRetrace : 0x00);
 }
 
 bool EmulatedPc::takeKeyEvent(KeyEvent& event) {
@@ -285,7 +291,7 @@ void EmulatedPc::biosKeyboard(const KeyEvent& event) {
         return;
     }
     if (event.scanCode == kScanIns && event.character == 0) {
-        setShiftFlags(flags ^ 0x80);
+        setShiftFlags(flags ^ kShiftFlagInsert);
     }
     const uint16_t word = static_cast<uint16_t>((event.scanCode << 8) | event.character);
     if (buffer_.size() < kKeyBufferCapacity && backlog_.empty()) {
@@ -350,8 +356,9 @@ void EmulatedPc::teletype(uint8_t character) {
         // The whole screen up one line, the new line in the attribute found on the last one.
         const uint8_t lastAttribute =
             peek(segment, static_cast<uint16_t>(cellOffset(kScreenRows, 1) + 1));
-        const RegisterSet scroll{
-            .ax = 0x0601, .bx = static_cast<uint16_t>(lastAttribute << 8), .dx = 0x184F};
+        const RegisterSet scroll{.ax = kVideoScrollUp + 1,
+                                 .bx = static_cast<uint16_t>(lastAttribute << 8),
+                                 .dx = 0x184F};
         scrollWindow(true, scroll);
         row = kScreenRows - 1;
     }

@@ -19,13 +19,13 @@ namespace screentools {
 
 // What the video BIOS and the equipment list answer.
 struct AdapterConfig {
-    bool displayCombinationSupported = true; // INT 10h AX=1A00h answers AL=1Ah
-    uint8_t displayCombinationCode = 0x08;   // BL of that answer
-    uint8_t displayCombinationHigh = 0x00;   // AH of that answer
-    bool egaAnswers = false;                 // INT 10h AH=12h BL=10h changes bx
-    uint16_t egaBx = 0x0010;                 // bx returned when it answers
-    uint16_t equipment = 0x0020;             // INT 11h ax
-    uint8_t videoMode = 3;                   // BIOS data area 0040:0049
+    bool displayCombinationSupported = true;            // INT 10h AX=1A00h answers AL=1Ah
+    uint8_t displayCombinationCode = kDisplayVgaColour; // BL of that answer
+    uint8_t displayCombinationHigh = 0x00;              // AH of that answer
+    bool egaAnswers = false;                            // INT 10h AH=12h BL=10h changes bx
+    uint16_t egaBx = kEgaInformation;                   // bx returned when it answers
+    uint16_t equipment = kEquipmentColour80;            // INT 11h ax
+    uint8_t videoMode = kModeColourText;                // BIOS data area 0040:0049
 };
 
 // Presets for the adapter names that detection knows: mda, cga, ega, ega-mono, vga, vga-mono,
@@ -68,7 +68,7 @@ class EmulatedPc {
     uint16_t textSegment() const;
     uint8_t videoMode() const { return peek(kBiosDataSegment, kBiosVideoMode); }
     uint16_t columns() const { return peekWord(kBiosDataSegment, kBiosColumns); }
-    bool monochrome() const { return videoMode() == 7; }
+    bool monochrome() const { return videoMode() == kModeMonoText; }
     // Character and attribute of the cell at row, column (1-based) of the 80x25 page.
     uint8_t charAt(int row, int column) const;
     uint8_t attrAt(int row, int column) const;
@@ -82,7 +82,7 @@ class EmulatedPc {
     int cursorRow() const { return peek(kBiosDataSegment, kBiosCursorPos + 1); }
     int cursorColumn() const { return peek(kBiosDataSegment, kBiosCursorPos); }
     uint16_t cursorShape() const { return peekWord(kBiosDataSegment, kBiosCursorShape); }
-    bool cursorVisible() const { return (cursorShape() & 0x2000) == 0; }
+    bool cursorVisible() const { return (cursorShape() & kCursorHidden) == 0; }
 
     uint32_t ticks() const;
     void setTicks(uint32_t ticks);

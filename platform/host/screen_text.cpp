@@ -1,6 +1,6 @@
 #include "screen_text.h"
 
-#include "terminal/cp437.h"
+#include "cp437.h"
 
 namespace screentools {
 

@@ -8,9 +8,9 @@
 #include <vector>
 #include <zlib.h>
 
+#include "cp437.h"
 #include "font_file.h"
 #include "support/scratch_directory.h"
-#include "terminal/cp437.h"
 
 using namespace pcsim;
 using namespace screentools::picture;

@@ -8,6 +8,7 @@
 #include "support/striped_font.h"
 
 using namespace pcsim;
+using namespace screentools;
 using namespace screentools::picture;
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "screen_picture.h"
 
+using namespace screentools;
 using namespace screentools::picture;
 
 namespace {

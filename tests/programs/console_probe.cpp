@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "console_internal.h"
-#include "terminal/terminal_program.h"
+#include "terminal_program.h"
 #include "textconsole.h"
 
 using namespace screentools;

@@ -1,7 +1,7 @@
 // Draws a shadowed double-line window over a shaded backdrop in the real terminal, for the
 // end-to-end test of the drawing routines, and waits for a key (at most 30 seconds).
 #include "drawing.h"
-#include "terminal/terminal_program.h"
+#include "terminal_program.h"
 #include "textconsole.h"
 
 using namespace screentools;

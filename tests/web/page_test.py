@@ -209,6 +209,11 @@ class Browser:
               }, (error) => done([[-1, String(error), 0, 0, 0], [-1, '', 0, 0, 0]]));
         """, reference_url, screenshot)
 
+    def next_frames(self):
+        """Waits two frames: what the page lays out at a frame (its resize observer) is done."""
+        self.driver.execute_async_script(
+            "requestAnimationFrame(() => requestAnimationFrame(arguments[0]));")
+
     def cdp(self, command, parameters=None):
         return self.driver.execute_cdp_cmd(command, parameters or {})
 
@@ -497,9 +502,9 @@ class Cases:
 
     def touch(self, b):
         """On a phone (touch and mobile emulation, 390 CSS px across) the dialogue is done by
-        taps alone: the on-screen F1, digits and Enter, and the system keyboard that a tap on
-        the screen raises (its typing field takes the focus; what is typed there reaches the
-        PC). The file stored is the one typed keys store."""
+        taps alone: the on-screen F1, digits, Backspace and Enter, and the system keyboard that
+        a tap on the screen raises (its typing field takes the focus; what is typed there,
+        Backspace and Enter reach the PC). The file stored is the one typed keys store."""
         b.cdp("Emulation.setDeviceMetricsOverride", {"width": 390, "height": 844,
                                                       "deviceScaleFactor": 3, "mobile": True})
         b.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
@@ -511,7 +516,12 @@ class Cases:
         b.wait_for("return document.activeElement.id === 'typing'", "the typing field is focused")
         b.cdp("Input.insertText", {"text": "7"})
         b.wait_for_text("colour (0-15): 7")
-        b.tap(None, '#touch-keys button[data-key="Enter"]')
+        # A keyboard's Backspace and named keys there reach the PC too.
+        b.cdp("Input.insertText", {"text": "3"})
+        b.wait_for_text("colour (0-15): 73")
+        b.driver.find_element("id", "typing").send_keys(Keys.BACKSPACE)
+        b.wait_until(lambda: "colour (0-15): 73" not in b.mirror(), "the 3 is taken back")
+        b.driver.find_element("id", "typing").send_keys(Keys.ENTER)
         b.tap(None, '#touch-keys button[data-key="2"]')
         b.tap(None, '#touch-keys button[data-key="Backspace"]')
         b.tap(None, '#touch-keys button[data-key="1"]')
@@ -549,7 +559,7 @@ class Cases:
                                                           "mobile": False})
             b.js("const s = document.getElementById('scale'); s.value = arguments[0];"
                  "s.dispatchEvent(new Event('change'));", mode)
-            time.sleep(0.1)
+            b.next_frames()
             room, shown, rendering = b.js(
                 "const c = document.getElementById('screen');"
                 "return [document.getElementById('frame').clientWidth,"
@@ -680,8 +690,9 @@ class Cases:
         b.driver.get("file://" + os.path.abspath(os.path.join(self.web_dir, "daxointr.html")))
         b.wait_for("return document.body.dataset.state === 'failed'", "the page gives up")
         status = b.js("return document.getElementById('status').textContent")
-        if "http.server" not in status or "http://127.0.0.1:8000/daxointr.html" not in status:
-            raise PageError("from a file the page says %r" % status)
+        if "http.server" not in status or "http://127.0.0.1:8000/daxointr.html" not in status \
+                or b.driver.find_element("id", "run-again").is_displayed():
+            raise PageError("from a file the page says %r (and offers to run again)" % status)
         b.driver.get_log("browser")  # the browser's refusals of the page's preloads from a file
         b.driver.get(self.server.url("daxointr.html?adapter=hercules"))
         b.wait_for("return document.body.dataset.state === 'failed'", "the page refuses it")
@@ -781,7 +792,7 @@ class Cases:
 
     def guide_page(self, b):
         """The guide's first program as a page (built by guide_page_test.sh): its window and
-        text, a key shown in it, Esc ending it with status 0."""
+        text, the names of keys shown in it, Esc ending it with status 0."""
         b.open(self.server.url("hello_window.html"))
         b.wait_for_text("Hello, terminal!")
         row = b.mirror().split("\n")[9]
@@ -789,6 +800,9 @@ class Cases:
             raise PageError("row 10 is %r" % row)
         b.keys("a")
         b.wait_for_text("Key: a")
+        # A key without a character of its own shows by its name.
+        b.keys(Keys.F2)
+        b.wait_for_text("Key: F2")
         b.keys(Keys.ESCAPE)
         if b.end_status() != 0:
             raise PageError("Esc ended the program with status %s" % b.js(

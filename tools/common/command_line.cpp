@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "exit_status.h"
 #include "program_version.h"
 
 namespace screentools {
@@ -143,7 +144,7 @@ std::string helpParagraph(const std::string& text, size_t indent) {
 int commandLineFailure(const char* program, const std::string& message) {
     std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program,
                  message.c_str(), program);
-    return kStatusBadCommandLine;
+    return kExitUsage;
 }
 
 void printVersion(const char* program) {

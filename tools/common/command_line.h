@@ -74,6 +74,5 @@ void printVersion(const char* program);
 // pipe), says so on standard error and answers false, so that the program does not end with a
 // status of success.
 bool standardOutputWritten(const char* program);
-const int kStatusBadCommandLine = 2;
 
 } // namespace screentools

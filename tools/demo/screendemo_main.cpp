@@ -6,6 +6,7 @@
 
 #include "command_line.h"
 #include "screen_demo.h"
+#include <screentools/exit_status.h>
 #include <screentools/terminal_program.h>
 
 using namespace screentools;
@@ -15,7 +16,6 @@ namespace {
 
 const char kProgram[] = "screendemo";
 // The status for a help text or version that could not be written.
-const int kStatusOutputFailed = 1;
 
 enum OptionId { kHelp = kFirstOptionId, kVersion };
 const std::vector<CommandOption> kOptions = {
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
         } else {
             printVersion(kProgram);
         }
-        return standardOutputWritten(kProgram) ? 0 : kStatusOutputFailed;
+        return standardOutputWritten(kProgram) ? kExitSuccess : kExitFailure;
     }
     refuseTerminalWithoutScreen();
     return runInTerminal("SCRNDEMO", runScreenDemo);

@@ -252,7 +252,7 @@ PcsimOptions parseOptions(const std::vector<std::string>& arguments) {
         options.adapter.displayCombinationSupported = false;
     }
     if (egaBx) {
-        options.adapter.egaAnswers = *egaBx != 0x0010;
+        options.adapter.egaAnswers = *egaBx != kEgaInformation;
         options.adapter.egaBx = *egaBx;
     }
     if (equipment) {

@@ -1,6 +1,6 @@
 #include "screen_report.h"
 
-#include "terminal/cp437.h"
+#include "cp437.h"
 
 namespace pcsim {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "cp437.h"
 #include "key_names.h"
-#include "terminal/cp437.h"
 
 namespace screentools {
 

@@ -302,9 +302,10 @@ function start() {
     adapter: adapterAsked(),
   };
   if (window.location.protocol === 'file:') {
-    failed('a page opened from a file cannot fetch its program. Serve its folder, for ' +
-           'example with python3 -m http.server --bind 127.0.0.1 -d FOLDER 8000, and open ' +
-           'http://127.0.0.1:8000/' + program + '.html');
+    // Running again cannot help here.
+    setState('failed', 'The program could not run: a page opened from a file cannot fetch ' +
+             'its program. Serve its folder, for example with python3 -m http.server --bind ' +
+             '127.0.0.1 -d FOLDER 8000, and open http://127.0.0.1:8000/' + program + '.html');
     return;
   }
   loading = loading || daxoLoad(program + '.wasm');
@@ -373,7 +374,7 @@ canvas.addEventListener('touchend', function (event) {
 });
 makeTouchKeys(document.getElementById('touch-keys'),
               body.dataset.touchKeys.split(' ').filter(Boolean), pressKey);
-watchTyping(typing, pressKey);
+watchTyping(typing, pressKey, onKey);
 watchScreenSize(document.getElementById('frame'), canvas,
                 document.getElementById('touch-keys'), document.getElementById('scale'),
                 document.getElementById('full-screen'));

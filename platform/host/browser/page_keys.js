@@ -96,17 +96,25 @@ function makeTouchKeys(bar, names, press) {
   });
 }
 
-function watchTyping(field, press) {
+// Named keys of a keyboard typed into the field (F1, Enter, the arrows...) go to `forward` as
+// the screen's own keyboard events do; characters and Backspace come as the field's input.
+function watchTyping(field, press, forward) {
   function reset() {
     field.value = TYPING_SENTINEL;
     field.setSelectionRange(1, 1);
   }
+  function named(event) {
+    return event.key.length > 1 && ['Backspace', 'Unidentified', 'Process'].indexOf(event.key) < 0;
+  }
   field.addEventListener('focus', reset);
   field.addEventListener('keydown', function (event) {
-    // Keys of a real keyboard here come as they would on the screen.
-    if (event.key === 'Enter' || event.key === 'Escape') {
-      event.preventDefault();
-      press(event.key);
+    if (named(event)) {
+      forward(event, true);
+    }
+  });
+  field.addEventListener('keyup', function (event) {
+    if (named(event)) {
+      forward(event, false);
     }
   });
   field.addEventListener('input', function (event) {

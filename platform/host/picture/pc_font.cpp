@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "terminal/cp437.h"
+#include "cp437.h"
 
 namespace screentools::picture {
 

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "pc_font.h"
+#include "pc_palette.h"
 #include "pc_screen.h"
+#include "pcbios.h"
 
 namespace screentools::picture {
 
@@ -28,7 +30,7 @@ struct TextScreen {
     bool monochrome = false;                // video mode 7
     int cursorRow = 0;                      // 0-based, as the BIOS keeps it
     int cursorColumn = 0;
-    uint16_t cursorShape = 0x2000; // start line high byte, end line low byte; 2000h hides it
+    uint16_t cursorShape = kCursorHidden; // start line high byte, end line low byte
 };
 
 // A picture as PC colour numbers 0-15, row by row.
@@ -39,13 +41,6 @@ struct Picture {
 
     uint8_t at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
 };
-
-struct Rgb {
-    uint8_t r, g, b;
-};
-// The VGA's text-mode palette; the monochrome adapter's normal and intense green are shown as
-// its grey 7 and white 15.
-extern const std::array<Rgb, 16> kVgaPalette;
 
 // Pixel lines 0-15 of the cell that the cursor covers, or false when this shape shows none.
 bool cursorLines(uint16_t shape, bool monochrome, int& first, int& last);

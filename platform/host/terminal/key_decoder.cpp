@@ -1,7 +1,7 @@
 #include "key_decoder.h"
 
+#include "cp437.h"
 #include "key_names.h"
-#include "terminal/cp437.h"
 
 namespace screentools {
 

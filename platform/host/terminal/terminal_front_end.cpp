@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "../host_files.h"
+#include "host_files.h"
 #include "pc_screen.h"
 #include "terminal_capabilities.h"
 #include "terminal_io.h"
@@ -46,16 +46,6 @@ TerminalOptions terminalOptionsFromEnvironment() {
     // on the way to the first screen, whose features come from the entry's bytes.
     options.terminalKeysOnFirstInput = true;
     return options;
-}
-
-ScreenFrame screenFrameOf(const EmulatedPc& pc) {
-    ScreenFrame frame;
-    frame.page = pc.textPage();
-    frame.cursorVisible = pc.cursorVisible();
-    frame.cursorRow = pc.cursorRow();
-    frame.cursorColumn = pc.cursorColumn();
-    frame.cursorUnderline = cursorShapeIsUnderline(pc.cursorShape(), pc.monochrome());
-    return frame;
 }
 
 ScreenFrame withCutNotice(ScreenFrame frame, int rows, int columns) {

@@ -49,8 +49,6 @@ struct TerminalOptions {
 // The options for standard input and output as the process found them.
 TerminalOptions terminalOptionsFromEnvironment();
 
-// The screen as the front end renders it: the text page, the BIOS cursor and its shape.
-ScreenFrame screenFrameOf(const EmulatedPc& pc);
 // On a terminal smaller than the PC's screen, the frame with a notice over the start of the last
 // row that fits: that the screen is cut, how big the terminal is and how big it must be. The
 // frame as it is on a terminal big enough.

@@ -7,9 +7,9 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "../host_files.h"
-#include "../key_names.h"
 #include "exit_status.h"
+#include "host_files.h"
+#include "key_names.h"
 #include "terminal_capabilities.h"
 #include "terminal_front_end.h"
 #include "terminal_io.h"

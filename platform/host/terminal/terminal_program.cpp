@@ -7,13 +7,13 @@
 #include <optional>
 #include <unistd.h>
 
-#include "../adapter_presets.h"
-#include "../emulated_pc.h"
-#include "../ending_signals.h"
-#include "../host_files.h"
-#include "../program_runner.h"
-#include "../stack_limit.h"
+#include "adapter_presets.h"
+#include "emulated_pc.h"
+#include "ending_signals.h"
 #include "exit_status.h"
+#include "host_files.h"
+#include "program_runner.h"
+#include "stack_limit.h"
 #include "terminal_capabilities.h"
 #include "terminal_front_end.h"
 #include "terminal_io.h"
@@ -48,6 +48,10 @@ void clearTerminalAtProgramEnd() {
 }
 
 int runInTerminalCalling(const char* moduleName, void (*call)(void* body), void* body) {
+    // Inside a running program's body: refused before the terminal is touched.
+    if (programRunning()) {
+        refuseNestedRun();
+    }
     rlim_t stackLimit = 0;
     if (!ensureStackLimit(kStackNeeded, stackLimit)) {
         std::fprintf(stderr, "%s: the stack limit (%lu KiB) is below the %lu KiB it needs\n",

@@ -8,7 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "../ending_signals.h"
+#include "ending_signals.h"
 #include "terminal_io.h"
 #include "type_ahead.h"
 

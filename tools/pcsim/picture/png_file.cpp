@@ -10,7 +10,7 @@
 
 namespace pcsim {
 
-using screentools::picture::kVgaPalette;
+using screentools::kVgaPalette;
 
 namespace {
 

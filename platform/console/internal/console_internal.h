@@ -20,6 +20,8 @@ const uint16_t kStepClose = 0x0003;
 
 // Screen. Printing scrolls rows 1-24; the bottom row never scrolls.
 const int16_t kScrollBottom = kScreenRows - 1;
+// Tab stops every this many columns, on screen and in the line editor.
+const uint8_t kTabWidth = 8;
 void consoleScreenStart();
 void consoleKeyboardStart();
 void consolePutByte(uint8_t character); // one byte of printText, control codes included
