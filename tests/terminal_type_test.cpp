@@ -179,24 +179,27 @@ TEST(TerminalType, ADamagedTerminfoEntryIsPassedOver) {
     }
 }
 
-// A dumb terminal cannot place the cursor: no escape sequence at all, and the final screen as
-// plain lines at the end.
-TEST(TerminalType, ADumbTerminalGetsPlainText) {
-    int status = -1;
-    const std::string output = runWithTerm(
-        "dumb",
-        [] {
-            clearScreen();
-            printLine("first line");
-            locate(3, 5);
-            printLine("third row");
-            programEnd();
-        },
-        status);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(output.find('\x1b'), std::string::npos) << output;
-    // The pseudo-terminal turns each line end into CR LF.
-    EXPECT_EQ(output.find("first line\r\n\r\n    third row\r\n"), 0u) << output;
+// A dumb terminal cannot place the cursor, nor can one whose entry has no cursor address
+// (glasstty): no escape sequence at all, and the final screen as plain lines at the end.
+TEST(TerminalType, ATerminalThatCannotPlaceTheCursorGetsPlainText) {
+    for (const char* term : {"dumb", "glasstty"}) {
+        SCOPED_TRACE(term);
+        int status = -1;
+        const std::string output = runWithTerm(
+            term,
+            [] {
+                clearScreen();
+                printLine("first line");
+                locate(3, 5);
+                printLine("third row");
+                programEnd();
+            },
+            status);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(output.find('\x1b'), std::string::npos) << output;
+        // The pseudo-terminal turns each line end into CR LF.
+        EXPECT_EQ(output.find("first line\r\n\r\n    third row\r\n"), 0u) << output;
+    }
 }
 
 } // namespace

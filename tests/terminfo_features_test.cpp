@@ -15,6 +15,7 @@
 
 #include "support/damaged_terminfo.h"
 #include "support/scratch_directory.h"
+#include "support/terminfo_database.h"
 #include "terminal_capabilities.h"
 #include "terminal_name.h"
 #include "terminfo_keys.h"
@@ -42,33 +43,6 @@ std::string libraryText(const char* name) {
     return value == nullptr || value == reinterpret_cast<const char*>(-1) ? "" : value;
 }
 
-// The name of every compiled entry the library can find: the files and links under the one-letter
-// folders of the directories TERMINFO_DIRS names and of the system's database, each name once.
-std::set<std::string> databaseNames() {
-    std::vector<std::string> directories;
-    if (const char* list = std::getenv("TERMINFO_DIRS")) {
-        std::istringstream members(list);
-        for (std::string member; std::getline(members, member, ':');) {
-            directories.push_back(member);
-        }
-    }
-    directories.insert(directories.end(),
-                       {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"});
-    std::set<std::string> names;
-    for (const std::string& directory : directories) {
-        std::error_code error;
-        for (const auto& letter : std::filesystem::directory_iterator(directory, error)) {
-            if (!letter.is_directory() || letter.path().filename().string().size() != 1) {
-                continue;
-            }
-            for (const auto& file : std::filesystem::directory_iterator(letter.path(), error)) {
-                names.insert(file.path().filename().string());
-            }
-        }
-    }
-    return names;
-}
-
 TEST(TerminfoFeatures, AreReadAsTheDescriptionSays) {
     const TerminalFeatures xterm = featuresOf("xterm-256color");
     EXPECT_TRUE(xterm.backColourErase);
@@ -89,6 +63,16 @@ TEST(TerminfoFeatures, AreReadAsTheDescriptionSays) {
     EXPECT_EQ(vt100.cursorShow, "");
     EXPECT_EQ(vt100.cursorShape, "");
     EXPECT_EQ(terminalRestoreBytes(vt100, 2, 1), "\x18\x1b[0m\x1b[?7h\x1b[2;1H");
+
+    // adm3a is no ANSI terminal: its own cursor address (ESC =, row and column plus 32), and
+    // neither reverse nor blink, which it lacks.
+    const TerminalFeatures adm3a = featuresOf("adm3a");
+    ASSERT_NE(adm3a.own, nullptr);
+    EXPECT_EQ(adm3a.own->cursorAddress[9 * 80 + 31], "\x1b=)?");
+    EXPECT_FALSE(adm3a.reverse);
+    EXPECT_FALSE(adm3a.blink);
+    EXPECT_EQ(xterm.own, nullptr);
+    EXPECT_TRUE(vt100.reverse && vt100.blink && vt100.bold && vt100.underline);
 
     // screen: autowrap cannot be turned off.
     const TerminalFeatures screen = featuresOf("screen");
@@ -173,7 +157,7 @@ int compareWithLibrary(const char* name, const TerminfoEntry& entry) {
 // key strings as the library gives, standard and extended capabilities alike, and the same
 // entries refused (generic and hard-copy terminals, which the library does not set up).
 TEST(TerminfoFeatures, AreWhatTheLibraryReadsForEveryEntryOfTheDatabase) {
-    const std::set<std::string> names = databaseNames();
+    const std::set<std::string> names = terminfoDatabaseNames();
     ASSERT_GT(names.size(), 20u) << "the terminfo database is missing";
     const char* const term = std::getenv("TERM");
     const std::string savedTerm = term == nullptr ? "" : term;

@@ -6,11 +6,11 @@ source "$(dirname "$0")/lib.sh"
 echo 'set -g remain-on-exit-format ""' >>"$E2E_CONF"
 
 start_program "$E2E_WORK" dumb "$DAXO_BUILD_DIR/tools/screendemo"
-wait_for "cannot show the screen" 5
+wait_for "to show the screen" 5
 status=$(wait_for_exit 5)
 [ "$status" = 1 ] || fail "exit status $status"
 [ "$(screen_text | grep -c .)" = 1 ] || fail "more than the one line of the message"
-screen_text | grep -qF "screendemo: a dumb terminal (TERM=dumb) cannot show the screen" ||
+screen_text | grep -qF "screendemo: the terminal (TERM=dumb) cannot place the cursor to show the screen" ||
     fail "the message does not name the program and the terminal"
 
 # Into a file, Esc quits as usual and the final screen is there as its 25 lines of text.

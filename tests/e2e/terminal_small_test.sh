@@ -12,6 +12,8 @@ for size in 40x10 79x25 80x24; do
     # still find it going away.
     E2E_SOCKET="daxo-e2e-$$-$size"
     start_program "$E2E_WORK" xterm-256color "$probe" 60
+    # Resized once the program watches for it.
+    wait_for "Press a key" 5
     tmx resize-window -t e2e -x "$columns" -y "$rows"
     wait_for "Screen cut: 80x25 needed, terminal $size" 5
     notice=$(row "$rows")

@@ -32,6 +32,15 @@ ScreenRenderer::ScreenRenderer(ColourDepth depth, TerminalFeatures features)
     for (const GlyphForm& glyph : glyphs_) {
         alternateUsed_ = alternateUsed_ || glyph.alternate;
     }
+    own_ = features_.own.get();
+    exitAttributes_ = own_ != nullptr ? own_->exitAttributes : "\x1b[m";
+    // Erasing a number of cells only where every count has its string.
+    for (int count = 0; count <= kScreenColumns; ++count) {
+        eraseStrings_[static_cast<size_t>(count)] =
+            own_ != nullptr ? own_->eraseCharacters[static_cast<size_t>(count)]
+                            : withParameter(features_.eraseCharacters, count);
+        eraseUsable_ = eraseUsable_ && (count == 0 || !eraseStrings_[count].empty());
+    }
     for (int attribute = 0; attribute < 256; ++attribute) {
         blankLooks_[attribute] = computeLook(0x20, static_cast<uint8_t>(attribute));
         textLooks_[attribute] = computeLook('A', static_cast<uint8_t>(attribute));
@@ -109,7 +118,7 @@ bool ScreenRenderer::drawSpan(Plan& plan, const Looks& wanted, int row, int from
             continue;
         }
         // A run of blanks that erasing gives: erased in one go when that is shorter.
-        if (!features_.eraseCharacters.empty() && erasesTo(look)) {
+        if (eraseUsable_ && erasesTo(look)) {
             int lastChanged = column;
             for (int c = column; c < to && wanted[row * kScreenColumns + c] == look; ++c) {
                 if (plan.shown[row * kScreenColumns + c] != look) {
@@ -129,7 +138,7 @@ bool ScreenRenderer::drawSpan(Plan& plan, const Looks& wanted, int row, int from
                 erased.row = row;
                 erased.column = column;
                 setStyle(viaErase, erased, eraseStyle(look, erased));
-                viaErase += withParameter(features_.eraseCharacters, lastChanged - column + 1);
+                viaErase += eraseStrings_[static_cast<size_t>(lastChanged - column + 1)];
                 const size_t eraseCost =
                     viaErase.size() + (next < to ? chooseMove(erased, row, next).size : 0);
                 // Drawing the run instead: given up once it costs more than the erase, which
@@ -279,7 +288,7 @@ ScreenRenderer::Plan ScreenRenderer::shortestClearedPlan(const Pen& from, const 
     // the home and a move from there). Only where the first cell to draw lies within a short
     // rewrite of home (or there is none, and the known position is worth keeping) are both ways
     // planned.
-    if (features_.clearScreen != kHome + kEraseAll) {
+    if (own_ != nullptr || features_.clearScreen != kHome + kEraseAll) {
         return clearedPlan(from, wanted, true, cells);
     }
     // The first cell with a glyph (the choice only; either plan draws every cell right).
@@ -335,7 +344,7 @@ ScreenRenderer::Plan ScreenRenderer::clearedPlan(const Pen& from, const Looks& w
     } else if (depth_ != ColourDepth::kMonochrome) {
         // Erasing gives the terminal's own background, whatever is set: set it, so that what
         // the screen shows is known.
-        plan.bytes += "\x1b[m";
+        plan.bytes += exitAttributes_;
         plan.pen.styleKnown = false;
     } else {
         setStyle(plan.bytes, plan.pen, style);
@@ -416,7 +425,7 @@ std::string ScreenRenderer::finish(const ScreenFrame& frame, int row, int column
     pen_.row = row - 1;
     pen_.column = column - 1;
     if (!pen_.styleKnown || !(pen_.style == kNormalStyle) || depth_ != ColourDepth::kMonochrome) {
-        out += "\x1b[m";
+        out += exitAttributes_;
         pen_.styleKnown = depth_ == ColourDepth::kMonochrome;
         pen_.style = kNormalStyle;
     }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "line_graphics.h"
 #include "pc_screen.h"
@@ -140,7 +141,7 @@ class ScreenRenderer {
         size_t size = 0;
     };
     Move chooseMove(const Pen& pen, int row, int column) const;
-    static void appendMove(std::string& out, const Move& move);
+    void appendMove(std::string& out, const Move& move) const;
     // Appends the shortest move from where `pen` stands to the cell.
     void moveTo(std::string& out, const Pen& pen, int row, int column) const;
     void drawCell(std::string& out, Pen& pen, int row, int column, const Look& look) const;
@@ -178,6 +179,11 @@ class ScreenRenderer {
 
     ColourDepth depth_;
     TerminalFeatures features_;
+    const OwnControls* own_ = nullptr; // the terminal's own moves and attributes, if not ANSI
+    std::string exitAttributes_;       // all attributes off
+    // Erasing `count` cells, by count; usable where every count has its string.
+    std::array<std::string, kScreenColumns + 1> eraseStrings_;
+    bool eraseUsable_ = true;
     GlyphForms glyphs_;
     bool alternateUsed_ = false; // some glyph goes in the alternate character set
     // The look of a blank and of a glyph (its character aside) for each attribute.

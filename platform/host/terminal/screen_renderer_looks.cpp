@@ -52,6 +52,16 @@ ScreenRenderer::Look ScreenRenderer::computeLook(uint8_t character, uint8_t attr
         look.style.background = (attribute >> 4) & 0x07;
         look.style.blink = (attribute & 0x80) != 0;
     }
+    if ((depth_ == ColourDepth::kAnsi16 ||
+         (own_ != nullptr && depth_ != ColourDepth::kMonochrome)) &&
+        look.style.foreground >= 8 && !features_.brightColours) {
+        look.style.bold = true; // the bright colours are the normal ones in bold
+    }
+    // What the terminal lacks is not sent: the cell shows without it.
+    look.style.bold = look.style.bold && features_.bold;
+    look.style.underline = look.style.underline && features_.underline;
+    look.style.blink = look.style.blink && features_.blink;
+    look.style.reverse = look.style.reverse && features_.reverse;
     if (look.glyph == 0x20) {
         look.style.foreground = 7;
         look.style.bold = false;
@@ -76,7 +86,7 @@ std::string ScreenRenderer::colourParameter(bool background, uint8_t colour) con
     if (depth_ == ColourDepth::kTrueColour) {
         return rgbParameters(background ? 48 : 38, colour);
     }
-    const int base = background ? 40 : (colour >= 8 ? 90 : 30);
+    const int base = background ? 40 : (colour >= 8 && features_.brightColours ? 90 : 30);
     return std::to_string(base + kAnsiIndex[colour & 7]);
 }
 
@@ -84,44 +94,59 @@ std::string ScreenRenderer::styleChange(const Pen& pen, const Style& to) const {
     if (pen.styleKnown && pen.style == to) {
         return "";
     }
-    if (depth_ == ColourDepth::kMonochrome) {
-        const Style& from = pen.style;
-        const bool turnsOff = !pen.styleKnown || (from.bold && !to.bold) ||
-                              (from.underline && !to.underline) || (from.reverse && !to.reverse) ||
-                              (from.blink && !to.blink);
-        // Only the plain "on" codes and a reset, which every terminal without colours knows.
-        std::string parameters = turnsOff ? "0" : "";
-        const bool fresh = turnsOff;
-        if (to.bold && (fresh || !from.bold)) {
-            addParameter(parameters, "1");
+    const Style& from = pen.style;
+    // Only a reset turns an attribute off: the terminals' entries have no other way.
+    const bool fresh = !pen.styleKnown || (from.bold && !to.bold) ||
+                       (from.underline && !to.underline) || (from.reverse && !to.reverse) ||
+                       (from.blink && !to.blink);
+    const bool colours = depth_ != ColourDepth::kMonochrome;
+    if (own_ != nullptr) {
+        std::string out = fresh ? own_->exitAttributes : std::string();
+        const struct {
+            bool wanted, had;
+            const std::string& enter;
+        } attributes[] = {
+            {to.bold, from.bold, own_->bold},
+            {to.underline, from.underline, own_->underline},
+            {to.blink, from.blink, own_->blink},
+            {to.reverse, from.reverse, own_->reverse},
+        };
+        for (const auto& attribute : attributes) {
+            if (attribute.wanted && (fresh || !attribute.had)) {
+                out += attribute.enter;
+            }
         }
-        if (to.underline && (fresh || !from.underline)) {
-            addParameter(parameters, "4");
+        if (colours && (fresh || from.foreground != to.foreground)) {
+            out += own_->foreground[to.foreground & 0x0F];
         }
-        if (to.blink && (fresh || !from.blink)) {
-            addParameter(parameters, "5");
+        if (colours && to.background != kTerminalDefault &&
+            (fresh || from.background != to.background)) {
+            out += own_->background[to.background & 0x07];
         }
-        if (to.reverse && (fresh || !from.reverse)) {
-            addParameter(parameters, "7");
-        }
-        return csi(parameters == "0" ? "" : parameters, 'm');
+        return out;
     }
-    std::string parameters;
-    if (!pen.styleKnown) {
-        parameters = "0;" + colourParameter(false, to.foreground) + ";" +
-                     colourParameter(true, to.background) + (to.blink ? ";5" : "");
-        return csi(parameters, 'm');
-    }
-    if (pen.style.foreground != to.foreground) {
+    std::string parameters = fresh ? "0" : "";
+    if (colours && (fresh || from.foreground != to.foreground)) {
         addParameter(parameters, colourParameter(false, to.foreground));
     }
-    if (pen.style.background != to.background) {
+    if (colours && (fresh || from.background != to.background)) {
         addParameter(parameters, colourParameter(true, to.background));
     }
-    if (pen.style.blink != to.blink) {
-        addParameter(parameters, to.blink ? "5" : "25");
+    const struct {
+        bool wanted, had;
+        const char* code;
+    } attributes[] = {
+        {to.bold, from.bold, "1"},
+        {to.underline, from.underline, "4"},
+        {to.blink, from.blink, "5"},
+        {to.reverse, from.reverse, "7"},
+    };
+    for (const auto& attribute : attributes) {
+        if (attribute.wanted && (fresh || !attribute.had)) {
+            addParameter(parameters, attribute.code);
+        }
     }
-    return csi(parameters, 'm');
+    return csi(parameters == "0" ? "" : parameters, 'm');
 }
 
 } // namespace screentools

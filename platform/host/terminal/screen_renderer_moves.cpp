@@ -51,52 +51,80 @@ ScreenRenderer::Move ScreenRenderer::chooseMove(const Pen& pen, int row, int col
         return {};
     }
     // Absolute, with the row or column left out where it is the first (an omitted parameter
-    // is 1).
+    // is 1), or the terminal's own cursor address.
     Move best;
     best.absolute = true;
     best.row = row;
     best.column = column;
-    const size_t rowDigits = row == 0 ? 0 : decimalDigits(row + 1);
-    best.size = column == 0 ? 3 + rowDigits : 4 + rowDigits + decimalDigits(column + 1);
+    if (own_ != nullptr) {
+        best.size = own_->cursorAddress[static_cast<size_t>(row * kScreenColumns + column)].size();
+    } else {
+        const size_t rowDigits = row == 0 ? 0 : decimalDigits(row + 1);
+        best.size = column == 0 ? 3 + rowDigits : 4 + rowDigits + decimalDigits(column + 1);
+    }
     if (!pen.positionKnown) {
         return best;
     }
-    // Relative: up or down, then left or right; of two forms of one step, the first unless the
-    // second is shorter.
+    // Relative: up or down, then left or right, in the forms the terminal has; of two forms of
+    // one step, the first unless the second is shorter.
     const int down = row - pen.row;
     Step vertical;
+    bool verticalPossible = true;
+    const bool lineFeedMoves = features_.newlineKeepsColumn && features_.lineFeedDown;
     if (down > 0) {
-        vertical = {down, 'B', false};
-        if (features_.newlineKeepsColumn && static_cast<size_t>(down) < vertical.size()) {
+        if (features_.moveDown) {
+            vertical = {down, 'B', false};
+        }
+        if (lineFeedMoves && (!features_.moveDown || static_cast<size_t>(down) < vertical.size())) {
             vertical = {down, '\n', true};
         }
+        verticalPossible = features_.moveDown || lineFeedMoves;
     } else if (down < 0) {
         vertical = {-down, 'A', false};
+        verticalPossible = features_.moveUp;
     }
     Step horizontal;
+    bool horizontalPossible = true;
     const int right = column - pen.column;
     if (right > 0) {
         horizontal = {right, 'C', false};
+        horizontalPossible = features_.moveRight;
     } else if (right < 0) {
-        horizontal = {-right, 'D', false};
-        if (static_cast<size_t>(-right) < horizontal.size()) {
+        if (features_.moveLeft) {
+            horizontal = {-right, 'D', false};
+        }
+        if (features_.backspace &&
+            (!features_.moveLeft || static_cast<size_t>(-right) < horizontal.size())) {
             horizontal = {-right, '\b', true};
         }
+        horizontalPossible = features_.moveLeft || features_.backspace;
     }
-    Move relative;
-    relative.vertical = vertical;
-    relative.horizontal = horizontal;
-    relative.size = vertical.size() + horizontal.size();
-    if (relative.size < best.size) {
-        best = relative;
+    if (verticalPossible && horizontalPossible) {
+        Move relative;
+        relative.vertical = vertical;
+        relative.horizontal = horizontal;
+        relative.size = vertical.size() + horizontal.size();
+        if (relative.size < best.size) {
+            best = relative;
+        }
     }
     // From column 1: carriage return, then line feeds (a line feed after a carriage return lands
     // in column 1 whether or not the terminal adds one itself) or an upward move.
     Move fromLeft;
     fromLeft.carriageReturn = !(pen.column == 0 && down > 0);
     fromLeft.vertical = vertical;
-    if (down > 0 && vertical.size() >= static_cast<size_t>(down)) {
+    bool fromLeftPossible = (features_.carriageReturn || !fromLeft.carriageReturn) &&
+                            (column == 0 || features_.moveRight);
+    if (down > 0 && features_.lineFeedDown &&
+        (!features_.moveDown || vertical.size() >= static_cast<size_t>(down))) {
         fromLeft.vertical = {down, '\n', true};
+    } else if (down > 0 && !features_.moveDown) {
+        fromLeftPossible = false;
+    } else if (down < 0 && !features_.moveUp) {
+        fromLeftPossible = false;
+    }
+    if (!fromLeftPossible) {
+        return best;
     }
     if (column > 0) {
         fromLeft.horizontal = {column, 'C', false};
@@ -106,7 +134,11 @@ ScreenRenderer::Move ScreenRenderer::chooseMove(const Pen& pen, int row, int col
     return fromLeft.size < best.size ? fromLeft : best;
 }
 
-void ScreenRenderer::appendMove(std::string& out, const Move& move) {
+void ScreenRenderer::appendMove(std::string& out, const Move& move) const {
+    if (move.absolute && own_ != nullptr) {
+        out += own_->cursorAddress[static_cast<size_t>(move.row * kScreenColumns + move.column)];
+        return;
+    }
     if (move.absolute) {
         out += "\x1b[";
         if (move.row != 0) {

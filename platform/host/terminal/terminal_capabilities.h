@@ -31,6 +31,11 @@ std::optional<TerminfoEntry> terminfoDescription(const char* name);
 const TerminfoEntry* environmentTerminfo();
 // The features a terminfo entry describes.
 TerminalFeatures terminfoFeatures(const TerminfoEntry& entry);
+// Whether the entry can place the cursor in every cell of the screen (the ANSI way or its own).
+bool terminfoPlacesCursor(const TerminfoEntry& entry);
+// Whether the terminal cannot show the screen: TERM=dumb, or an entry that cannot place the
+// cursor. Its output is plain text, as for output that is no terminal.
+bool terminalCannotPlaceCursor();
 
 // The terminal's size in rows and columns; 25 by 80 when it cannot be asked.
 void terminalSize(int fd, int& rows, int& columns);

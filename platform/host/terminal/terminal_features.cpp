@@ -20,8 +20,25 @@ std::string withParameter(const std::string& capability, int value) {
     return before + std::to_string(value) + after;
 }
 
+namespace {
+
+// The cursor moved to row, column (0-based) with an absolute move: CSI H, or the terminal's own
+// cursor address (rows past those it was expanded for go to the last of them).
+std::string cursorAddress(const TerminalFeatures& features, int row, int column) {
+    if (features.own != nullptr) {
+        row = std::clamp(row, 0, OwnControls::kRows - 1);
+        column = std::clamp(column, 0, kScreenColumns - 1);
+        return features.own->cursorAddress[static_cast<size_t>(row * kScreenColumns + column)];
+    }
+    return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + 'H';
+}
+
+} // namespace
+
 std::string terminalRestoreBytes(const TerminalFeatures& features, int row, int column) {
-    std::string bytes = "\x18\x1b[0m";
+    // CAN ends an ANSI escape sequence cut short by a signal; a terminal of its own forms gets
+    // only its own strings.
+    std::string bytes = features.own != nullptr ? features.own->exitAttributes : "\x18\x1b[0m";
     if (!features.autowrapOff.empty()) {
         bytes += features.autowrapOn;
     }
@@ -32,7 +49,7 @@ std::string terminalRestoreBytes(const TerminalFeatures& features, int row, int 
     if (!features.utf8) {
         bytes += features.exitAlternate;
     }
-    return bytes + "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + 'H';
+    return bytes + cursorAddress(features, row - 1, column - 1);
 }
 
 std::string terminalSuspendBytes(const TerminalFeatures& features, int rows) {

@@ -2,7 +2,12 @@
 // of its description that draw, erase, move and give the terminal back.
 #pragma once
 
+#include <array>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "pc_screen.h"
 
 namespace screentools {
 
@@ -10,6 +15,17 @@ enum class ColourDepth {
     kMonochrome, // no colours: normal, bold, underline, reverse, blink
     kAnsi16,     // the 16 ANSI colours (30-37, 90-97 and 40-47)
     kTrueColour, // the exact PC palette as 24-bit colour
+};
+
+// A terminal whose cursor moves and attributes are not the ANSI ones: its own strings, expanded
+// beforehand for every cell, count and colour (empty: the terminal lacks it).
+struct OwnControls {
+    static const int kRows = kScreenRows + 1; // and the row below the screen, for a stop
+    std::vector<std::string> cursorAddress;   // by row * kScreenColumns + column
+    std::vector<std::string> eraseCharacters; // by count, 0 to kScreenColumns
+    std::string exitAttributes, bold, underline, blink, reverse;
+    std::array<std::string, 16> foreground; // where only 8 are given, bold brightens
+    std::array<std::string, 8> background;
 };
 
 // What the terminal's description says it can do, as the strings to send (empty: the terminal
@@ -39,14 +55,23 @@ struct TerminalFeatures {
     std::string enterAlternate = "\x1b(0";
     std::string exitAlternate = "\x1b(B";
     std::string enableAlternate;
+    // Cursor moves and attributes: the ANSI forms (CSI H with parameters left out, CSI A-D, SGR
+    // with combined parameters) while `own` is null, as far as the terminal has them (the flags
+    // below); else the terminal's own strings alone.
+    std::shared_ptr<const OwnControls> own;
+    bool bold = true, underline = true, blink = true, reverse = true;
+    bool brightColours = true; // foreground 90-97; without them bold brightens 30-37
+    bool moveUp = true, moveDown = true, moveLeft = true, moveRight = true; // CSI n A, B, D, C
+    bool carriageReturn = true, backspace = true;
+    bool lineFeedDown = true; // a line feed moves down (where output processing leaves it)
 };
 
 // The string of a capability with one number parameter (%p1%d); empty when it has none.
 std::string withParameter(const std::string& capability, int value);
 
 // Bytes that give the terminal back: attributes off, autowrap on, cursor visible in its default
-// shape (as far as the terminal has these), at row, column (1-based). Starts with CAN so that an
-// escape sequence cut short by a signal ends before them.
+// shape (as far as the terminal has these), at row, column (1-based). For an ANSI terminal they
+// start with CAN, so that an escape sequence cut short by a signal ends before them.
 std::string terminalRestoreBytes(const TerminalFeatures& features, int row, int column);
 inline std::string terminalRestoreBytes(int row, int column) {
     return terminalRestoreBytes(TerminalFeatures(), row, column);

@@ -35,8 +35,9 @@ int64_t monotonicNanoseconds() {
 TerminalOptions terminalOptionsFromEnvironment() {
     TerminalOptions options;
     options.inputIsTerminal = ::isatty(options.inputFd) == 1;
-    // A dumb terminal cannot place the cursor: its output is plain text, as for a file.
-    options.outputIsTerminal = ::isatty(options.outputFd) == 1 && !terminalIsDumb();
+    // A terminal that cannot place the cursor (a dumb one): its output is plain text, as for a
+    // file.
+    options.outputIsTerminal = ::isatty(options.outputFd) == 1 && !terminalCannotPlaceCursor();
     options.depth = terminalColourDepth();
     options.features = terminalFeatures();
     terminalSize(options.outputFd, options.rows, options.columns);

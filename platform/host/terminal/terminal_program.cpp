@@ -14,9 +14,9 @@
 #include "host_files.h"
 #include "program_runner.h"
 #include "stack_limit.h"
+#include "terminal_capabilities.h"
 #include "terminal_front_end.h"
 #include "terminal_io.h"
-#include "terminal_name.h"
 #include "terminal_session.h"
 #include "textconsole.h"
 
@@ -27,10 +27,6 @@ namespace {
 std::optional<AdapterConfig> chosenAdapter;
 bool clearAtEnd = false;
 bool refuseWithoutScreen = false;
-
-// Home, then erase the whole screen in the terminal's own colours (the attributes are already
-// reset by then).
-const char kClearScreen[] = "\x1b[H\x1b[2J";
 
 } // namespace
 
@@ -64,8 +60,9 @@ int runInTerminalCalling(const char* moduleName, void (*call)(void* body), void*
                      static_cast<unsigned long>(kStackNeeded / 1024));
         return kExitFailure;
     }
-    if (refuseWithoutScreen && ::isatty(STDOUT_FILENO) == 1 && terminalIsDumb()) {
-        std::fprintf(stderr, "%s: a dumb terminal (TERM=%s) cannot show the screen\n",
+    if (refuseWithoutScreen && ::isatty(STDOUT_FILENO) == 1 && terminalCannotPlaceCursor()) {
+        std::fprintf(stderr,
+                     "%s: the terminal (TERM=%s) cannot place the cursor to show the screen\n",
                      program_invocation_short_name, std::getenv("TERM"));
         return kExitFailure;
     }
@@ -85,6 +82,9 @@ int runInTerminalCalling(const char* moduleName, void (*call)(void* body), void*
     const bool inputIsTerminal = options.inputIsTerminal;
     const bool outputIsTerminal = options.outputIsTerminal;
     const int inputFd = options.inputFd, outputFd = options.outputFd;
+    // Home, then erase the whole screen in the terminal's own colours (the attributes are
+    // already reset by then).
+    const std::string clearScreen = options.features.clearScreen;
     TerminalFrontEnd frontEnd(std::move(options));
     if ((inputIsTerminal || outputIsTerminal) &&
         !terminalSessionBegin(inputFd, outputIsTerminal ? outputFd : -1, inputIsTerminal)) {
@@ -108,7 +108,7 @@ int runInTerminalCalling(const char* moduleName, void (*call)(void* body), void*
     int status = outcome.status;
     // Not from the background, where the terminal is the shell's.
     if (clearAtEnd && outputIsTerminal && ::tcgetpgrp(outputFd) == ::getpgrp()) {
-        writeFully(outputFd, kClearScreen, sizeof kClearScreen - 1);
+        writeFully(outputFd, clearScreen.data(), clearScreen.size());
     }
     // Output that never arrived (a full disk, /dev/full) is a failure, whatever the program did;
     // the message names the program as the user called it, like its other messages.
