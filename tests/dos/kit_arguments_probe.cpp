@@ -1,7 +1,8 @@
 // ARGSTEST.COM: a program built with the DOS kit (with the trace) that shows its command line:
 // "ARGC n", then each argument in brackets on a line of its own. With RETURN as its first
 // argument it returns 2 from main at once, without the console; with RECURSE it recurses deeper
-// than the stack holds, which the kit's stack check ends with "Out of stack space".
+// than the stack holds, which the kit's stack check ends with "Out of stack space"; with NESTED
+// it starts a second runInTerminal inside the running one, which the kit refuses.
 #include <screentools/terminal_program.h>
 #include <screentools/textconsole.h>
 
@@ -33,6 +34,9 @@ int main(int argc, char** argv) {
         clearScreen();
         if (argc > 1 && same(argv[1], "RECURSE")) {
             printText(byteStringOf(descend(30000) == 0 ? "none" : "deep"), true);
+        }
+        if (argc > 1 && same(argv[1], "NESTED")) {
+            runInTerminal("INNER", [] { printText(byteStringOf("inner"), true); });
         }
         ByteString line = byteStringOf("ARGC ");
         byteStringAppendByte(line, static_cast<uint8_t>('0' + argc));
