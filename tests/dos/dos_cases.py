@@ -623,6 +623,17 @@ def kit_stack_overflow(run):
           f"OUT.TXT holds {out!r}")
 
 
+def kit_numbers(run):
+    """Numbers as text from the freestanding 16-bit code: 32-bit values, widths, padding."""
+    run.start()
+    end = run.wait_event("E")
+    check(end.value == 0, f"end {end}")
+    screen = run.screen(end)
+    check(screen.rows()[:6] == ["-007", "4294967295", " -2147483648", "FFFFFFFF", "FFFE", "000A"],
+          "the numbers", screen)
+    check(run.finish() == 0, "exit status")
+
+
 def kit_nested_run(run):
     """A runInTerminal inside the running program's body is the running program's fatal
     error, as in the terminal; the inner body never runs."""
@@ -670,6 +681,8 @@ CASES.update({
     "kit_stack_overflow": ("ARGSTEST", "vgaonly", kit_stack_overflow,
                            {"arguments": "RECURSE", "redirect": True,
                             "programs": "DAXO_DOS_KIT_TESTS"}),
+    "kit_numbers": ("ARGSTEST", "vgaonly", kit_numbers,
+                    {"arguments": "NUMBERS", "programs": "DAXO_DOS_KIT_TESTS"}),
     "kit_nested_run": ("ARGSTEST", "vgaonly", kit_nested_run,
                        {"arguments": "NESTED", "redirect": True,
                         "programs": "DAXO_DOS_KIT_TESTS"}),
