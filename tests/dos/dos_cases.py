@@ -613,6 +613,17 @@ def kit_main_returns(run):
     check(run.finish() == 2, "exit status")
 
 
+def kit_stack_within_limit(run):
+    """Recursion that stays within the stack the check leaves a program's functions (about 4
+    KiB below the kit's own frames: 60 levels of some 60 bytes) goes on unchecked."""
+    run.start()
+    end = run.wait_event("E")
+    check(end.value == 0, f"end {end}")
+    screen = run.screen(end)
+    check(screen.row(1) == "RECURSED DEEP" and screen.row(2) == "ARGC 3", "the recursion", screen)
+    check(run.finish() == 0, "exit status")
+
+
 def kit_stack_overflow(run):
     """Recursion deeper than the stack holds ends through the fatal-error path, with the report
     of its own, before the stack runs into the heap (which would overwrite the program)."""
@@ -678,6 +689,8 @@ CASES.update({
                       {"arguments": "one   two /3", "programs": "DAXO_DOS_KIT_TESTS"}),
     "kit_main_returns": ("ARGSTEST", "vgaonly", kit_main_returns,
                          {"arguments": "RETURN", "programs": "DAXO_DOS_KIT_TESTS"}),
+    "kit_stack_within_limit": ("ARGSTEST", "vgaonly", kit_stack_within_limit,
+                               {"arguments": "RECURSE 60", "programs": "DAXO_DOS_KIT_TESTS"}),
     "kit_stack_overflow": ("ARGSTEST", "vgaonly", kit_stack_overflow,
                            {"arguments": "RECURSE", "redirect": True,
                             "programs": "DAXO_DOS_KIT_TESTS"}),

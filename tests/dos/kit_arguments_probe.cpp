@@ -1,9 +1,10 @@
 // ARGSTEST.COM: a program built with the DOS kit (with the trace) that shows its command line:
 // "ARGC n", then each argument in brackets on a line of its own. With RETURN as its first
 // argument it returns 2 from main at once, without the console; with RECURSE it recurses deeper
-// than the stack holds, which the kit's stack check ends with "Out of stack space"; with NESTED
-// it starts a second runInTerminal inside the running one, which the kit refuses; with NUMBERS
-// it prints numbers as text, a line each, before its arguments.
+// than the stack holds, which the kit's stack check ends with "Out of stack space", and with
+// RECURSE and a number of levels it recurses that deep, shows "RECURSED" and goes on; with
+// NESTED it starts a second runInTerminal inside the running one, which the kit refuses; with
+// NUMBERS it prints numbers as text, a line each, before its arguments.
 #include <screentools/number_text.h>
 #include <screentools/terminal_program.h>
 #include <screentools/textconsole.h>
@@ -35,7 +36,12 @@ int main(int argc, char** argv) {
     return runInTerminal("ARGSTEST", [argc, argv] {
         clearScreen();
         if (argc > 1 && same(argv[1], "RECURSE")) {
-            printText(byteStringOf(descend(30000) == 0 ? "none" : "deep"), true);
+            uint16_t levels = argc > 2 ? 0 : 30000;
+            for (const char* digit = argc > 2 ? argv[2] : ""; *digit >= '0' && *digit <= '9';
+                 ++digit) {
+                levels = static_cast<uint16_t>(levels * 10 + (*digit - '0'));
+            }
+            printText(byteStringOf(descend(levels) == 0 ? "RECURSED" : "RECURSED DEEP"), true);
         }
         if (argc > 1 && same(argv[1], "NUMBERS")) {
             printText(decimal(-7, 4, '0'), true);
