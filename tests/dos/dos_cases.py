@@ -577,6 +577,31 @@ def demo_case(machine):
         check(restored.data[:4000] == decoded.data[:4000], "the screen given back as it was",
               restored)
 
+        # The widgets in one look on every card: the list's selection by attribute (reverse on
+        # the monochrome one), each answer in a message box, the screen given back after them.
+        body, selection = (0x07, 0x70) if machine == "hercules" else (0x70, 0x1F)
+        run.key("F3")
+        listed = run.screen(run.wait_event("K", screen_has="Colours"))
+        check(listed.text(7, 31, 50) == " Black              " and
+              all(listed.attr(7, c) == selection for c in range(31, 51)) and
+              listed.attr(8, 31) == body and listed.char(14, 51) == 0x19,
+              "the list with Black selected and more below", listed)
+        run.key("Down", "Down", "Return")
+        run.wait_event("K", screen_has="You chose Green, number 2")
+        run.key("Return", "F4")
+        run.wait_event("K", screen_has="A year, digits only:")
+        run.key("ctrl+u")
+        run.type("2x024\n")
+        run.wait_event("K", screen_has="The year typed: 2024")
+        run.key("Return", "F5")
+        run.wait_event("K", screen_has="Do you like it?")
+        run.key("y")
+        run.wait_event("K", screen_has="Glad to hear it.")
+        run.key("Return")
+        after = run.screen(run.wait_event("K", screen_has=lambda s: not s.contains("Glad")))
+        check(after.data[:4000] == decoded.data[:4000], "the screen given back after the widgets",
+              after)
+
         run.key("Escape")
         end = run.wait_event("E")
         check(end.value == 0, f"end {end}")
