@@ -5,8 +5,8 @@
     layer_cost.py BUILD_DIR [--rounds N] [--count N] [--markdown FILE]
 
 - Size on DOS: BENCHL.COM (the face) against BENCHR.COM (the routines); target: within 2%.
-- Time in the terminal build: nanoseconds per build of the screens on the emulated PC, the median
-  over rounds that alternate the two; target: within 5%.
+- Time in the terminal build: nanoseconds per build of the screens on the emulated PC, the least
+  over rounds that alternate the two (the median is shown beside it); target: within 5%.
 - Time on DOS: DOSBox cannot time a program precisely, so the instructions are counted instead.
   The same source of the screens, the toolkit and the console runs natively under callgrind,
   which counts the instructions executed inside the screens' functions; those of the emulated
@@ -74,8 +74,8 @@ def instruction_counts(program, variant, count, host):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
-    parser.add_argument("--rounds", type=int, default=15)
-    parser.add_argument("--count", type=int, default=500)
+    parser.add_argument("--rounds", type=int, default=41)
+    parser.add_argument("--count", type=int, default=100)
     parser.add_argument("--markdown")
     args = parser.parse_args()
     program = os.path.join(args.build, "bench", "bench_layer_cost")
@@ -102,9 +102,16 @@ def main():
     times = subprocess.run([program, "time", str(args.rounds), str(args.count)], check=True,
                            capture_output=True, text=True).stdout.split("\n")
     pairs = [dict(field.split("=") for field in line.split()) for line in times if line]
-    judge("time per build, terminal (median)",
-          statistics.median(float(p["layer"]) for p in pairs),
-          statistics.median(float(p["routines"]) for p in pairs), TIME_TARGET, "ns")
+    # The least of each: what the other processes of a busy machine took from a round is noise
+    # on top of a build's own time, never less than it.
+    judge("time per build, terminal (least of the rounds)",
+          min(float(p["layer"]) for p in pairs), min(float(p["routines"]) for p in pairs),
+          TIME_TARGET, "ns")
+    layer_median = statistics.median(float(p["layer"]) for p in pairs)
+    routines_median = statistics.median(float(p["routines"]) for p in pairs)
+    rows.append(("time per build, terminal (median)", f"{layer_median:,.0f} ns",
+                 f"{routines_median:,.0f} ns", f"{layer_median / routines_median:.4f}",
+                 "(shown only)", ""))
 
     if shutil.which("valgrind") and shutil.which("callgrind_annotate"):
         host = host_functions(args.build)

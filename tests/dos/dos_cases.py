@@ -659,6 +659,27 @@ def kit_stack_overflow(run):
           f"OUT.TXT holds {out!r}")
 
 
+def kit_numbers(run):
+    """Numbers as text from the freestanding 16-bit code: 32-bit values, widths, padding."""
+    run.start()
+    end = run.wait_event("E")
+    check(end.value == 0, f"end {end}")
+    screen = run.screen(end)
+    check(screen.rows()[:6] == ["-007", "4294967295", " -2147483648", "FFFFFFFF", "FFFE", "000A"],
+          "the numbers", screen)
+    check(run.finish() == 0, "exit status")
+
+
+def kit_nested_run(run):
+    """A runInTerminal inside the running program's body is the running program's fatal
+    error, as in the terminal; the inner body never runs."""
+    run.start()
+    check(run.finish() == 1, "exit status")
+    out = run.read(run.path("OUT.TXT"))
+    check(out == b"\r\nIllegal function call in module ARGSTEST at address 0040:0001\r\n",
+          f"OUT.TXT holds {out!r}")
+
+
 CASES = {f"machine_{m}": ("DAXOTEST", m, machine_case(m), {"vectors": True}) for m in ADAPTERS}
 CASES.update({
     "product_hercules": ("DAXOINTR", "hercules", product, {}),
@@ -698,6 +719,11 @@ CASES.update({
     "kit_stack_overflow": ("ARGSTEST", "vgaonly", kit_stack_overflow,
                            {"arguments": "RECURSE", "redirect": True,
                             "programs": "DAXO_DOS_KIT_TESTS"}),
+    "kit_numbers": ("ARGSTEST", "vgaonly", kit_numbers,
+                    {"arguments": "NUMBERS", "programs": "DAXO_DOS_KIT_TESTS"}),
+    "kit_nested_run": ("ARGSTEST", "vgaonly", kit_nested_run,
+                       {"arguments": "NESTED", "redirect": True,
+                        "programs": "DAXO_DOS_KIT_TESTS"}),
 })
 CASES.update({f"demo_{m}": ("SCRDTEST", m, demo_case(m),
                             {"keys": True, "programs": "DAXO_DOS_KIT_PROGRAMS",

@@ -2,7 +2,10 @@
 // "ARGC n", then each argument in brackets on a line of its own. With RETURN as its first
 // argument it returns 2 from main at once, without the console; with RECURSE it recurses deeper
 // than the stack holds, which the kit's stack check ends with "Out of stack space", and with
-// RECURSE and a number of levels it recurses that deep, shows "RECURSED" and goes on.
+// RECURSE and a number of levels it recurses that deep, shows "RECURSED" and goes on; with
+// NESTED it starts a second runInTerminal inside the running one, which the kit refuses; with
+// NUMBERS it prints numbers as text, a line each, before its arguments.
+#include <screentools/number_text.h>
 #include <screentools/terminal_program.h>
 #include <screentools/textconsole.h>
 
@@ -39,6 +42,17 @@ int main(int argc, char** argv) {
                 levels = static_cast<uint16_t>(levels * 10 + (*digit - '0'));
             }
             printText(byteStringOf(descend(levels) == 0 ? "RECURSED" : "RECURSED DEEP"), true);
+        }
+        if (argc > 1 && same(argv[1], "NUMBERS")) {
+            printText(decimal(-7, 4, '0'), true);
+            printText(decimal(4294967295u), true);
+            printText(decimal(-2147483647 - 1, 12), true);
+            printText(hexadecimal(-1), true);
+            printText(hexadecimal(int16_t{-2}), true);
+            printText(hexadecimal(10, 4), true);
+        }
+        if (argc > 1 && same(argv[1], "NESTED")) {
+            runInTerminal("INNER", [] { printText(byteStringOf("inner"), true); });
         }
         ByteString line = byteStringOf("ARGC ");
         byteStringAppendByte(line, static_cast<uint8_t>('0' + argc));
