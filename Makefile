@@ -62,10 +62,13 @@ run: programs
 demo: programs
 	@./$(BUILD)/tools/screendemo
 
-# The programs with their manual pages and the toolkit package, under PREFIX; `make uninstall`
-# removes the files that the last `make install` put there, and the project's folders it left empty.
+# The programs with their manual pages and the toolkit package, under PREFIX, the programs and
+# shared libraries stripped of their symbols and debugging information (KEEP_SYMBOLS=1 keeps
+# them); `make uninstall` removes the files that the last `make install` put there, and the
+# project's folders it left empty.
+KEEP_SYMBOLS ?=
 install: programs
-	@cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@cmake --install $(BUILD) --prefix "$(PREFIX)" $(if $(filter 1,$(KEEP_SYMBOLS)),,--strip)
 
 uninstall:
 	@bash scripts/uninstall.sh $(BUILD)/install_manifest.txt

@@ -32,6 +32,12 @@ function(daxo_add_layers build)
         add_library(layer_${name} OBJECT ${sources})
         target_link_libraries(layer_${name} PRIVATE ${name}_interface)
         set_target_properties(layer_${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+        # A shared library exports only what the installed headers mark with SCREENTOOLS_API
+        # (cmake/LibraryExports.cmake); static, everything stays as it always was.
+        if(BUILD_SHARED_LIBS)
+            set_target_properties(layer_${name} PROPERTIES
+                CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+        endif()
     endforeach()
 endfunction()
 

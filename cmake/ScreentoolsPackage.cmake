@@ -58,6 +58,7 @@ set(screentools_pc_destination \"${CMAKE_INSTALL_LIBDIR}/pkgconfig\")"
     COMPONENT screentools)
 install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/InstallPkgConfigFile.cmake COMPONENT screentools)
 
-install(FILES ${PROJECT_SOURCE_DIR}/docs/using-screentools.md ${PROJECT_SOURCE_DIR}/LICENSE
+install(FILES ${PROJECT_SOURCE_DIR}/docs/using-screentools.md ${PROJECT_SOURCE_DIR}/docs/library-abi.md
+    ${PROJECT_SOURCE_DIR}/LICENSE
     DESTINATION ${CMAKE_INSTALL_DOCDIR}
     COMPONENT screentools)

@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "integer_arguments.h"
+#include "screentools_api.h"
 
 namespace screentools {
 
@@ -15,15 +16,15 @@ struct ByteString {
 };
 
 // The bytes of a NUL-terminated literal (cut at 255).
-ByteString byteStringOf(const char* text);
+SCREENTOOLS_API ByteString byteStringOf(const char* text);
 // One byte repeated count times (count at most 255).
-ByteString byteStringRepeat(uint8_t byte, uint8_t count);
+SCREENTOOLS_API ByteString byteStringRepeat(uint8_t byte, uint8_t count);
 // Appends as much of tail as fits in 255 bytes.
-void byteStringAppend(ByteString& target, const ByteString& tail);
-void byteStringAppendByte(ByteString& target, uint8_t byte);
+SCREENTOOLS_API void byteStringAppend(ByteString& target, const ByteString& tail);
+SCREENTOOLS_API void byteStringAppendByte(ByteString& target, uint8_t byte);
 // Same length and the same bytes.
-bool byteStringEquals(const ByteString& a, const ByteString& b);
-bool byteStringEqualsText(const ByteString& a, const char* text);
+SCREENTOOLS_API bool byteStringEquals(const ByteString& a, const ByteString& b);
+SCREENTOOLS_API bool byteStringEqualsText(const ByteString& a, const char* text);
 
 // byteStringRepeat and byteStringAppendByte for bytes and counts of other integer types, a byte
 // also as a plain char (its code page 437 byte); a value outside 0-255 is "Illegal function

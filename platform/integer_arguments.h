@@ -7,6 +7,8 @@
 
 #include <stdint.h>
 
+#include "screentools_api.h"
+
 namespace screentools {
 
 // The fatal-error group of an argument that does not fit in 16 bits; the step is the argument's
@@ -20,12 +22,12 @@ enum ArgumentFault : uint8_t { kArgumentOverflow, kArgumentIllegal };
 // The routine that reports a faulty argument and ends the program; the console installs its
 // fatal-error report at its start. It must not return.
 typedef void (*ArgumentFaultRoutine)(ArgumentFault fault, uint16_t position);
-void setArgumentFaultRoutine(ArgumentFaultRoutine routine);
+SCREENTOOLS_API void setArgumentFaultRoutine(ArgumentFaultRoutine routine);
 
 // Ends the program through that routine: "Overflow" or "Illegal function call" at
 // kLocationArguments:position. Before the console has started, the program ends with status 1.
-[[noreturn]] void argumentOverflow(uint16_t position);
-[[noreturn]] void argumentIllegal(uint16_t position);
+[[noreturn]] SCREENTOOLS_API void argumentOverflow(uint16_t position);
+[[noreturn]] SCREENTOOLS_API void argumentIllegal(uint16_t position);
 
 namespace integer_arguments {
 

@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+#include "screentools_api.h"
+
 namespace screentools {
 
 // Every register 0 unless given, so that a call names only those it sets:
@@ -23,20 +25,20 @@ struct RegisterSet {
 // Issues software interrupt `number` with the registers of `in` and stores every register after
 // it into `out`; `in` is read whole before `out` is written, so both may be one record. A number
 // outside 0-255 becomes -1 in the caller's variable and nothing else happens.
-void callInterrupt(int16_t& number, const RegisterSet& in, RegisterSet& out);
+SCREENTOOLS_API void callInterrupt(int16_t& number, const RegisterSet& in, RegisterSet& out);
 
 // Memory as segment:offset (video RAM at B000h and B800h, BIOS data area at 0040h).
-uint8_t peekByte(uint16_t segment, uint16_t offset);
-uint16_t peekWord(uint16_t segment, uint16_t offset);
-void pokeByte(uint16_t segment, uint16_t offset, uint8_t value);
-void pokeWord(uint16_t segment, uint16_t offset, uint16_t value);
+SCREENTOOLS_API uint8_t peekByte(uint16_t segment, uint16_t offset);
+SCREENTOOLS_API uint16_t peekWord(uint16_t segment, uint16_t offset);
+SCREENTOOLS_API void pokeByte(uint16_t segment, uint16_t offset, uint8_t value);
+SCREENTOOLS_API void pokeWord(uint16_t segment, uint16_t offset, uint16_t value);
 // `count` words of `value` from segment:offset on, as that many pokeWord calls would write them
 // (offsets wrap within the segment): a row or a screen of blanks in one call.
-void fillWords(uint16_t segment, uint16_t offset, uint16_t value, uint16_t count);
+SCREENTOOLS_API void fillWords(uint16_t segment, uint16_t offset, uint16_t value, uint16_t count);
 
-uint8_t readPort(uint16_t port);
-void disableInterrupts();
-void enableInterrupts();
+SCREENTOOLS_API uint8_t readPort(uint16_t port);
+SCREENTOOLS_API void disableInterrupts();
+SCREENTOOLS_API void enableInterrupts();
 
 // The software interrupts the system calls.
 const uint8_t kVideoInterrupt = 0x10;

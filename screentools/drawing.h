@@ -8,36 +8,38 @@
 
 #include "bytestring.h"
 #include "integer_arguments.h"
+#include "screentools_api.h"
 
 namespace screentools {
 
 // Outline of the rectangle through the console. Style 1 single line, 2 double line, 3 spaces
 // (erases an outline), 33-255 that character all round; 0 and below and 4-32 draw nothing.
-void DrawBox(const int16_t& left, const int16_t& right, const int16_t& top, const int16_t& bottom,
-             const int16_t& style);
+SCREENTOOLS_API void DrawBox(const int16_t& left, const int16_t& right, const int16_t& top,
+                             const int16_t& bottom, const int16_t& style);
 
 // Fills the rectangle through the console with the first character of `fillText`, or with
 // spaces when the text is empty or is the single character 219.
-void FillRegion(const int16_t& left, const int16_t& right, const int16_t& top,
-                const int16_t& bottom, const ByteString& fillText);
+SCREENTOOLS_API void FillRegion(const int16_t& left, const int16_t& right, const int16_t& top,
+                                const int16_t& bottom, const ByteString& fillText);
 
 // A window: a drop shadow when `shadow` is 1, the rectangle filled with spaces in the given
 // colours, and an outline of `style` (as for DrawBox) when style is above 0.
-void OpenWindow(const int16_t& left, const int16_t& right, const int16_t& top,
-                const int16_t& bottom, const int16_t& shadow, const int16_t& style,
-                const int16_t& foreground, const int16_t& background);
+SCREENTOOLS_API void OpenWindow(const int16_t& left, const int16_t& right, const int16_t& top,
+                                const int16_t& bottom, const int16_t& shadow, const int16_t& style,
+                                const int16_t& foreground, const int16_t& background);
 
 // Gives every cell of the rectangle the attribute of these colours; characters stay as they are.
-void RecolourRegion(const int16_t& left, const int16_t& right, const int16_t& top,
-                    const int16_t& bottom, const int16_t& foreground, const int16_t& background);
+SCREENTOOLS_API void RecolourRegion(const int16_t& left, const int16_t& right, const int16_t& top,
+                                    const int16_t& bottom, const int16_t& foreground,
+                                    const int16_t& background);
 
 // Writes the attribute (foreground AND 0Fh) OR ((background AND 0Fh) x 16) straight into video
 // RAM for the rectangle. Coordinates compare as unsigned 16-bit numbers and the cell index is
 // linear (a column past the row's end lands on the next row); cells beyond the text page are
-// left alone. The video mode and column count are read on the first call only; a mode other
-// than 0-3 and 7 is the fatal error "Illegal function call".
-void setRegionAttributes(int16_t left, int16_t right, int16_t top, int16_t bottom,
-                         int16_t foreground, int16_t background);
+// left alone. The video mode and column count are read on the first call of a program run only; a
+// mode other than 0-3 and 7 is the fatal error "Illegal function call".
+SCREENTOOLS_API void setRegionAttributes(int16_t left, int16_t right, int16_t top, int16_t bottom,
+                                         int16_t foreground, int16_t background);
 
 // The routines above for arguments of other integer types (integer_arguments.h).
 template <typename L, typename R, typename T, typename B, typename S,

@@ -7,6 +7,7 @@
 #include "bytestring.h"
 #include "colours.h"
 #include "rect.h"
+#include "screentools_api.h"
 #include "textconsole.h"
 #include "widget_colours.h"
 
@@ -27,14 +28,15 @@ struct InputLine {
 // Tab, Up, Down) sounds the bell. Enter returns true with the text as edited, Esc false with
 // `text` as it was. The console's colours and print position are as before. The field must fit
 // on its row and the text in the field: else "Illegal function call" at 0002:0001.
-bool inputField(Position at, ByteString& text, const InputLine& line,
-                const Attribute& colours = WidgetColours::standard().selection);
+SCREENTOOLS_API bool inputField(Position at, ByteString& text, const InputLine& line,
+                                const Attribute& colours = WidgetColours::standard().selection);
 
 // The same in a shadowed window in the middle of the screen, `title` in its top edge and
 // `prompt` above the field (cut to the field's width when longer); the screen under it is put
 // back. A maximum length of 1-74 fits; any other is "Illegal function call" at 0010:0603.
-bool inputLine(const ByteString& title, const ByteString& prompt, ByteString& text,
-               const InputLine& line, const WidgetColours& colours = WidgetColours::standard());
+SCREENTOOLS_API bool inputLine(const ByteString& title, const ByteString& prompt, ByteString& text,
+                               const InputLine& line,
+                               const WidgetColours& colours = WidgetColours::standard());
 inline bool inputLine(const char* title, const char* prompt, ByteString& text,
                       const InputLine& line,
                       const WidgetColours& colours = WidgetColours::standard()) {

@@ -7,10 +7,11 @@
 #include "bytestring.h"
 #include "integer_arguments.h"
 #include "pc_keys.h"
+#include "screentools_api.h"
 
 namespace screentools {
 
-class Key {
+class SCREENTOOLS_API Key {
   public:
     // No key: what readKey gives when none is waiting.
     constexpr Key() : code_(0) {}

@@ -8,6 +8,7 @@
 #include "bytestring.h"
 #include "integer_arguments.h"
 #include "key.h"
+#include "screentools_api.h"
 #include "widget_colours.h"
 
 namespace screentools {
@@ -18,8 +19,8 @@ namespace screentools {
 // answer as given in `answers`; any other key sounds the bell. The screen under the box is
 // put back, and the console's colours and print position are as before. Lines beyond 19 and
 // characters beyond 74 in a line are cut off.
-Key messageBox(const ByteString& text, const Key* answers, int16_t count,
-               const WidgetColours& colours = WidgetColours::standard());
+SCREENTOOLS_API Key messageBox(const ByteString& text, const Key* answers, int16_t count,
+                               const WidgetColours& colours = WidgetColours::standard());
 inline Key messageBox(const char* text, const Key* answers, int16_t count,
                       const WidgetColours& colours = WidgetColours::standard()) {
     return messageBox(byteStringOf(text), answers, count, colours);

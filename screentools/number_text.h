@@ -6,6 +6,7 @@
 
 #include "bytestring.h"
 #include "integer_arguments.h"
+#include "screentools_api.h"
 
 namespace screentools {
 
@@ -13,8 +14,8 @@ namespace screentools {
 // `isSigned` is set ("-" first when negative), at least `width` bytes: padded on the left with
 // `padding`, after the sign when the padding is '0' ("-007"), before it otherwise ("  -7"). As
 // much as fits in 255 bytes.
-void appendNumberText(ByteString& target, uint32_t bits, bool isSigned, uint8_t base, uint8_t width,
-                      uint8_t padding);
+SCREENTOOLS_API void appendNumberText(ByteString& target, uint32_t bits, bool isSigned,
+                                      uint8_t base, uint8_t width, uint8_t padding);
 
 // Appends `value` (any integer type) in decimal: appendDecimal(text, 7, 3, '0') appends "007".
 // A 64-bit value must lie within -2147483648..4294967295 ("Overflow"). The width is 0-255 and the

@@ -6,6 +6,7 @@
 #include "colours.h"
 #include "integer_arguments.h"
 #include "rect.h"
+#include "screentools_api.h"
 #include "textconsole.h"
 
 namespace screentools {
@@ -51,8 +52,8 @@ inline void printAt(Position at, const Attribute& colours, const char* text) {
 // outside the area prints nothing; with a `width` of 0 or more the text is a field of that
 // many columns, cut or padded with blanks (so that a shorter text blanks out a longer one
 // printed there before). Control characters show as blanks (the console would act on them).
-void printInArea(const Rect& area, Position at, int16_t width, const Attribute& colours,
-                 const ByteString& text);
+SCREENTOOLS_API void printInArea(const Rect& area, Position at, int16_t width,
+                                 const Attribute& colours, const ByteString& text);
 
 // A field of `width` columns (of any integer type) at a place on the screen.
 template <typename W, IntegerArguments<W> = 0>

@@ -3,6 +3,7 @@
 #include "drawing_internal.h"
 #include "pc_screen.h"
 #include "pcbios.h"
+#include "textconsole.h"
 #include "toolkit_state_internal.h"
 
 namespace screentools {
@@ -13,7 +14,9 @@ const uint32_t kPageRows = kScreenRows;
 // A page never reaches beyond its 64 KiB segment.
 const uint32_t kMaxPageCells = 0x8000;
 
-// Taken from the BIOS on the first call and kept for the run; segment 0 means not yet taken.
+// Taken from the BIOS on the first call of a run and kept for it (consoleRunNumber); run 0:
+// not yet taken.
+uint16_t videoStateRun = 0;
 uint16_t videoSegment = 0;
 const uint16_t kPageOffset = 0;
 uint16_t textColumns = 0;
@@ -29,13 +32,14 @@ void takeVideoState() {
         drawingFail(kStepVideoMode);
     }
     textColumns = peekWord(kBiosDataSegment, kBiosColumns);
+    videoStateRun = consoleRunNumber();
 }
 
 } // namespace
 
 void setRegionAttributes(int16_t left, int16_t right, int16_t top, int16_t bottom,
                          int16_t foreground, int16_t background) {
-    if (videoSegment == 0) {
+    if (videoStateRun != consoleRunNumber()) {
         takeVideoState();
     }
     const uint8_t attribute =
@@ -68,6 +72,7 @@ void RecolourRegion(const int16_t& left, const int16_t& right, const int16_t& to
 }
 
 void regionAttributesReset() {
+    videoStateRun = 0;
     videoSegment = 0;
     textColumns = 0;
 }

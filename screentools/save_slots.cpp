@@ -43,6 +43,19 @@ void emptySlot(uint8_t index) {
     slotCells[index] = nullptr;
 }
 
+// The run whose saves the slots hold (consoleRunNumber): a new program starts with them empty.
+uint16_t slotsRun = 0;
+
+void emptySlotsOfEarlierRun() {
+    const uint16_t run = consoleRunNumber();
+    if (slotsRun != run) {
+        for (uint8_t i = 0; i < kSlotCount; ++i) {
+            emptySlot(i);
+        }
+        slotsRun = run;
+    }
+}
+
 // Whether columns x rows is a cell count of 0 to 32767: not negative, and within 16 bits.
 bool holdableCount(int32_t columns, int32_t rows) {
     if (columns == 0 || rows == 0) {
@@ -67,6 +80,7 @@ int32_t cellsIn(int16_t left, int16_t right, int16_t top, int16_t bottom) {
 
 void SaveRegion(const int16_t& left, const int16_t& right, const int16_t& top,
                 const int16_t& bottom, const int16_t& slot) {
+    emptySlotsOfEarlierRun();
     IsSnowyCga();
     const int32_t columns = static_cast<int32_t>(right) - left + 1;
     const int32_t rows = static_cast<int32_t>(bottom) - top + 1;
@@ -96,6 +110,7 @@ void SaveRegion(const int16_t& left, const int16_t& right, const int16_t& top,
 
 void RestoreRegion(const int16_t& left, const int16_t& right, const int16_t& top,
                    const int16_t& bottom, const int16_t& slot) {
+    emptySlotsOfEarlierRun();
     const uint8_t index = slotIndexOf(slot);
     if (index == kNoSlot || !slotSaved[index]) {
         return;
@@ -125,6 +140,7 @@ void RestoreRegion(const int16_t& left, const int16_t& right, const int16_t& top
 }
 
 int16_t freeSaveSlot() {
+    emptySlotsOfEarlierRun();
     for (uint8_t i = 0; i < kSlotCount; ++i) {
         if (!slotSaved[i]) {
             return kSlotNumbers[i];

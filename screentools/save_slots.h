@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "integer_arguments.h"
+#include "screentools_api.h"
 
 namespace screentools {
 
@@ -15,27 +16,29 @@ namespace screentools {
 // replacing what it held. Detects the adapter first, so that a colour CGA is copied without snow.
 // Fatal errors: "Subscript out of range" for a rectangle with a negative cell count (or more
 // than a 16-bit count holds), "Out of memory" when no buffer can be had.
-void SaveRegion(const int16_t& left, const int16_t& right, const int16_t& top,
-                const int16_t& bottom, const int16_t& slot);
+SCREENTOOLS_API void SaveRegion(const int16_t& left, const int16_t& right, const int16_t& top,
+                                const int16_t& bottom, const int16_t& slot);
 
 // Lays the slot's cells into the rectangle row by row and empties the slot. A rectangle of the
 // same shape puts the block back; another shape is refilled in reading order, and one with more
 // cells than were saved gets only the saved cells, the rest staying as it is. A slot that holds
 // nothing leaves the screen alone.
-void RestoreRegion(const int16_t& left, const int16_t& right, const int16_t& top,
-                   const int16_t& bottom, const int16_t& slot);
+SCREENTOOLS_API void RestoreRegion(const int16_t& left, const int16_t& right, const int16_t& top,
+                                   const int16_t& bottom, const int16_t& slot);
 
 // The number of a slot that holds no save, the lowest first; 0 when all 19 hold one.
-int16_t freeSaveSlot();
+SCREENTOOLS_API int16_t freeSaveSlot();
 
 // Cell-by-cell copies between the text page of the current video mode and a buffer of cells
 // (character low byte, attribute high byte), rows of 160 bytes, top row first, in ascending
 // address order. With `waitForRetrace` 1 every cell moves inside a horizontal retrace with
 // interrupts off; with 0 the status port is not touched.
-void copyRegionFromScreen(const int16_t& top, const int16_t& left, const int16_t& bottom,
-                          const int16_t& right, const int16_t& waitForRetrace, uint16_t* cells);
-void copyRegionToScreen(const int16_t& top, const int16_t& left, const int16_t& bottom,
-                        const int16_t& right, const int16_t& waitForRetrace, const uint16_t* cells);
+SCREENTOOLS_API void copyRegionFromScreen(const int16_t& top, const int16_t& left,
+                                          const int16_t& bottom, const int16_t& right,
+                                          const int16_t& waitForRetrace, uint16_t* cells);
+SCREENTOOLS_API void copyRegionToScreen(const int16_t& top, const int16_t& left,
+                                        const int16_t& bottom, const int16_t& right,
+                                        const int16_t& waitForRetrace, const uint16_t* cells);
 
 // The routines above for arguments of other integer types (integer_arguments.h).
 template <typename L, typename R, typename T, typename B, typename S,

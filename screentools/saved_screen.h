@@ -7,10 +7,11 @@
 
 #include "rect.h"
 #include "save_slots.h"
+#include "screentools_api.h"
 
 namespace screentools {
 
-class SavedScreen {
+class SCREENTOOLS_API SavedScreen {
   public:
     // Saves the cells of `area` (the whole screen by default). With every save slot in use (19
     // saves at once, these objects and SaveRegion's callers together) the program ends with

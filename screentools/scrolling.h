@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 #include "integer_arguments.h"
+#include "screentools_api.h"
 
 namespace screentools {
 
@@ -13,8 +14,9 @@ namespace screentools {
 // An inverted rectangle or a count of 0 does nothing. One BIOS call; the text is moved by the
 // BIOS. A count beyond 255 either way blanks the rectangle as the largest count the BIOS takes
 // does. No argument is changed.
-void ScrollRegion(const int16_t& left, const int16_t& right, const int16_t& top,
-                  const int16_t& bottom, const int16_t& lines, const int16_t& colour);
+SCREENTOOLS_API void ScrollRegion(const int16_t& left, const int16_t& right, const int16_t& top,
+                                  const int16_t& bottom, const int16_t& lines,
+                                  const int16_t& colour);
 
 // The routine above for arguments of other integer types (integer_arguments.h).
 template <typename L, typename R, typename T, typename B, typename N, typename C,

@@ -8,6 +8,7 @@
 #include "bytestring.h"
 #include "integer_arguments.h"
 #include "rect.h"
+#include "screentools_api.h"
 #include "widget_colours.h"
 
 namespace screentools {
@@ -57,9 +58,9 @@ const int16_t kNoChoice = -1;
 // shadow) and must have at least one row and three columns inside, else "Illegal function call"
 // at 0010:0205 or 0010:0602; a negative count is "Illegal function call" at 0010:0601. An empty
 // list shows an empty window, and Enter and Esc both return kNoChoice.
-int16_t chooseFromList(const Rect& frame, const ByteString& title, const ListItems& items,
-                       int16_t selected = 0,
-                       const WidgetColours& colours = WidgetColours::standard());
+SCREENTOOLS_API int16_t chooseFromList(const Rect& frame, const ByteString& title,
+                                       const ListItems& items, int16_t selected = 0,
+                                       const WidgetColours& colours = WidgetColours::standard());
 inline int16_t chooseFromList(const Rect& frame, const char* title, const ListItems& items,
                               int16_t selected = 0,
                               const WidgetColours& colours = WidgetColours::standard()) {

@@ -3,10 +3,11 @@
 #pragma once
 
 #include "colours.h"
+#include "screentools_api.h"
 
 namespace screentools {
 
-struct WidgetColours {
+struct SCREENTOOLS_API WidgetColours {
     Attribute body;      // the window and its text
     Attribute title;     // a title in the top edge
     Attribute selection; // the list's selected item and the input line's field

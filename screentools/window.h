@@ -13,6 +13,7 @@
 #include "rect.h"
 #include "rect_routines.h"
 #include "saved_screen.h"
+#include "screentools_api.h"
 
 namespace screentools {
 
@@ -22,7 +23,7 @@ struct WindowStyle {
     bool shadow = true;
 };
 
-class Window {
+class SCREENTOOLS_API Window {
   public:
     // The frame with its shadow must lie on rows 1-23 (the shadow may reach row 24) and columns
     // 1-80: the drawing routines end each piece with a line end, which scrolls the screen from

@@ -11,13 +11,16 @@ set -euo pipefail
 # A compiler, CMake, the terminal descriptions (ncurses-base) and libpng, which pcsim writes its
 # pictures with.
 run_packages=(cmake ninja-build g++ ncurses-base libpng-dev)
-# dpkg-buildpackage with debhelper, and what every Debian package build takes for granted.
-package_packages=(build-essential debhelper dpkg-dev)
-# lintian checks the packages that the tests build; git lists the files that go into them;
+# dpkg-buildpackage with debhelper, what every Debian package build takes for granted, and
+# python3, which makes the installed documents' links name the installed files.
+package_packages=(build-essential debhelper dpkg-dev python3)
+# lintian checks the packages that the tests build, and git lists the files that go into them;
+# libabigail's tools (abigail-tools) compare the shared libraries' ABI with the stored baselines;
+# piuparts installs, removes and purges the packages in a fresh root that mmdebstrap makes;
 # the terminfo library (libncurses-dev) is the tests' reference for reading terminal
 # descriptions, and ncurses the benchmark's peer; valgrind counts the instructions of the C++
 # face's benchmark.
-test_packages=(lintian git libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux clang
+test_packages=(lintian abigail-tools piuparts mmdebstrap git libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux clang
                libclang-rt-14-dev clang-format libvterm-dev pkg-config python3
                console-data groff-base man-db dosbox xvfb xdotool mtools strace valgrind)
 # The web pages: Debian's emscripten, the font of the pictures; their tests in a real browser.

@@ -112,8 +112,10 @@ TEST(VideoCardName, ProbesUseTheGivenRegistersInOrder) {
     }
 }
 
-TEST(IsSnowyCga, FlagIsZeroUntilTheFirstDetectionAndFollowsEachOne) {
-    EXPECT_EQ(cgaSnowFlag, 0);
+// The flag is the program's variable (0 at its start): whatever an earlier run in this process
+// left in it, each detection sets it.
+TEST(IsSnowyCga, FlagFollowsEachDetection) {
+    cgaSnowFlag = 7;
     AdapterConfig cga = equipment(0x0020);
     EmulatedPc pc(cga);
     ScriptedFrontEnd frontEnd;

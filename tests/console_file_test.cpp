@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -174,3 +175,42 @@ TEST_F(OutputFile, FileLeftOpenAtAFailureKeepsItsOldContents) {
 }
 
 } // namespace
+
+namespace {
+
+// A handler of the program's own for the file-size signal, to tell it from the standard ones.
+void ownFileSizeHandler(int) {}
+
+} // namespace
+
+// The file's steps keep the file-size signal from ending the program only while they run: after
+// each one, whatever it returned, the disposition is the one the process had.
+TEST_F(OutputFile, TheFileSizeSignalIsAsTheProcessHadItAfterEachStep) {
+    struct sigaction before;
+    ASSERT_EQ(::sigaction(SIGXFSZ, nullptr, &before), 0);
+    for (auto disposition : {SIG_DFL, SIG_IGN, &ownFileSizeHandler}) {
+        std::signal(SIGXFSZ, disposition);
+        std::vector<std::string> changedAfter;
+        auto check = [&](const char* step) {
+            struct sigaction now;
+            if (::sigaction(SIGXFSZ, nullptr, &now) != 0 || now.sa_handler != disposition) {
+                changedAfter.push_back(step);
+            }
+        };
+        EmulatedConsole console;
+        const ProgramOutcome result = console.run([&] {
+            openForOutput(byteStringOf("OUT.DAT"));
+            check("openForOutput");
+            const int16_t values[] = {1, 2};
+            writeRecord(values, 2);
+            check("writeRecord");
+            closeFile();
+            check("closeFile");
+            programEnd();
+        });
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(read("OUT.DAT"), "1,2\r\n");
+        EXPECT_EQ(changedAfter, std::vector<std::string>{});
+    }
+    ::sigaction(SIGXFSZ, &before, nullptr);
+}

@@ -449,7 +449,7 @@ struct TextMode {
     uint16_t segment;
 };
 
-// One test per mode, each in a process of its own: the video state is taken once per run.
+// One test per mode: the video state is taken once per run.
 class SetRegionAttributesInMode : public testing::TestWithParam<TextMode> {};
 
 TEST_P(SetRegionAttributesInMode, ChoosesSegmentAndColumnsOnce) {
@@ -487,6 +487,26 @@ INSTANTIATE_TEST_SUITE_P(TextModes, SetRegionAttributesInMode,
                          [](const testing::TestParamInfo<TextMode>& info) {
                              return "Mode" + std::to_string(info.param.mode);
                          });
+
+// Each program that the process runs takes the video state of its own machine.
+TEST(SetRegionAttributes, EachProgramRunTakesTheVideoStateAgain) {
+    const TextMode modes[] = {{3, 80, 0xB800}, {7, 80, 0xB000}, {1, 40, 0xB800}};
+    for (const TextMode& m : modes) {
+        SCOPED_TRACE(static_cast<int>(m.mode));
+        AdapterConfig config;
+        config.videoMode = m.mode;
+        DrawingConsole console(config);
+        std::vector<Write> writes;
+        console.run([&] {
+            WriteRecorder recorder;
+            setRegionAttributes(1, 1, 2, 2, 12, 0);
+            writes = recorder.writes;
+        });
+        ASSERT_EQ(writes.size(), 1u);
+        EXPECT_EQ(writes[0].segment, m.segment);
+        EXPECT_EQ(writes[0].offset, m.columns * 2 + 1);
+    }
+}
 
 TEST(SetRegionAttributes, GraphicsModeIsAFatalErrorBeforeAnyWrite) {
     for (uint8_t mode : {4, 0x13, 0x80, 0xFF}) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "locale_charset.h"
+#include "support/environment_kept.h"
 #include "terminal_capabilities.h"
 
 using namespace screentools;
@@ -30,6 +31,7 @@ TEST(LocaleCharset, TheNameSaysWhereItHasACodeset) {
 }
 
 TEST(LocaleCharset, FirstSetVariableDecides) {
+    const EnvironmentKept kept({"LC_ALL", "LC_CTYPE", "LANG"});
     const struct {
         const char* all;
         const char* ctype;

@@ -111,6 +111,20 @@ TEST(SaveRegion, SecondSaveReplacesTheFirst) {
     });
 }
 
+// A save that one program left in a slot is not there for the next program that the process
+// runs: the slots of a new run start empty, and the old buffer is given back.
+TEST(SaveSlots, EachProgramRunStartsWithTheSlotsEmpty) {
+    {
+        SlotConsole first;
+        first.run([] { SaveRegion(1, 80, 1, 25, 3); });
+    }
+    SlotConsole second;
+    second.blank();
+    second.run([] { RestoreRegion(1, 80, 1, 25, 3); });
+    expectScreen(second.pc, 1, 0, 1, 0, patternCell);
+    EXPECT_EQ(hostHeapInUse(), 0u);
+}
+
 TEST(RestoreRegion, LaysTheCellsInReadingOrderAtAnyPlaceAndShape) {
     struct Case {
         const char* name;

@@ -120,7 +120,10 @@ TEST(RunInTerminal, AStackLimitTooLowIsRaisedOrEndsTheProgramWithAMessage) {
             if (::setrlimit(RLIMIT_STACK, &limit) != 0) {
                 _exit(99);
             }
-            _exit(runInTerminal("TEST", [] {}));
+            const int ended = runInTerminal("TEST", [] {});
+            // The run gives the process back its own limit.
+            rlimit after;
+            _exit(::getrlimit(RLIMIT_STACK, &after) != 0 || after.rlim_cur != c.soft ? 98 : ended);
         }
         ::close(channel[1]);
         std::string message;

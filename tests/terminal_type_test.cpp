@@ -13,6 +13,7 @@
 #include "front_end.h"
 #include "screen_renderer.h"
 #include "support/damaged_terminfo.h"
+#include "support/environment_kept.h"
 #include "support/scratch_directory.h"
 #include "terminal_capabilities.h"
 #include "terminal_name.h"
@@ -40,6 +41,7 @@ struct TermCase {
 };
 
 TEST(TerminalType, OnlyATerminalWithoutColoursIsMonochrome) {
+    const EnvironmentKept kept({"TERM", "COLORTERM"});
     unsetenv("COLORTERM");
     const TermCase cases[] = {
         {"vt100", ColourDepth::kMonochrome},

@@ -11,6 +11,7 @@ namespace screentools {
 namespace {
 
 const char* module = "";
+uint16_t runNumber = 0;
 // Short pause before the key prompt, so that a key already on its way does not skip it.
 const uint32_t kPromptPauseTicks = 5;
 
@@ -48,6 +49,8 @@ void reportArgumentFault(ArgumentFault fault, uint16_t position) {
 
 void consoleStart(const char* moduleName) {
     module = moduleName;
+    // 0 stays "no run yet", also after the count wraps.
+    runNumber = static_cast<uint16_t>(runNumber == 0xFFFF ? 1 : runNumber + 1);
     setArgumentFaultRoutine(reportArgumentFault);
     // A run before this one in the same process (a test's) may have stopped with its file open.
     consoleAbandonFiles();
@@ -61,6 +64,10 @@ void consoleStandardOutput(const char* text) {
         ++length;
     }
     machineWriteStandardOutput(reinterpret_cast<const uint8_t*>(text), length);
+}
+
+uint16_t consoleRunNumber() {
+    return runNumber;
 }
 
 void fatalError(int16_t error, uint16_t group, uint16_t step) {

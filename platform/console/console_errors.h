@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+#include "screentools_api.h"
+
 namespace screentools {
 
 enum ConsoleError : int16_t {
@@ -28,6 +30,6 @@ enum ConsoleError : int16_t {
 };
 
 // The message text of an error, e.g. "Path/File access error".
-const char* consoleErrorMessage(int16_t error);
+SCREENTOOLS_API const char* consoleErrorMessage(int16_t error);
 
 } // namespace screentools

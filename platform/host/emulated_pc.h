@@ -14,6 +14,7 @@
 #include "key_event.h"
 #include "pc_screen.h"
 #include "pcbios.h"
+#include "screentools_api.h"
 
 namespace screentools {
 
@@ -30,7 +31,7 @@ struct AdapterConfig {
 
 // Presets for the adapter names that detection knows: mda, cga, ega, ega-mono, vga, vga-mono,
 // mcga, mcga-mono, none (the table is in adapter_presets.h). Returns false for an unknown name.
-bool adapterPreset(const std::string& name, AdapterConfig& config);
+SCREENTOOLS_API bool adapterPreset(const std::string& name, AdapterConfig& config);
 
 struct InterruptRecord {
     uint8_t number;
@@ -38,7 +39,7 @@ struct InterruptRecord {
     RegisterSet out;
 };
 
-class EmulatedPc {
+class SCREENTOOLS_API EmulatedPc {
   public:
     explicit EmulatedPc(const AdapterConfig& config = AdapterConfig());
 

@@ -12,10 +12,11 @@
 
 #include "emulated_pc.h"
 #include "machine_note.h"
+#include "screentools_api.h"
 
 namespace screentools {
 
-class FrontEnd {
+class SCREENTOOLS_API FrontEnd {
   public:
     virtual ~FrontEnd() = default;
     // Moves input that has arrived into the PC's event queue and brings its tick count up to date.
@@ -54,19 +55,20 @@ class FrontEnd {
 };
 
 // The machine that the platform primitives act on. Set before the program starts.
-void hostMachineAttach(EmulatedPc* pc, FrontEnd* frontEnd);
-EmulatedPc& hostPc();
+SCREENTOOLS_API void hostMachineAttach(EmulatedPc* pc, FrontEnd* frontEnd);
+SCREENTOOLS_API EmulatedPc& hostPc();
 
 // Test seams of the host machine. The program's heap: the bytes it holds now, and a limit on
 // them beyond which machineAllocate fails (no limit at first).
-size_t hostHeapInUse();
-void hostSetHeapLimit(size_t bytes);
+SCREENTOOLS_API size_t hostHeapInUse();
+SCREENTOOLS_API void hostSetHeapLimit(size_t bytes);
 // Sees every memory write of the program (not a test's or the renderer's) before it lands; an
 // empty function stops watching.
-void hostWatchProgramWrites(std::function<void(uint16_t segment, uint16_t offset)> watcher);
+SCREENTOOLS_API void
+hostWatchProgramWrites(std::function<void(uint16_t segment, uint16_t offset)> watcher);
 
 // Thrown by the program end, caught by the host's main (or a test) to get the status.
-struct ProgramExit {
+struct SCREENTOOLS_API ProgramExit {
     int status;
 };
 

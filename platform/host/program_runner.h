@@ -11,6 +11,7 @@
 
 #include "emulated_pc.h"
 #include "front_end.h"
+#include "screentools_api.h"
 
 namespace screentools {
 
@@ -38,11 +39,11 @@ enum class BodyReturn {
 // Whether a runner's run is under way in this process: a program runs, and another may not
 // start inside it (runInTerminal, a runner made or run inside it refuse, through the running
 // program's console).
-bool programRunning();
+SCREENTOOLS_API bool programRunning();
 // "Illegal function call" at kLocationRun:kStepNestedRun, the running program's end.
 [[noreturn]] void refuseNestedRun();
 
-class ProgramRunner {
+class SCREENTOOLS_API ProgramRunner {
   public:
     // Attaches the machine to the platform primitives (and again at each run, should another
     // runner have attached its own meanwhile); the runner must not outlive either.

@@ -10,6 +10,7 @@
 
 #include "front_end.h"
 #include "pc_screen.h"
+#include "screentools_api.h"
 
 namespace screentools {
 
@@ -26,11 +27,11 @@ struct CursorSnapshot {
 };
 
 // Thrown when the program waits for a key and the script has none left.
-struct ScriptExhausted {
+struct SCREENTOOLS_API ScriptExhausted {
     uint32_t tick;
 };
 
-class ScriptedFrontEnd : public FrontEnd {
+class SCREENTOOLS_API ScriptedFrontEnd : public FrontEnd {
   public:
     explicit ScriptedFrontEnd(std::vector<TimedKeyEvent> keys = {});
 

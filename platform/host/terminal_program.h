@@ -7,11 +7,14 @@
 #include <functional>
 #include <type_traits>
 
+#include "screentools_api.h"
+
 namespace screentools {
 
 // runInTerminal with the body as a function and the object it calls, which runInTerminal passes
 // through; the template below is the form to use.
-int runInTerminalCalling(const char* moduleName, void (*call)(void* body), void* body);
+SCREENTOOLS_API int runInTerminalCalling(const char* moduleName, void (*call)(void* body),
+                                         void* body);
 
 // Starts the console with `moduleName`, runs `body` (a function, a lambda with or without
 // captures, a move-only callable or any other object that can be called without arguments; it
@@ -28,17 +31,17 @@ template <typename Body> int runInTerminal(const char* moduleName, Body&& body) 
 // Chooses the emulated adapter by its preset name (mda, cga, ega, ..., none) for the next
 // runInTerminal, instead of taking it from the terminal's colours. False for an unknown name,
 // which changes nothing.
-bool setTerminalAdapter(const char* presetName);
+SCREENTOOLS_API bool setTerminalAdapter(const char* presetName);
 
 // For an interactive program, whose screen is what it is for: the next runInTerminal refuses a
 // terminal that cannot show the screen (TERM=dumb, which cannot place the cursor), with a message
 // on standard error and status 1, where it would otherwise take keys for a screen no one sees.
 // Output that is no terminal (a file, a pipe) still gets the final screen as plain text.
-void refuseTerminalWithoutScreen();
+SCREENTOOLS_API void refuseTerminalWithoutScreen();
 
 // For a full-screen program, called just before it ends through the console: once the
 // terminal is given back it is cleared, and the shell's prompt comes at its top left. An end
 // that does not call it (a fatal-error report, say) leaves its last screen standing.
-void clearTerminalAtProgramEnd();
+SCREENTOOLS_API void clearTerminalAtProgramEnd();
 
 } // namespace screentools

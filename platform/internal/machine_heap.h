@@ -5,10 +5,13 @@
 
 #include <stdint.h>
 
+#include "screentools_api.h"
+
 namespace screentools {
 
-// A block of `bytes`, or null when the heap has no room for it.
-void* machineAllocate(uint16_t bytes);
-void machineRelease(void* block);
+// A block of `bytes`, or null when the heap has no room for it. Exported by the shared platform
+// library for the save slots, which live in libscreentools; no installed header declares them.
+SCREENTOOLS_API void* machineAllocate(uint16_t bytes);
+SCREENTOOLS_API void machineRelease(void* block);
 
 } // namespace screentools

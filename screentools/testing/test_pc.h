@@ -13,6 +13,7 @@
 
 #include "colours.h"
 #include "rect.h"
+#include "screentools_api.h"
 
 namespace screentools {
 
@@ -32,7 +33,7 @@ struct TestRun {
     std::string output;
 };
 
-class TestPc {
+class SCREENTOOLS_API TestPc {
   public:
     // An emulated PC with the adapter of this name: "vga" (a colour VGA in mode 3, the
     // default), "mda" (monochrome, mode 7), "cga", "ega", "ega-mono", "vga-mono", "mcga",

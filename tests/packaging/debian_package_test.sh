@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # The Debian packages that `make package` builds (scripts/build-packages.sh), built twice in two
-# different folders: the two builds are byte-identical and lintian finds no error or warning. The
-# control fields and the contents of each package are checked (the headers are exactly those the
-# install rules install), the programs link the system's shared C library with the hardening
-# flags and load no terminfo library (they read terminal descriptions themselves), and, from the packages unpacked with dpkg -x, the programs run (daxointr in a real
-# terminal, tmux) and the guide's program builds against libscreentools-dev with CMake, with
-# pkg-config and statically, taking nothing that the package's dependencies do not bring
+# different folders: the two builds (the debug-symbol packages too) are byte-identical and lintian
+# finds no error or warning. The control fields and the contents of each package are checked (the
+# headers are exactly those the install rules install; nothing recommended), libscreentools1's
+# symbols file and the build's check of it, the debug-symbol packages holding every program's and
+# library's debugging information, the installed documents' links leading to installed files;
+# the programs link the system's shared C library with the hardening flags and load no terminfo
+# library (they read terminal descriptions themselves), screendemo links the shared toolkit and
+# the intro and pcsim do not. From the packages unpacked with dpkg -x, the programs run (daxointr
+# in a real terminal, tmux) and the guide's program builds against libscreentools-dev with CMake,
+# with pkg-config and statically, taking nothing that the package's dependencies do not bring
 # (its recommendations left out); the DOS guide's program links with the package's DOS kit.
 source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/guide_lib.sh"
@@ -31,15 +35,20 @@ for copy in first second; do
     wait -n || { cat "$E2E_WORK"/first.log "$E2E_WORK"/second.log; fail "a package build failed"; }
 done
 packages="daxo libscreentools1 libscreentools-dev"
-for package in $packages; do
+debug_packages="daxo-dbgsym libscreentools1-dbgsym"
+for package in $packages $debug_packages; do
     deb=$E2E_WORK/first/${package}_${version}_$(dpkg --print-architecture).deb
     [ -f "$deb" ] || fail "no $(basename "$deb") among: $(ls "$E2E_WORK/first")"
     cmp -s "$deb" "$E2E_WORK/second/$(basename "$deb")" ||
         fail "two builds of $(basename "$deb") differ"
 done
 built=$(cd "$E2E_WORK/first" && ls ./*.deb | sed 's|^\./||; s|_.*||' | sort | tr '\n' ' ')
-[ "$built" = "daxo libscreentools-dev libscreentools1 " ] || fail "packages built: $built"
+[ "$built" = "daxo daxo-dbgsym libscreentools-dev libscreentools1 libscreentools1-dbgsym " ] ||
+    fail "packages built: $built"
 deb() { echo "$E2E_WORK/first/${1}_${version}_$(dpkg --print-architecture).deb"; }
+# The packages as built, for the install tests in fresh roots (tests/packaging/piuparts_test.sh).
+rm -rf "$build/packages-tested" && mkdir -p "$build/packages-tested" &&
+    cp "$E2E_WORK"/first/*.deb "$build/packages-tested/"
 
 # lintian: no error and no warning on any package.
 lintian --fail-on error,warning "$E2E_WORK"/first/*.deb >"$E2E_WORK/lintian.log" 2>&1 ||
@@ -53,7 +62,10 @@ while read -r package field value; do
 done <<EOF
 daxo Version ${version//./\\.}
 daxo Section misc
-daxo Recommends console-data
+daxo Suggests console-data
+daxo Depends (.*, )?libscreentools1 \(>= ${version//./\\.}\)(, .*)?
+daxo-dbgsym Depends daxo \(= ${version//./\\.}\)
+libscreentools1-dbgsym Depends libscreentools1 \(= ${version//./\\.}\)
 daxo Description [a-z].*
 libscreentools1 Section libs
 libscreentools1 Multi-Arch same
@@ -62,6 +74,10 @@ libscreentools-dev Multi-Arch same
 libscreentools-dev Depends libscreentools1 \(= ${version//./\\.}\), g\+\+, binutils, python3(, .*)?
 libscreentools-dev Suggests dosbox, xvfb, xdotool, emscripten, console-data
 EOF
+# Installing the programs with apt's defaults (recommends on) brings no console or keyboard setup:
+# the font that pcsim draws with is only suggested.
+[ -z "$(dpkg-deb --field "$(deb daxo)" Recommends)" ] ||
+    fail "daxo recommends: $(dpkg-deb --field "$(deb daxo)" Recommends)"
 for package in $packages; do
     dpkg-deb --field "$(deb "$package")" Description | awk 'NR > 1 && length > 80 { bad = 1 } END { exit bad }' ||
         fail "$package has a description line over 80 columns"
@@ -73,6 +89,27 @@ control_file() { dpkg-deb --ctrl-tarfile "$(deb libscreentools1)" | tar -xOf - "
 [ "$(control_file shlibs | sort)" = "libscreentools 1 libscreentools1 (>= $version)
 libscreentools-platform 1 libscreentools1 (>= $version)" ] || fail "libscreentools1's shlibs: $(control_file shlibs)"
 grep -qx 'activate-noawait ldconfig' <<<"$(control_file triggers)" || fail "libscreentools1 runs no ldconfig"
+# Its symbols file lists what the libraries export, and the build checks it (dpkg-gensymbols
+# -c4), here as for the next version (a symbol lost in the version that added it would pass): the
+# file as shipped passes, one lacking a symbol or naming one that the libraries lack fails.
+control_file symbols | grep -q '^ _ZN11screentools' || fail "libscreentools1 has no symbols file"
+symbols_check=$E2E_WORK/symbols-check
+mkdir -p "$symbols_check/debian" && cp "$source_dir/debian/control" "$source_dir/debian/changelog" "$symbols_check/debian/"
+dpkg -x "$(deb libscreentools1)" "$symbols_check/root"
+shipped=$source_dir/debian/libscreentools1.symbols
+grep -vF '"screentools::hostPc()@Base"' "$shipped" >"$symbols_check/lacking.symbols"
+sed 's/^ (c++)"screentools::hostPc()@Base" 1\.0$/&\n (c++)"screentools::hostPcTwice()@Base" 1.0/' "$shipped" \
+    >"$symbols_check/extra.symbols"
+while read -r symbols verdict; do
+    (cd "$symbols_check" && dpkg-gensymbols -c4 -plibscreentools1 -v"$version.1" -Proot -I"$symbols" \
+        -O/dev/null) >"$symbols_check/out.log" 2>&1 && outcome=passes || outcome=fails
+    [ "$outcome" = "$verdict" ] ||
+        { cat "$symbols_check/out.log"; fail "dpkg-gensymbols -c4 $outcome on $(basename "$symbols")"; }
+done <<CASES
+$shipped passes
+$symbols_check/lacking.symbols fails
+$symbols_check/extra.symbols fails
+CASES
 
 # Contents: package, then the files it must hold.
 # contents PACKAGE: its files, listed once and kept.
@@ -88,7 +125,7 @@ while read -r package files; do
         grep -qxF "$file" <<<"$(contents "$package")" || fail "$package lacks $file"
     done
 done <<EOF
-daxo /usr/bin/daxointr /usr/bin/pcsim /usr/bin/screendemo $man_pages /usr/share/doc/daxo/copyright /usr/share/doc/daxo/changelog.gz /usr/share/doc/daxo/README.md.gz
+daxo /usr/bin/daxointr /usr/bin/pcsim /usr/bin/screendemo $man_pages /usr/share/doc/daxo/copyright /usr/share/doc/daxo/changelog.gz /usr/share/doc/daxo/README.md.gz /usr/share/doc/daxo/offer.png
 libscreentools1 $libdir/libscreentools.so.1 $libdir/libscreentools-platform.so.1 /usr/share/doc/libscreentools1/copyright
 libscreentools-dev $libdir/libscreentools.a $libdir/libscreentools-platform.a $libdir/libscreentools.so $libdir/libscreentools-platform.so $libdir/cmake/screentools/screentoolsConfig.cmake $libdir/pkgconfig/screentools.pc /usr/bin/screentools-dos-run /usr/share/man/man1/screentools-dos-run.1.gz /usr/share/doc/libscreentools-dev/using-screentools.md.gz /usr/share/doc/libscreentools-dev/copyright
 EOF
@@ -109,6 +146,35 @@ cmake --install "$build" --prefix "$E2E_WORK/installed" --component screentools 
     fail "libscreentools-dev's headers are not the installed set"
 
 for package in $packages; do dpkg -x "$(deb "$package")" "$root" || fail "dpkg -x $package"; done
+
+# The debug-symbol packages hold the programs' and libraries' debugging information by build ID.
+debug_files=$(contents daxo-dbgsym; contents libscreentools1-dbgsym)
+for file in /usr/bin/daxointr /usr/bin/pcsim /usr/bin/screendemo $libdir/libscreentools.so.1 \
+    $libdir/libscreentools-platform.so.1; do
+    id=$(readelf -n "$root$file" | sed -n 's/.*Build ID: //p')
+    [ -n "$id" ] || fail "$file has no build ID"
+    grep -qxF "/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug" <<<"$debug_files" ||
+        fail "no debug-symbol package holds the debugging information of $file"
+done
+
+# The installed documents' relative links lead to installed files.
+while IFS= read -r doc; do
+    folder=$(dirname "$doc")
+    while IFS= read -r target; do
+        [ -e "$folder/${target%%#*}" ] || fail "${doc#"$root"} links to $target, which is not installed"
+    done < <(zcat -f "$doc" | grep -oE '\]\([^)[:space:]]+\)' | sed 's/^](//; s/)$//' |
+        grep -vE '^([a-z][a-z0-9+.-]*:|#|/)' || true)
+done < <(find "$root/usr/share/doc" -name '*.md' -o -name '*.md.gz')
+[ "$(zcat "$root/usr/share/doc/daxo/README.md.gz" | grep -cF '](')" -gt 0 ] || fail "the README has no links"
+
+# screendemo, which uses the public API alone, links the shared libraries; the intro and pcsim
+# link the toolkit in.
+grep -q 'NEEDED.*\[libscreentools\.so\.1\]' <<<"$(readelf -d "$root/usr/bin/screendemo")" ||
+    fail "screendemo does not link libscreentools.so.1"
+for program in daxointr pcsim; do
+    ! grep -q 'NEEDED.*libscreentools' <<<"$(readelf -d "$root/usr/bin/$program")" ||
+        fail "$program links the shared toolkit"
+done
 
 # The static libraries carry no debugging information.
 for library in libscreentools libscreentools-platform; do
@@ -134,7 +200,7 @@ done
 
 # The installed programs name the package's version; pcsim's intro without keys ends on the banner.
 for program in daxointr pcsim screendemo; do
-    answer=$("$root/usr/bin/$program" --version) || fail "$program --version failed"
+    answer=$(LD_LIBRARY_PATH="$root$libdir" "$root/usr/bin/$program" --version) || fail "$program --version failed"
     [ "$(head -n 1 <<<"$answer")" = "$program (DAXO) $version" ] || fail "$program --version says: $answer"
 done
 "$root/usr/bin/pcsim" >"$E2E_WORK/pcsim.out" 2>&1 || { cat "$E2E_WORK/pcsim.out"; fail "pcsim failed"; }

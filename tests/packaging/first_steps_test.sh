@@ -3,9 +3,9 @@
 # packages gets names the exact root command; a plain `make` run by root in a tree that belongs to
 # another user builds the programs only and leaves nothing of root's behind, so that the owner's
 # own `make` then works in the same build folder; root's files are handed back also when the
-# command fails or is killed; `make uninstall` removes what `make install` put there; git ignores
-# the compiled modules that the Python scripts leave beside them; the web pages' browser starts
-# for a plain user.
+# command fails or is killed; `make install` installs the programs stripped (unless
+# KEEP_SYMBOLS=1) and `make uninstall` removes what it put there; git ignores the compiled modules
+# that the Python scripts leave beside them; the web pages' browser starts for a plain user.
 # Needs root (it changes owners); skipped otherwise, after the check of what git ignores.
 set -euo pipefail
 source_dir=${DAXO_SOURCE_DIR:?}
@@ -104,12 +104,24 @@ setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$work/home" make -C
     >"$work/user-make.log" 2>&1 || { cat "$work/user-make.log"; fail "the owner's make after root's failed"; }
 "$tree/build/tools/daxointr" --version >/dev/null || fail "the owner's daxointr does not run"
 
-# make uninstall after make install's install (into a prefix that holds a file of its own).
+# make install: the programs stripped, unless KEEP_SYMBOLS=1 (its debugging information kept);
+# then make uninstall after it (in a prefix that holds a file of its own).
 prefix=$work/prefix
-mkdir -p "$prefix/bin" && touch "$prefix/bin/other-program"
-cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install"
-[ -x "$prefix/bin/daxointr" ] && [ -n "$(find "$prefix" -name screentools.h)" ] ||
-    fail "the install put no programs or headers there"
+for keep in 1 ""; do
+    rm -rf "$prefix" && mkdir -p "$prefix/bin" && touch "$prefix/bin/other-program"
+    make -C "$source_dir" --no-print-directory install BUILD="$build" PREFIX="$prefix" \
+        KEEP_SYMBOLS="$keep" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "make install failed"; }
+    [ -x "$prefix/bin/daxointr" ] && [ -n "$(find "$prefix" -name screentools.h)" ] ||
+        fail "the install put no programs or headers there"
+    for program in daxointr pcsim screendemo; do
+        sections=$(readelf -S -W "$prefix/bin/$program")
+        if [ -n "$keep" ]; then
+            grep -q '\.debug_info' <<<"$sections" || fail "KEEP_SYMBOLS=1 installed $program without debugging information"
+        elif grep -qE '\.(symtab|debug_info)' <<<"$sections"; then
+            fail "make install installed $program with symbols or debugging information"
+        fi
+    done
+done
 make -C "$source_dir" --no-print-directory uninstall BUILD="$build" >"$work/uninstall.log" 2>&1 ||
     { cat "$work/uninstall.log"; fail "make uninstall failed"; }
 left=$(cd "$prefix" && find . -type f -o -type l -o -type d \( -name 'screentools*' -o -name daxo \))

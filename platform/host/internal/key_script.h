@@ -13,15 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "screentools_api.h"
 #include "scripted_front_end.h"
 
 namespace screentools {
 
 // A script that cannot be read; the message names the word and its position.
-struct KeyScriptError : std::invalid_argument {
+struct SCREENTOOLS_API KeyScriptError : std::invalid_argument {
     using std::invalid_argument::invalid_argument;
 };
 
-std::vector<TimedKeyEvent> parseKeyScript(const std::string& script);
+// Exported by the shared platform library for the test harness of libscreentools (TestPc); no
+// installed header declares it.
+SCREENTOOLS_API std::vector<TimedKeyEvent> parseKeyScript(const std::string& script);
 
 } // namespace screentools

@@ -6,10 +6,13 @@
 #include <string>
 
 #include "pc_screen.h"
+#include "screentools_api.h"
 
 namespace screentools {
 
 // 25 lines of 80 characters in UTF-8, one per row; trailing blanks dropped unless `exact`.
-std::string screenText(const std::array<uint8_t, kPageBytes>& page, bool exact);
+// Exported by the shared platform library for the test harness of libscreentools (TestPc); no
+// installed header declares it.
+SCREENTOOLS_API std::string screenText(const std::array<uint8_t, kPageBytes>& page, bool exact);
 
 } // namespace screentools

@@ -12,6 +12,7 @@
 #include "console_errors.h"
 #include "ending_signals.h"
 #include "file_attributes.h"
+#include "file_size_signal.h"
 #include "path_policy.h"
 #include "rewrite_in_place.h"
 #include "temporary_files.h"
@@ -268,15 +269,11 @@ int16_t openExisting(const struct stat& found, bool followLink) {
 
 } // namespace
 
+// Each step that writes to the file system keeps SIGXFSZ from ending the program while it runs:
+// a file-size limit shows as a failed write ("Disk full").
 int16_t hostFileOpen(const ByteString& name) {
+    const FileSizeSignalIgnored fileSizeSignalIgnored;
     reset();
-    // A file-size limit must show as a failed write ("Disk full"), not kill the program. A
-    // handler of the program's own (the ending signals') already tells that case apart.
-    struct sigaction fileSizeAction;
-    if (sigaction(SIGXFSZ, nullptr, &fileSizeAction) == 0 &&
-        (fileSizeAction.sa_flags & SA_SIGINFO) == 0 && fileSizeAction.sa_handler == SIG_DFL) {
-        std::signal(SIGXFSZ, SIG_IGN);
-    }
     file.path.assign(reinterpret_cast<const char*>(name.bytes), name.length);
     const size_t slash = file.path.rfind('/');
     file.directory = slash == std::string::npos ? "./" : file.path.substr(0, slash + 1);
@@ -343,6 +340,7 @@ int16_t hostFileOpen(const ByteString& name) {
 }
 
 int16_t hostFileWrite(const uint8_t* bytes, uint16_t length) {
+    const FileSizeSignalIgnored fileSizeSignalIgnored;
     if (file.route == Route::kNone) {
         return kErrorPathFileAccess;
     }
@@ -372,6 +370,7 @@ int16_t hostFileWrite(const uint8_t* bytes, uint16_t length) {
 }
 
 int16_t hostFileCommit(std::string& contents) {
+    const FileSizeSignalIgnored fileSizeSignalIgnored;
     int16_t error = kErrorPathFileAccess;
     if (file.route == Route::kReplace) {
         error = commitByReplace();

@@ -23,4 +23,15 @@ bool ensureStackLimit(rlim_t needed, rlim_t& limit) {
     return false;
 }
 
+StackLimitRaised::StackLimitRaised(rlim_t needed)
+    : known_(::getrlimit(RLIMIT_STACK, &previous_) == 0),
+      enough_(ensureStackLimit(needed, limit_)) {}
+
+StackLimitRaised::~StackLimitRaised() {
+    rlimit now;
+    if (known_ && ::getrlimit(RLIMIT_STACK, &now) == 0 && now.rlim_cur != previous_.rlim_cur) {
+        ::setrlimit(RLIMIT_STACK, &previous_);
+    }
+}
+
 } // namespace screentools

@@ -15,4 +15,24 @@ const rlim_t kStackNeeded = 256 * 1024;
 // allows. False when the hard limit is too low; `limit` then holds it.
 bool ensureStackLimit(rlim_t needed, rlim_t& limit);
 
+// ensureStackLimit for as long as the object lives; the soft limit that the process had is put
+// back when it goes, so that a run leaves the process's limits as it found them.
+class StackLimitRaised {
+  public:
+    explicit StackLimitRaised(rlim_t needed);
+    ~StackLimitRaised();
+    StackLimitRaised(const StackLimitRaised&) = delete;
+    StackLimitRaised& operator=(const StackLimitRaised&) = delete;
+
+    bool enough() const { return enough_; }
+    // The limit now, or the hard limit that stood in the way.
+    rlim_t limit() const { return limit_; }
+
+  private:
+    rlimit previous_;
+    bool known_;
+    rlim_t limit_ = 0; // before enough_, which sets it
+    bool enough_;
+};
+
 } // namespace screentools

@@ -56,10 +56,11 @@ int runInTerminalCalling(const char* moduleName, void (*call)(void* body), void*
     if (programRunning()) {
         refuseNestedRun();
     }
-    rlim_t stackLimit = 0;
-    if (!ensureStackLimit(kStackNeeded, stackLimit)) {
+    const StackLimitRaised stackLimit(kStackNeeded);
+    if (!stackLimit.enough()) {
         std::fprintf(stderr, "%s: the stack limit (%lu KiB) is below the %lu KiB it needs\n",
-                     program_invocation_short_name, static_cast<unsigned long>(stackLimit / 1024),
+                     program_invocation_short_name,
+                     static_cast<unsigned long>(stackLimit.limit() / 1024),
                      static_cast<unsigned long>(kStackNeeded / 1024));
         return kExitFailure;
     }
