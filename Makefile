@@ -95,6 +95,15 @@ test-sanitize: deps
 	@$(QUIETLY) $(SANITIZE_BUILD)/build.log cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	@python3 scripts/run_tests.py $(SANITIZE_BUILD) sanitize --jobs $(JOBS)
 
+# The native tests again, built with clang (warnings as errors too) in a build folder of its own.
+CLANG_BUILD := build-clang
+.PHONY: test-clang
+test-clang: deps
+	@$(call cmake_configure,$(CLANG_BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAXO_TESTS=ON \
+		-DCMAKE_CXX_COMPILER=clang++)
+	@$(QUIETLY) $(CLANG_BUILD)/build.log cmake --build $(CLANG_BUILD) -j $(JOBS)
+	@python3 scripts/run_tests.py $(CLANG_BUILD) clang --jobs $(JOBS)
+
 # The work tree is left as the tests found it: a file that a test run adds or changes fails it.
 test:
 	@mkdir -p $(BUILD) && bash scripts/tree-state.sh >$(TREE_STATE_BEFORE)
@@ -103,6 +112,12 @@ test:
 	@bash scripts/tree-state.sh | diff --label "before make test" --label "after make test" \
 		-u $(TREE_STATE_BEFORE) - || { echo "make test changed the work tree" >&2; exit 1; }
 TREE_STATE_BEFORE = $(BUILD)/tree-state-before-test.txt
+
+# The README's steps for a fresh machine, followed as a plain user in a new Debian root (13 or 12)
+# made with mmdebstrap, up to a whole `make test` there: make test-debian-13 (as root).
+test-debian-%:
+	@bash scripts/ensure-deps.sh fresh-root
+	@bash scripts/fresh-debian-test.sh $*
 
 # The web pages in build-web/ (daxointr.html, screendemo.html and their files), built with
 # Debian's emscripten, which finds its JavaScript modules under /usr/share/nodejs.
@@ -186,7 +201,7 @@ pictures: build
 	@mkdir -p docs/pictures/widgets && $(BUILD)/tools/widgetpictures docs/pictures/widgets
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(BENCH_PACKAGE_BUILD) \
-		$(WEB_BUILD) build-dos
+	rm -rf --one-file-system $(BUILD) $(SANITIZE_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) \
+		$(BENCH_PACKAGE_BUILD) $(WEB_BUILD) build-dos build-debian-*
 
 endif

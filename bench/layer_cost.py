@@ -33,10 +33,13 @@ TIME_TARGET = 1.05
 
 
 def host_functions(build):
-    """The names of the functions the emulated PC and its front ends define (platform/host/)."""
+    """The names of the functions the emulated PC and its front ends define (the host's layers of
+    layers.txt under platform/host/)."""
     names = set()
-    objects = glob.glob(os.path.join(build, "platform", "CMakeFiles", "platform_host.dir", "**",
-                                     "*.o"), recursive=True)
+    objects = []
+    for layer in ("host", "posix", "terminal"):
+        objects += glob.glob(os.path.join(build, "CMakeFiles", f"layer_{layer}.dir", "**", "*.o"),
+                             recursive=True)
     for listing in subprocess.run(["nm", "-C", "--defined-only"] + objects, check=True,
                                   capture_output=True, text=True).stdout.splitlines():
         parts = listing.split(" ", 2)

@@ -49,6 +49,8 @@ if(IS_ABSOLUTE ${CMAKE_INSTALL_LIBDIR} OR IS_ABSOLUTE ${CMAKE_INSTALL_INCLUDEDIR
     message(FATAL_ERROR "screentools.pc needs CMAKE_INSTALL_LIBDIR and CMAKE_INSTALL_INCLUDEDIR "
                         "relative to the prefix")
 endif()
+# The headers need C++17 or later. The exported targets ask for it through their compile feature
+# (cxx_std_17); the pkg-config flags carry -std=c++17 for compilers whose default is older.
 set(screentools_pc_prefix "\${pcfiledir}/${screentools_pc_to_prefix}")
 set(screentools_pc_libs "${screentools_extra_libs}")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/screentools.pc.in

@@ -38,8 +38,14 @@ set(SCREENTOOLS_WEB_LINK_OPTIONS
     -sEXPORTED_FUNCTIONS=[_main,_daxoKey,_daxoKeyBuffer,_daxoBlink] -sINITIAL_MEMORY=8MB
     -sTOTAL_STACK=1MB -sASYNCIFY_STACK_SIZE=65536 -sFILESYSTEM=0
     # The smaller allocator, and the glue only for what the page gives the module.
-    -sMALLOC=emmalloc -sINCOMING_MODULE_JS_API=[page,instantiateWasm,onAbort,print,printErr]
-    -sSUPPORT_ERRNO=0 -sTEXTDECODER=2)
+    # noExitRuntime: the runtime stays up while the program sleeps; newer emscripten (3.1.69)
+    # otherwise ends it when main first returns to the browser to wait, and the wait never wakes.
+    -sMALLOC=emmalloc
+    -sINCOMING_MODULE_JS_API=[page,instantiateWasm,onAbort,print,printErr,noExitRuntime]
+    -sSUPPORT_ERRNO=0 -sTEXTDECODER=2
+    # What page_imports.js and page.js use of the runtime: part of every module in older
+    # emscripten, included in newer ones only when named.
+    -sEXPORTED_RUNTIME_METHODS=[stringToUTF8,lengthBytesUTF8,UTF8ToString,HEAPU8])
 set(SCREENTOOLS_WEB_ADAPTERS mda cga ega ega-mono vga vga-mono mcga mcga-mono none)
 
 # The page's own files, once for all pages of the folder: the style, the font and its licence.

@@ -3,6 +3,7 @@
 #   ensure-deps.sh run      building and running the programs (make run, make install)
 #   ensure-deps.sh package  that and making the Debian package (make package)
 #   ensure-deps.sh web      the web pages (make web): emscripten and the font
+#   ensure-deps.sh fresh-root  mmdebstrap, which makes the fresh Debian roots of make test-debian-N
 #   ensure-deps.sh test     all of it and testing, fuzzing, benchmarks and the 16-bit check
 #                           (the default)
 # As root it uses apt-get; otherwise it names what is missing and stops.
@@ -20,8 +21,8 @@ package_packages=(build-essential debhelper dpkg-dev python3)
 # the terminfo library (libncurses-dev) is the tests' reference for reading terminal
 # descriptions, and ncurses the benchmark's peer; valgrind counts the instructions of the C++
 # face's benchmark.
-test_packages=(lintian abigail-tools piuparts mmdebstrap git libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux clang
-               libclang-rt-14-dev clang-format libvterm-dev pkg-config python3
+test_packages=(lintian abigail-tools piuparts mmdebstrap git libncurses-dev libgtest-dev libgmock-dev
+               libbenchmark-dev tmux clang libclang-rt-dev clang-format libvterm-dev pkg-config python3
                console-data groff-base man-db dosbox xvfb xdotool mtools strace valgrind)
 # The web pages: Debian's emscripten, the font of the pictures; their tests in a real browser.
 web_packages=(emscripten console-data)
@@ -39,9 +40,10 @@ case "${1:-test}" in
     run) packages=("${run_packages[@]}") ;;
     package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
     web) packages=("${web_packages[@]}") ;;
+    fresh-root) packages=(mmdebstrap) ;;
     test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
     *)
-        echo "usage: $0 [run|package|web|test]" >&2
+        echo "usage: $0 [run|package|web|fresh-root|test]" >&2
         exit 2
         ;;
 esac

@@ -35,6 +35,7 @@
 #include "pcbios.h"
 #include "save_slots.h"
 #include "scrolling.h"
+#include "terminal_program.h"
 #include "textconsole.h"
 
 using namespace screentools;
@@ -290,24 +291,25 @@ extern "C" [[noreturn]] void dosMain() {
         vectorsProbe();
     }
     dosStart();
-    consoleStart("TOOLTEST");
-    if (commandTailHas("SLOTS")) {
-        slotsProbe();
-    }
-    if (commandTailHas("BREAK")) {
-        breakProbe();
-    }
-    if (commandTailHas("MIDNIGHT")) {
-        midnightProbe();
-    }
-    if (commandTailHas("CRITICAL")) {
-        criticalProbe();
-    }
-    if (commandTailHas("READ")) {
-        readProbe();
-    }
-    if (commandTailHas("TRAP")) {
-        trapProbe();
-    }
-    screenProbe();
+    runInTerminal("TOOLTEST", [] {
+        if (commandTailHas("SLOTS")) {
+            slotsProbe();
+        }
+        if (commandTailHas("BREAK")) {
+            breakProbe();
+        }
+        if (commandTailHas("MIDNIGHT")) {
+            midnightProbe();
+        }
+        if (commandTailHas("CRITICAL")) {
+            criticalProbe();
+        }
+        if (commandTailHas("READ")) {
+            readProbe();
+        }
+        if (commandTailHas("TRAP")) {
+            trapProbe();
+        }
+        screenProbe();
+    });
 }

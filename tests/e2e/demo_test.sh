@@ -15,8 +15,8 @@ screen_text | grep -q "video card: ColorVGA" || fail "the title names no colour 
 # desktop (blue) except for the shadows' black.
 screen_text | grep -q "┌" || fail "no single-line window"
 screen_text | grep -q "╔" || fail "no double-line window"
-screen_escapes | sed -n 13p | grep -q $'\e\[40m' || fail "no shadow below the windows"
-screen_escapes | sed -n 13p | grep -q $'\e\[44m' || fail "no desktop beside the shadows"
+has_sgr "$(screen_escapes | sed -n 13p)" 40 || fail "no shadow below the windows"
+has_sgr "$(screen_escapes | sed -n 13p)" 44 || fail "no desktop beside the shadows"
 wait_for "3  Alt          -"
 
 keys M-q

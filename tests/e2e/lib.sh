@@ -38,6 +38,34 @@ start_program() {
 screen_text() { tmx capture-pane -p -t e2e; }
 # Whole screen with colour and attribute escapes, for checking colours.
 screen_escapes() { tmx capture-pane -p -e -t e2e; }
+# The parameters of TEXT's attribute escapes (ESC [ ... m), one a line, however they are grouped
+# (tmux writes blink and bold as one "1;5" or two escapes, depending on its version); an empty
+# one is 0, and a 38 or 48 colour comes with its arguments ("38;5;196").
+sgr_parameters() {
+    local text=$1 pattern=$'\e''\[([0-9;]*)m' i
+    local -a params
+    while [[ $text =~ $pattern ]]; do
+        text=${text#*"${BASH_REMATCH[0]}"}
+        IFS=';' read -ra params <<<"${BASH_REMATCH[1]}"
+        [ ${#params[@]} -gt 0 ] || params=(0)
+        for ((i = 0; i < ${#params[@]}; i++)); do
+            case "${params[i]}:${params[i + 1]:-}" in
+                38:5 | 48:5)
+                    echo "${params[i]};5;${params[i + 2]:-}"
+                    i=$((i + 2))
+                    ;;
+                38:2 | 48:2)
+                    echo "${params[i]};2;${params[i + 2]:-};${params[i + 3]:-};${params[i + 4]:-}"
+                    i=$((i + 4))
+                    ;;
+                *) echo "${params[i]:-0}" ;;
+            esac
+        done
+    done
+}
+# has_sgr TEXT PARAMETER: whether an attribute escape of TEXT sets PARAMETER (5: blink).
+# (The list is made whole first: grep -q leaving early would fail the pipe under pipefail.)
+has_sgr() { grep -qxF -- "$2" <<<"$(sgr_parameters "$1")"; }
 
 # wait_for TEXT [SECONDS]: waits until the screen shows TEXT.
 wait_for() {

@@ -20,8 +20,8 @@ wait_for "Press a key"
 escapes=$(screen_escapes)
 line1=$(sed -n 1p <<<"$escapes")
 line3=$(sed -n 3p <<<"$escapes")
-[[ $line1 == *$'\e[93m'* && $line1 == *$'\e[44m'* ]] || fail "row 1 not yellow on blue: $line1"
-[[ $line3 == *$'\e[5m'* && $line3 == *$'\e[91m'* && $line3 == *$'\e[41m'* ]] ||
+has_sgr "$line1" 93 && has_sgr "$line1" 44 || fail "row 1 not yellow on blue: $line1"
+has_sgr "$line3" 5 && has_sgr "$line3" 91 && has_sgr "$line3" 41 ||
     fail "row 3 not blinking light red on red: $line3"
 keys x
 wait_for "Done"
@@ -36,9 +36,10 @@ wait_for "Press a key"
 escapes=$(screen_escapes)
 line1=$(sed -n 1p <<<"$escapes")
 line3=$(sed -n 3p <<<"$escapes")
-[[ $line1 == *$'\e[1m'* ]] || fail "mono row 1 not bright: $line1"
-[[ $escapes != *$'\e[9'[0-7]m* && $escapes != *$'\e[4'[0-7]m* ]] || fail "colours on a mono terminal"
-[[ $line3 == *$'\e[5m'* ]] || fail "mono row 3 not blinking: $line3"
+has_sgr "$line1" 1 || fail "mono row 1 not bright: $line1"
+! grep -qE '^(3[0-8]|4[0-8]|9[0-7]|10[0-7])(;|$)' <<<"$(sgr_parameters "$escapes")" ||
+    fail "colours on a mono terminal"
+has_sgr "$line3" 5 || fail "mono row 3 not blinking: $line3"
 keys Enter
 wait_for "Done"
 [ "$(exit_status)" = 0 ] || fail "mono exit status"

@@ -8,6 +8,9 @@ probe="$DAXO_BUILD_DIR/tests/console_probe"
 for size in 40x10 79x25 80x24; do
     columns=${size%x*} rows=${size#*x}
     tmx kill-server 2>/dev/null || true
+    # A server of its own for each size: a new one on the socket of the one just killed may
+    # still find it going away.
+    E2E_SOCKET="daxo-e2e-$$-$size"
     start_program "$E2E_WORK" xterm-256color "$probe" 60
     tmx resize-window -t e2e -x "$columns" -y "$rows"
     wait_for "Screen cut: 80x25 needed, terminal $size" 5

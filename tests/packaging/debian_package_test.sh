@@ -250,7 +250,7 @@ cmake -S "$project" -B "$project/cmake" "${generator[@]}" -DCMAKE_CXX_COMPILER="
 # pkg-config finds the unpacked package with its prefix set to where it lies.
 pc() { PKG_CONFIG_LIBDIR="$root$libdir/pkgconfig" pkg-config --define-variable=prefix="$root/usr" "$@" screentools; }
 [ "$(PKG_CONFIG_LIBDIR="$root$libdir/pkgconfig" pkg-config --cflags --libs screentools | xargs)" = \
-    "-lscreentools -lscreentools-platform" ] ||
+    "-std=c++17 -lscreentools -lscreentools-platform" ] ||
     fail "screentools.pc gives: $(PKG_CONFIG_LIBDIR="$root$libdir/pkgconfig" pkg-config --cflags --libs screentools)"
 # shellcheck disable=SC2046 # pkg-config's output is a list of words
 "$cxx" "${trace[@]}" -o "$project/hello_pc" "$project/hello_window.cpp" $(pc --cflags --libs) \
@@ -260,21 +260,30 @@ pc() { PKG_CONFIG_LIBDIR="$root$libdir/pkgconfig" pkg-config --define-variable=p
     $(pc --static --cflags --libs) >"$E2E_WORK/static-way.log" 2>&1 ||
     { cat "$E2E_WORK/static-way.log"; fail "no static build with pkg-config"; }
 
+owner() { # the package that holds a file, also where /bin, /sbin and /lib* are links into /usr
+    local file=$1 other candidate package
+    other=$(sed -E 's#^/usr/(bin|sbin|lib[^/]*)/#/\1/#; t; s#^/(bin|sbin|lib[^/]*)/#/usr/\1/#' <<<"$file")
+    for candidate in "$file" "$other"; do
+        # A diverted file (as the merged /usr diverts the dynamic loader) has lines of its own
+        # for the diversion, "diversion by PACKAGE from: FILE", before its owner's.
+        package=$(dpkg-query -S "$candidate" 2>/dev/null | grep -v '^diversion by ' |
+            head -n 1 | sed 's/:.*//; s/, .*//' || true)
+        [ -n "$package" ] && { echo "$package"; return; }
+    done
+    true
+}
+# What the package's dependencies bring, and the compiler that builds the program (build-essential
+# brings gcc's; another compiler, such as clang, brings its own headers and runtime).
 needed=$({
     for package in libscreentools-dev libscreentools1; do
         dpkg-deb --field "$(deb "$package")" Depends | tr ',|' '\n\n' | sed 's/(.*//; s/ //g'
     done
     echo build-essential
-} | grep -v '^libscreentools' | sort -u)
+    owner "$(readlink -f "$(command -v "$cxx")")"
+} | grep -v '^libscreentools' | sed 's/:.*//' | sort -u)
 # shellcheck disable=SC2086 # a list of package names
 allowed=$(apt-cache depends --recurse --installed --no-recommends --no-suggests --no-conflicts \
     --no-breaks --no-replaces --no-enhances $needed | grep -v '^ ' | sort -u)
-owner() { # the package that holds a file, also where /lib and /usr/lib are one folder
-    local file=$1 other
-    other=$(sed -E 's|^/usr/lib/|/lib/|; t; s|^/lib/|/usr/lib/|' <<<"$file")
-    { dpkg-query -S "$file" 2>/dev/null || dpkg-query -S "$other" 2>/dev/null; } |
-        head -n 1 | sed 's/:.*//; s/, .*//' || true
-}
 for log in cmake-way pc-way static-way; do
     grep -E '^\.+ /|^/[^ ]+$|^-l[^ ]+ \(/[^)]+\)$' "$E2E_WORK/$log.log" | grep -oE '/[^ ()]+' |
         xargs -r realpath -s -e 2>/dev/null | sort -u | grep -v -e "^$root/" -e "^$project/" \

@@ -149,6 +149,16 @@ TemporaryFile createUnnamedTemporary(const std::string& directory) {
         made.error = errno;
         return made;
     }
+    // Some file systems (tmpfs) make an unnamed file even in a removed directory (a current
+    // directory deleted under the program), where it could never be linked: the directory is
+    // missing, as a named file's creation finds it.
+    struct stat directoryInfo {};
+    if (::stat(directory.c_str(), &directoryInfo) == 0 && directoryInfo.st_nlink == 0) {
+        ::close(made.fd);
+        made.fd = -1;
+        made.error = ENOENT;
+        return made;
+    }
     holdTemporary(made.fd);
     return made;
 }

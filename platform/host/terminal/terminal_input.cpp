@@ -45,9 +45,16 @@ KeyEvent namedKey(const char* name) {
 void TerminalFrontEnd::handleSessionEvents() {
     const SessionEvents events = terminalSessionTakeEvents();
     if (events.resized && options_.outputIsTerminal) {
-        terminalSize(options_.outputFd, options_.rows, options_.columns);
-        renderer_.setTerminalSize(options_.rows, options_.columns);
-        terminalSessionSetSuspendBytes(terminalSuspendBytes(options_.features, options_.rows));
+        // A resize may leave the size as it was (the session posts one at its start, for a
+        // resize that came before it could catch one): only a new size repaints.
+        int rows = options_.rows, columns = options_.columns;
+        terminalSize(options_.outputFd, rows, columns);
+        if (rows != options_.rows || columns != options_.columns) {
+            options_.rows = rows;
+            options_.columns = columns;
+            renderer_.setTerminalSize(options_.rows, options_.columns);
+            terminalSessionSetSuspendBytes(terminalSuspendBytes(options_.features, options_.rows));
+        }
     }
     if (events.continued || terminalSessionRetakeInForeground()) {
         renderer_.invalidate();

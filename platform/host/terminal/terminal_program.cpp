@@ -67,7 +67,7 @@ int runInTerminalCalling(const char* moduleName, void (*call)(void* body), void*
     if (refuseWithoutScreen && ::isatty(STDOUT_FILENO) == 1 && terminalIsDumb()) {
         std::fprintf(stderr, "%s: a dumb terminal (TERM=%s) cannot show the screen\n",
                      program_invocation_short_name, std::getenv("TERM"));
-        return 1;
+        return kExitFailure;
     }
     TerminalOptions options = terminalOptionsFromEnvironment();
     options.printPosition = [] { return PrintPosition{consoleRow(), consoleColumn()}; };

@@ -243,6 +243,10 @@ bool terminalSessionBegin(int input, int output, bool raw) {
     if (::pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
         wakePipe[0] = wakePipe[1] = -1;
     }
+    // The terminal's size was read before the resize signal was held or handled: a resize in
+    // between was dropped by the signal's default action. The first look at the session's
+    // events reads the size again.
+    wake(kWakeResize);
     // The signals are held back with one call until the first screen is out (see
     // terminalSessionArm): a signal that comes meanwhile waits and is handled then.
     sigset_t hold;
