@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # What each widget adds to a DOS program: one small program (a window that waits for Esc) built
 # with the DOS kit as it is and with one widget called in it (then with all three), and the
-# .COM sizes and their differences printed as a Markdown table; and the input line beside a
-# program that already reads numbers with the console's line editor.
+# .COM sizes and their differences printed as a Markdown table.
 # Use: dos_widget_sizes.sh KIT_DIR [WORK_DIR]
 set -euo pipefail
 kit=${1:?"use: dos_widget_sizes.sh KIT_DIR [WORK_DIR]"}
@@ -31,10 +30,7 @@ void body() {
 #if WITH_MESSAGE
     messageBox("A message");
 #endif
-#if WITH_NUMBER
-    locate(20, 1);
-    inputInteger(byteStringOf("A number? "));
-#endif
+
     while (waitKey() != keys::kEsc) {
     }
 }
@@ -45,10 +41,9 @@ int main() {
     return runInTerminal("SIZES", body);
 }
 CPP
-variants=(none list input message all number number-input)
+variants=(none list input message all)
 declare -A flags=([none]="" [list]="-DWITH_LIST=1" [input]="-DWITH_INPUT=1"
-                  [message]="-DWITH_MESSAGE=1" [all]="-DWITH_LIST=1 -DWITH_INPUT=1 -DWITH_MESSAGE=1"
-                  [number]="-DWITH_NUMBER=1" [number-input]="-DWITH_NUMBER=1 -DWITH_INPUT=1")
+                  [message]="-DWITH_MESSAGE=1" [all]="-DWITH_LIST=1 -DWITH_INPUT=1 -DWITH_MESSAGE=1")
 declare -A size
 for variant in "${variants[@]}"; do
     dir=$work/$variant
@@ -72,6 +67,3 @@ for variant in list input message all; do
     esac
     echo "| $name | ${size[$variant]} | $((size[$variant] - size[none])) |"
 done
-# The input line shares the console's line editor with inputInteger.
-echo "| one that reads a number (inputInteger) | ${size[number]} | |"
-echo "| the same with inputLine | ${size[number-input]} | $((size[number-input] - size[number])) |"

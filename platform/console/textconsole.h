@@ -38,7 +38,7 @@ typedef bool (*FieldCharacters)(uint8_t character);
 // The digits 0-9 alone.
 SCREENTOOLS_API bool fieldTakesDigits(uint8_t character);
 // Edits `text` in a field of `length` columns (1-80) at the print position, on that row, with
-// the number prompt's editor: the text shown with blanks after it in the current attribute, the
+// the number prompt's editing keys: the text shown with blanks after it in the current attribute, the
 // cursor at its end, at most `length` characters, those `takes` takes (any but control
 // characters when it is null); Backspace, Del, Left, Right, Home, End, Ins, Ctrl+Left,
 // Ctrl+Right, Ctrl+End and Ctrl+U edit, and a key refused (a character not taken, one more

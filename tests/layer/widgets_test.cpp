@@ -276,6 +276,9 @@ TEST(InputField, EditsWithTheLineEditorKeysAndRefusesWithTheBell) {
         {"ab", 10, nullptr, "Right Tab Up Down Ctrl+A Enter", true, "ab", 5},
         {"hello", 10, nullptr, "\"x\" Backspace Backspace Esc", false, "hello", 0},
         {"", 10, nullptr, "Esc", false, "", 0},
+        {"abc", 10, nullptr, "Home Backspace Enter", true, "bc", 0}, // at the start: under it
+        {"ab cd", 10, nullptr, "Home Ctrl+Right \"X\" Enter", true, "ab Xd", 0},
+        {"ab", 10, nullptr, "F2 F10 PgUp Enter", true, "ab", 1}, // function keys are ignored
         {"", 4, nullptr, "\"\x84t\xE9 \" Enter", true, "\x84t\xE9 ", 0}, // code page 437 bytes
     };
     for (const Case& c : cases) {
@@ -330,6 +333,20 @@ TEST(InputField, ShowsTheFieldWithTheCursorAndKeepsTheConsoleState) {
     EXPECT_EQ(attribute, 0x1E);
     EXPECT_EQ(pc.characterAt({22, 7}), 'x');
     EXPECT_FALSE(cursorShown) << "the cursor is hidden again once the field is left";
+}
+
+TEST(InputField, CtrlCBreaksTheProgramOffAsAtTheNumberPrompt) {
+    TestPc pc;
+    pc.keys("\"ab\" Ctrl+C");
+    bool returned = false;
+    const TestRun run = pc.run([&] {
+        ByteString text = {};
+        inputField(Position{5, 10}, text, InputLine{6});
+        returned = true;
+    });
+    EXPECT_TRUE(run.ended);
+    EXPECT_FALSE(returned);
+    EXPECT_EQ(pc.row(5).substr(9), "ab*Break*");
 }
 
 TEST(InputField, FillsTheBottomRowToItsLastColumnWithoutScrolling) {
