@@ -474,7 +474,8 @@ class Cases:
             b.driver.get(self.server.url("daxointr.html"))
             b.wait_for("return document.body.dataset.state === 'failed'", "the page gives up")
             status = b.js("return document.getElementById('status').textContent")
-            if hidden not in status or "404" not in status:
+            if hidden not in status or "404" not in status or \
+                    not b.driver.find_element("id", "status").is_displayed():
                 raise PageError("without %s the page says %r" % (hidden, status))
             b.driver.get_log("browser")  # the 404 is the point here, not an error of the page
         # Once the file is there again, Run again fetches it and runs.

@@ -38,6 +38,9 @@ var blinkWanted = false, blinkTimer = null, blinkFrame = 0;
 function setState(state, text) {
   body.dataset.state = state;
   statusLine.textContent = text;
+  if (state === 'failed' || state === 'ended') {
+    daxoShowPage();
+  }
 }
 
 // The program's waits.
@@ -114,6 +117,7 @@ function draw(x, y, width, height, heap, rgba) {
   context.putImageData(image, 0, 0, x, y, width, height);
   if (!body.dataset.firstFrame) {
     body.dataset.firstFrame = performance.now().toFixed(1);
+    daxoShowPage();
   }
 }
 
