@@ -135,7 +135,8 @@ fuzz: deps
 
 # A Release build of its own (at most 4 build jobs) and the intro built as the Debian package
 # builds it (DAXO_STATIC_RUNTIME=OFF, dpkg-buildflags), then every benchmark and one table (also
-# written as Markdown to build-bench/performance-table.md), and the web pages' sizes and times.
+# written as Markdown to build-bench/performance-table.md), the C++ face against the routines
+# alone (bench/layer_cost.py), and the web pages' sizes and times.
 # Fails when a target is missed (after the web pages' figures too); BENCH_REPORT_ONLY=1 only
 # reports.
 # -O2: gcc's -O3 raises a false maybe-uninitialized warning that warnings-as-errors turns into a
@@ -160,6 +161,8 @@ bench: deps
 	@status=0; python3 bench/make_table.py $(BENCH_BUILD) --package-build $(BENCH_PACKAGE_BUILD) \
 		--runs $(BENCH_RUNS) --long-runs $(BENCH_LONG_RUNS) \
 		--markdown $(BENCH_BUILD)/performance-table.md || status=$$?; \
+	python3 bench/layer_cost.py $(BENCH_BUILD) --markdown $(BENCH_BUILD)/performance-table.md || \
+		status=$$?; \
 	$(MAKE) -s web && \
 	python3 bench/web_pages.py $(WEB_BUILD) $(BENCH_BUILD)/tools/pcsim --markdown $(BENCH_BUILD)/performance-table.md && \
 	exit $$status

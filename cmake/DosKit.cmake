@@ -29,7 +29,8 @@ set(dos_kit_install_dir ${CMAKE_INSTALL_LIBDIR}/screentools/dos)
 
 # The compiled part, by the DOS build itself, so that its objects are those of DAXOINTR.COM.
 find_program(DAXO_GNU_MAKE NAMES make gmake REQUIRED)
-set(dos_kit_built ${dos_kit_dir}/libscreentools-dos.a ${dos_kit_dir}/start.o ${dos_kit_dir}/trace.o)
+set(dos_kit_built ${dos_kit_dir}/libscreentools-dos.a ${dos_kit_dir}/start.o ${dos_kit_dir}/trace.o
+    ${dos_kit_dir}/SCRDUMP.COM)
 add_custom_target(screentools_dos_kit ALL
     COMMAND ${DAXO_GNU_MAKE} -s -f ${dos_source}/dos.mk ROOT=${PROJECT_SOURCE_DIR}
             OUT=${PROJECT_BINARY_DIR}/dos KIT=${dos_kit_dir} kit
@@ -38,12 +39,23 @@ add_custom_target(screentools_dos_kit ALL
     VERBATIM)
 
 # The kit's own files, as they are installed.
-set(dos_kit_files cxxflags.txt ldflags.txt com.ld kit/screentools-dos.mk)
-set(dos_kit_scripts link-com.sh check-com.sh)
+set(dos_kit_files cxxflags.txt ldflags.txt com.ld kit/screentools-dos.mk kit/program-cxxflags.txt)
+set(dos_kit_scripts link-com.sh check-com.sh check-options.sh)
 foreach(file ${dos_kit_files} ${dos_kit_scripts})
     get_filename_component(name ${file} NAME)
     configure_file(${dos_source}/${file} ${dos_kit_dir}/${name} COPYONLY)
 endforeach()
+
+# The runner of DOS programs in DOSBox, which finds the kit's screen dump from its own folder:
+# beside it in the build tree, the kit's folder from BINDIR when installed.
+set(kit_from_here .)
+configure_file(${dos_source}/runner/screentools-dos-run ${dos_kit_dir}/screentools-dos-run @ONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                WORLD_READ WORLD_EXECUTE)
+file(RELATIVE_PATH kit_from_here ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_PREFIX}/${dos_kit_install_dir})
+configure_file(${dos_source}/runner/screentools-dos-run ${dos_kit_dir}/installed/screentools-dos-run
+               @ONLY)
 
 # The headers of a DOS program: the public ones that hold on DOS (not the terminal's own, under
 # platform/host/), runInTerminal for DOS, and in place of the terminal's others and of the C and
@@ -52,7 +64,7 @@ set(dos_kit_headers ${dos_source}/kit/terminal_program.h)
 set(dos_kit_host_only "")
 foreach(header ${screentools_public_headers})
     get_filename_component(name ${header} NAME)
-    if(header MATCHES "/platform/host/")
+    if(header MATCHES "/(platform/host|screentools/testing)/")
         if(NOT name STREQUAL "terminal_program.h")
             list(APPEND dos_kit_host_only ${name})
         endif()
@@ -106,10 +118,14 @@ if(dos_kit_staged)
 endif()
 
 install(FILES ${dos_kit_built} ${dos_kit_dir}/cxxflags.txt ${dos_kit_dir}/ldflags.txt
-        ${dos_kit_dir}/com.ld ${dos_kit_dir}/screentools-dos.mk
+        ${dos_kit_dir}/com.ld ${dos_kit_dir}/screentools-dos.mk ${dos_kit_dir}/program-cxxflags.txt
     DESTINATION ${dos_kit_install_dir} COMPONENT screentools)
-install(PROGRAMS ${dos_kit_dir}/link-com.sh ${dos_kit_dir}/check-com.sh
+install(PROGRAMS ${dos_kit_dir}/link-com.sh ${dos_kit_dir}/check-com.sh ${dos_kit_dir}/check-options.sh
     DESTINATION ${dos_kit_install_dir} COMPONENT screentools)
+install(PROGRAMS ${dos_kit_dir}/installed/screentools-dos-run
+    DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT screentools)
+install(FILES ${dos_source}/runner/screentools-dos-run.1
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT screentools)
 install(DIRECTORY ${dos_kit_dir}/include
     DESTINATION ${dos_kit_install_dir} COMPONENT screentools)
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/ScreentoolsDos.cmake

@@ -24,7 +24,8 @@ set(screentools_platform_headers
     platform/host/emulated_pc.h
     platform/host/front_end.h
     platform/host/program_runner.h
-    platform/host/scripted_front_end.h)
+    platform/host/scripted_front_end.h
+    screentools/testing/test_pc.h)
 list(TRANSFORM screentools_platform_headers PREPEND ${PROJECT_SOURCE_DIR}/)
 set(screentools_public_headers ${screentools_toolkit_headers} ${screentools_platform_headers})
 

@@ -10,8 +10,10 @@
 # target's property SCREENTOOLS_COM_FILE names it), beside NAME.elf and NAME.map. NAME is a DOS
 # file name: 1-8 letters, digits, "_" or "-". The sources are compiled by the kit's compiler
 # (SCREENTOOLS_DOS_CXX, g++ by default) with the kit's flags (cxxflags.txt beside the library),
-# SCREENTOOLS_DOS defined as 1, then COMPILE_OPTIONS (warnings, definitions of your own); the
-# kit's headers come before INCLUDE_DIRECTORIES. SIZE_LIMIT is the largest .COM allowed: 57088
+# SCREENTOOLS_DOS defined as 1, then COMPILE_OPTIONS (warnings, definitions of your own; those
+# that would change the kit's mode or calling convention, such as -m32, -march= or -mregparm=,
+# are refused when the program is built); the kit's headers come before INCLUDE_DIRECTORIES.
+# The target is no compiled target of CMake's: target_compile_options does not reach it. SIZE_LIMIT is the largest .COM allowed: 57088
 # bytes by default, the most that leaves a .COM its 8 KiB stack, and never more. MIN_HEAP is the
 # heap the program needs at the least; the link refuses a program that leaves less. TRACE links
 # the test trace: page dumps and an event log on drive C:, for tests run in DOSBox.
@@ -64,8 +66,8 @@ function(screentools_add_dos_program name)
     if(NOT dos_MIN_HEAP MATCHES "^[0-9]+$")
         message(FATAL_ERROR "screentools_add_dos_program(${name}): MIN_HEAP is a number of bytes")
     endif()
-    foreach(file libscreentools-dos.a start.o trace.o cxxflags.txt ldflags.txt com.ld link-com.sh
-                 check-com.sh include/screentools/textconsole.h)
+    foreach(file libscreentools-dos.a start.o trace.o cxxflags.txt program-cxxflags.txt ldflags.txt
+                 com.ld link-com.sh check-com.sh check-options.sh include/screentools/textconsole.h)
         if(NOT EXISTS ${kit}/${file} AND NOT DEFINED SCREENTOOLS_DOS_KIT_TARGET)
             message(FATAL_ERROR "screentools_add_dos_program(${name}): the DOS kit at ${kit} has no "
                                 "${file}")
@@ -77,17 +79,20 @@ function(screentools_add_dos_program name)
         endif()
     endforeach()
 
-    # The kit's flags, one a line with "#" comments: the same list the kit was built with.
-    file(STRINGS ${kit}/cxxflags.txt flag_lines)
+    # The kit's flags, one a line with "#" comments: the same list the kit was built with, then
+    # those of a program's own sources.
     set(flags "")
-    foreach(line ${flag_lines})
-        string(REGEX REPLACE "#.*" "" line "${line}")
-        string(STRIP "${line}" line)
-        if(line)
-            list(APPEND flags ${line})
-        endif()
+    foreach(flags_file cxxflags.txt program-cxxflags.txt)
+        file(STRINGS ${kit}/${flags_file} flag_lines)
+        foreach(line ${flag_lines})
+            string(REGEX REPLACE "#.*" "" line "${line}")
+            string(STRIP "${line}" line)
+            if(line)
+                list(APPEND flags ${line})
+            endif()
+        endforeach()
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${kit}/${flags_file})
     endforeach()
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${kit}/cxxflags.txt)
     set(includes -I${kit}/include)
     foreach(dir ${dos_INCLUDE_DIRECTORIES})
         get_filename_component(dir ${dir} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
@@ -105,9 +110,12 @@ function(screentools_add_dos_program name)
         string(REGEX REPLACE "[/.:]" "_" object_name "${relative}")
         set(object ${objects_dir}/${object_name}.o)
         add_custom_command(OUTPUT ${object}
+            BYPRODUCTS ${objects_dir}/${object_name}.su
+            COMMAND ${SCREENTOOLS_DOS_BASH} ${kit}/check-options.sh ${kit}/cxxflags.txt
+                    ${file_name}.COM ${dos_COMPILE_OPTIONS}
             COMMAND ${SCREENTOOLS_DOS_CXX} ${flags} -DSCREENTOOLS_DOS=1 ${dos_COMPILE_OPTIONS}
                     ${includes} -MD -MF ${object}.d -c ${source} -o ${object}
-            DEPENDS ${source} ${kit}/cxxflags.txt
+            DEPENDS ${source} ${kit}/cxxflags.txt ${kit}/program-cxxflags.txt ${kit}/check-options.sh
             DEPFILE ${object}.d
             COMMENT "Compiling ${relative} for DOS"
             VERBATIM COMMAND_EXPAND_LISTS)

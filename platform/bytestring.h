@@ -25,15 +25,16 @@ void byteStringAppendByte(ByteString& target, uint8_t byte);
 bool byteStringEquals(const ByteString& a, const ByteString& b);
 bool byteStringEqualsText(const ByteString& a, const char* text);
 
-// byteStringRepeat and byteStringAppendByte for bytes and counts of other integer types; a value
-// outside 0-255 is "Illegal function call" (integer_arguments.h).
-template <typename B, typename N, IntegerArguments<B, N> = 0>
+// byteStringRepeat and byteStringAppendByte for bytes and counts of other integer types, a byte
+// also as a plain char (its code page 437 byte); a value outside 0-255 is "Illegal function
+// call" (integer_arguments.h).
+template <typename B, typename N, CharacterArguments<B> = 0, IntegerArguments<N> = 0>
 [[gnu::always_inline]] inline ByteString byteStringRepeat(B byte, N count) {
-    return byteStringRepeat(byteArgument(byte, 1), byteArgument(count, 2));
+    return byteStringRepeat(characterArgument(byte, 1), byteArgument(count, 2));
 }
-template <typename B, IntegerArguments<B> = 0>
+template <typename B, CharacterArguments<B> = 0>
 [[gnu::always_inline]] inline void byteStringAppendByte(ByteString& target, B byte) {
-    byteStringAppendByte(target, byteArgument(byte, 2));
+    byteStringAppendByte(target, characterArgument(byte, 2));
 }
 
 } // namespace screentools

@@ -37,6 +37,15 @@ template <typename First, typename... Rest> struct AllIntegers<First, Rest...> {
     static const bool value = IsInteger<First>::value && AllIntegers<Rest...>::value;
 };
 
+// A character code may also be a plain char: a literal such as '-' or '\xC4' is its byte.
+template <typename T> struct IsCharacter { static const bool value = IsInteger<T>::value; };
+template <> struct IsCharacter<char> { static const bool value = true; };
+
+template <typename... T> struct AllCharacters { static const bool value = true; };
+template <typename First, typename... Rest> struct AllCharacters<First, Rest...> {
+    static const bool value = IsCharacter<First>::value && AllCharacters<Rest...>::value;
+};
+
 template <bool Condition> struct EnableIf {};
 template <> struct EnableIf<true> { typedef int type; };
 
@@ -50,11 +59,19 @@ template <typename... T>
 using IntegerArguments =
     typename integer_arguments::EnableIf<integer_arguments::AllIntegers<T...>::value>::type;
 
+// `CharacterArguments<C> = 0` admits an integer type or plain char, for a character code. A
+// routine that takes a character code and a count admits the char there, so that the count
+// beside it is checked as any int is: printRepeated('-', 300, false) draws 300, and
+// byteStringRepeat('x', -1) is "Illegal function call" rather than 255 copies.
+template <typename... T>
+using CharacterArguments =
+    typename integer_arguments::EnableIf<integer_arguments::AllCharacters<T...>::value>::type;
+
 // `value` as the 16-bit integer it stands for; "Overflow" when it has none. These and the
 // overloads are always inlined, so that a constant argument costs no check and no call (the
 // DOS build is small).
 template <typename T>
-[[gnu::always_inline]] inline int16_t narrowArgument(const T& value, uint16_t position) {
+[[gnu::always_inline]] inline constexpr int16_t narrowArgument(const T& value, uint16_t position) {
     if constexpr (static_cast<T>(-1) < static_cast<T>(0)) {
         if constexpr (sizeof(T) > sizeof(int16_t)) {
             if (value < static_cast<T>(-32768) || value > static_cast<T>(32767)) {
@@ -72,7 +89,7 @@ template <typename T>
 // `value` as a byte, for a character code or a byte count: a value outside 0-255 is
 // "Illegal function call", as for a character code above 255 in a text built for printing.
 template <typename T>
-[[gnu::always_inline]] inline uint8_t byteArgument(const T& value, uint16_t position) {
+[[gnu::always_inline]] inline constexpr uint8_t byteArgument(const T& value, uint16_t position) {
     if constexpr (static_cast<T>(-1) < static_cast<T>(0)) {
         if (value < static_cast<T>(0)) {
             argumentIllegal(position);
@@ -86,10 +103,22 @@ template <typename T>
     return static_cast<uint8_t>(value);
 }
 
+// A character code: a plain char is its byte (code page 437), any other integer type as for
+// byteArgument.
+template <typename T>
+[[gnu::always_inline]] inline constexpr uint8_t characterArgument(const T& value,
+                                                                  uint16_t position) {
+    return byteArgument(value, position);
+}
+template <>
+[[gnu::always_inline]] inline constexpr uint8_t characterArgument(const char& value, uint16_t) {
+    return static_cast<uint8_t>(value);
+}
+
 // `value` as a repeat count: a 16-bit integer ("Overflow" beyond), and a negative one is
 // "Illegal function call".
 template <typename T>
-[[gnu::always_inline]] inline uint16_t countArgument(const T& value, uint16_t position) {
+[[gnu::always_inline]] inline constexpr uint16_t countArgument(const T& value, uint16_t position) {
     const int16_t count = narrowArgument(value, position);
     if (count < 0) {
         argumentIllegal(position);

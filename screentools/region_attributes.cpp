@@ -3,6 +3,7 @@
 #include "drawing_internal.h"
 #include "pc_screen.h"
 #include "pcbios.h"
+#include "toolkit_state_internal.h"
 
 namespace screentools {
 
@@ -64,6 +65,11 @@ void setRegionAttributes(int16_t left, int16_t right, int16_t top, int16_t botto
 void RecolourRegion(const int16_t& left, const int16_t& right, const int16_t& top,
                     const int16_t& bottom, const int16_t& foreground, const int16_t& background) {
     setRegionAttributes(left, right, top, bottom, foreground, background);
+}
+
+void regionAttributesReset() {
+    videoSegment = 0;
+    textColumns = 0;
 }
 
 } // namespace screentools

@@ -1,6 +1,8 @@
 // The 19 numbered save slots and their buffers.
 #include "save_slots.h"
 
+#include "toolkit_state_internal.h"
+
 #include "adapter_detection.h"
 #include "machine.h"
 #include "textconsole.h"
@@ -120,6 +122,21 @@ void RestoreRegion(const int16_t& left, const int16_t& right, const int16_t& top
         }
     }
     emptySlot(index);
+}
+
+int16_t freeSaveSlot() {
+    for (uint8_t i = 0; i < kSlotCount; ++i) {
+        if (!slotSaved[i]) {
+            return kSlotNumbers[i];
+        }
+    }
+    return 0;
+}
+
+void saveSlotsReset() {
+    for (uint8_t i = 0; i < kSlotCount; ++i) {
+        emptySlot(i);
+    }
 }
 
 } // namespace screentools

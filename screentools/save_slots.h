@@ -25,6 +25,9 @@ void SaveRegion(const int16_t& left, const int16_t& right, const int16_t& top,
 void RestoreRegion(const int16_t& left, const int16_t& right, const int16_t& top,
                    const int16_t& bottom, const int16_t& slot);
 
+// The number of a slot that holds no save, the lowest first; 0 when all 19 hold one.
+int16_t freeSaveSlot();
+
 // Cell-by-cell copies between the text page of the current video mode and a buffer of cells
 // (character low byte, attribute high byte), rows of 160 bytes, top row first, in ascending
 // address order. With `waitForRetrace` 1 every cell moves inside a horizontal retrace with

@@ -1,4 +1,6 @@
-// The text-screen toolkit: every public routine, for callers that want them all.
+// The text-screen toolkit: every public routine, for callers that want them all, and the C++
+// face over them (value types, windows and saved screens as objects, keys by name, text and
+// numbers).
 #pragma once
 
 #include "adapter_detection.h"
@@ -6,5 +8,15 @@
 #include "keyboard_helpers.h"
 #include "save_slots.h"
 #include "scrolling.h"
+
+#include "box_style.h"
+#include "colours.h"
+#include "key.h"
+#include "number_text.h"
+#include "print.h"
+#include "rect.h"
+#include "rect_routines.h"
+#include "saved_screen.h"
+#include "window.h"
 
 namespace screentools {} // namespace screentools

@@ -15,10 +15,11 @@ run_packages=(cmake ninja-build g++ ncurses-base libpng-dev)
 package_packages=(build-essential debhelper dpkg-dev)
 # lintian checks the packages that the tests build; git lists the files that go into them;
 # the terminfo library (libncurses-dev) is the tests' reference for reading terminal
-# descriptions, and ncurses the benchmark's peer.
-test_packages=(lintian git libncurses-dev g++-multilib libgtest-dev libgmock-dev libbenchmark-dev tmux clang
+# descriptions, and ncurses the benchmark's peer; valgrind counts the instructions of the C++
+# face's benchmark.
+test_packages=(lintian git libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux clang
                libclang-rt-14-dev clang-format libvterm-dev pkg-config python3
-               console-data groff-base man-db dosbox xvfb xdotool mtools strace)
+               console-data groff-base man-db dosbox xvfb xdotool mtools strace valgrind)
 # The web pages: Debian's emscripten, the font of the pictures; their tests in a real browser.
 web_packages=(emscripten console-data)
 # chromium-sandbox: a browser run by a plain user needs either user namespaces or this setuid helper

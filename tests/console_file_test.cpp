@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
@@ -93,24 +94,50 @@ TEST_F(OutputFile, ContentsLongerThanTheBufferArriveWhole) {
     EXPECT_EQ(read("BIG.DAT"), expected + expected);
 }
 
-TEST_F(OutputFile, NamesWithAFolderAndASecondOpenKeepEveryFileWhole) {
+TEST_F(OutputFile, NamesWithAFolderKeepEveryFileWhole) {
     fs::create_directory(dir_ / "sub");
     EmulatedConsole console;
     console.run([] {
         writeValues("sub/IN.DAT", {1, 2});
-        // Opening again while a file is open finishes that file first.
-        openForOutput(byteStringOf("FIRST.DAT"));
-        const int16_t first[] = {5};
-        writeRecord(first, 1);
         writeValues("SECOND.DAT", {6});
         programEnd();
     });
     EXPECT_EQ(read("sub/IN.DAT"), "1,2\r\n");
-    EXPECT_EQ(read("FIRST.DAT"), "5\r\n");
     EXPECT_EQ(read("SECOND.DAT"), "6\r\n");
-    EXPECT_EQ(entries(), 3u) << "sub, FIRST.DAT and SECOND.DAT: no temporary file";
+    EXPECT_EQ(entries(), 2u) << "sub and SECOND.DAT: no temporary file";
     EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(dir_ / "sub"), {})), 1u)
         << "the temporary file went beside its target and is gone";
+}
+
+TEST_F(OutputFile, ASecondFileWhileOneIsOpenOrAnEmptyNameIsRefused) {
+    write("FIRST.DAT", "old\r\n");
+    struct Case {
+        const char* what;
+        std::function<void()> body;
+        const char* report;
+    };
+    const std::vector<Case> cases = {
+        {"a second file",
+         [] {
+             openForOutput(byteStringOf("FIRST.DAT"));
+             const int16_t first[] = {5};
+             writeRecord(first, 1);
+             openForOutput(byteStringOf("SECOND.DAT"));
+         },
+         "Too many files"},
+        {"an empty name", [] { openForOutput(ByteString{}); }, "Bad file name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EmulatedConsole console;
+        console.frontEnd.setRedirected(true);
+        const ProgramOutcome result = console.run(c.body);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(console.frontEnd.capturedOutput(),
+                  std::string("\r\n") + c.report + " in module DAXOINTR at address 0003:0001\r\n");
+    }
+    EXPECT_EQ(read("FIRST.DAT"), "old\r\n") << "the first file keeps its old contents";
+    EXPECT_EQ(entries(), 1u) << "no second file, no temporary file";
 }
 
 TEST_F(OutputFile, ReadOnlyFileOrDirectoryIsRefusedAndStaysUntouched) {

@@ -159,6 +159,10 @@ TEST(IntegerArguments, CharacterCodeOrCountOutOfRangeIsAnIllegalFunctionCall) {
         {"negative repeat count", [] { printRepeated(65, -1, false); }, "0020:0002"},
         {"byte string of 256 bytes", [] { byteStringRepeat(65, 256); }, "0020:0002"},
         {"byte string of a code above 255", [] { byteStringRepeat(300u, 2); }, "0020:0001"},
+        // A plain char as the character leaves the count beside it checked as an int.
+        {"negative repeat count of a char", [] { printRepeated('-', -1, false); }, "0020:0002"},
+        {"byte string of -1 chars", [] { byteStringRepeat('x', -1); }, "0020:0002"},
+        {"byte string of 256 chars", [] { byteStringRepeat('x', 256); }, "0020:0002"},
         {"record of 256 values",
          [] {
              const int16_t values[] = {1, 2};

@@ -68,7 +68,9 @@ TEST(ProgramRunner, TheMachineIsAttachedForTheRunnersLifeOnly) {
         ProgramRunner runner(pc, frontEnd);
         EXPECT_EQ(&hostPc(), &pc);
     }
-    EXPECT_THROW(hostPc(), std::logic_error);
+    // No machine now: a call ends the process with the reason, rather than an exception that
+    // nothing catches.
+    EXPECT_EXIT(hostPc(), testing::ExitedWithCode(kExitInternal), "called while no program runs");
 }
 
 TEST(ProgramRunner, EachRunStartsAfreshWhereTheLastOneStopped) {

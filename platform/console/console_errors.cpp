@@ -22,13 +22,15 @@ const char kMessages[] = "Illegal function call\0"
                          "Disk-media error\0"
                          "Path/File access error\0"
                          "Path not found\0"
+                         "Out of stack space\0"
+                         "Bad file name\0"
                          "Unprintable error";
 
 } // namespace
 
 const char* consoleErrorMessage(int16_t error) {
-    if (error < kErrorIllegalFunctionCall || error > kErrorPathNotFound) {
-        error = kErrorPathNotFound + 1;
+    if (error < kErrorIllegalFunctionCall || error > kErrorBadFileName) {
+        error = kErrorBadFileName + 1;
     }
     const char* message = kMessages;
     for (int16_t n = kErrorIllegalFunctionCall; n < error; ++n) {

@@ -23,6 +23,8 @@ enum ConsoleError : int16_t {
     kErrorDiskMediaError,
     kErrorPathFileAccess,
     kErrorPathNotFound,
+    kErrorOutOfStackSpace,
+    kErrorBadFileName,
 };
 
 // The message text of an error, e.g. "Path/File access error".

@@ -52,8 +52,14 @@ void putDecimal(int16_t value) {
 } // namespace
 
 void openForOutput(const ByteString& name) {
-    // One file at a time: a file still open is finished first, its data written.
-    closeFile();
+    // One file at a time: a second one while the first is open is refused rather than the
+    // first closed behind the program's back; and a file needs a name.
+    if (fileOpen) {
+        fatalError(kErrorTooManyFiles, kLocationFile, kStepOpen);
+    }
+    if (name.length == 0) {
+        fatalError(kErrorBadFileName, kLocationFile, kStepOpen);
+    }
     const int16_t error = machineFileOpen(name);
     if (error != 0) {
         fatalError(error, kLocationFile, kStepOpen);

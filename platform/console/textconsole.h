@@ -58,7 +58,8 @@ uint8_t consoleServiceKeyboard();
 ByteString readKey();
 ByteString waitKey();
 
-// Sequential output file.
+// Sequential output file, one at a time: opening another while one is open is the fatal error
+// "Too many files", an empty name "Bad file name" (both at 0003:0001).
 void openForOutput(const ByteString& name);
 void writeRecord(const int16_t* values, uint8_t count);
 void closeFile();
@@ -68,6 +69,10 @@ void closeFile();
 [[noreturn]] void fatalError(int16_t error, uint16_t group, uint16_t step);
 // The group of the toolkit's own failures.
 const uint16_t kLocationToolkit = 0x0010;
+// The group of a program's run (runInTerminal and the like); its one step, a run started while
+// a program runs.
+const uint16_t kLocationRun = 0x0040;
+const uint16_t kStepNestedRun = 0x0001;
 // The normal end: files closed, screen and position kept, cursor shape restored, with an exit
 // status of the caller's choice, 0-255 as DOS and POSIX pass it; programEnd is that end with
 // status 0.
@@ -106,10 +111,11 @@ template <typename S, IntegerArguments<S> = 0>
 [[noreturn]] [[gnu::always_inline]] inline void programExit(S status) {
     programExit(byteArgument(status, 1));
 }
-// printRepeated with a character code 0-255 and a count 0-32767 of other integer types.
-template <typename C, typename N, IntegerArguments<C, N> = 0>
+// printRepeated with a character code 0-255 (or a plain char) and a count 0-32767 of other
+// integer types.
+template <typename C, typename N, CharacterArguments<C> = 0, IntegerArguments<N> = 0>
 [[gnu::always_inline]] inline void printRepeated(C character, N count, bool lineEnd) {
-    printRepeated(byteArgument(character, 1), countArgument(count, 2), lineEnd);
+    printRepeated(characterArgument(character, 1), countArgument(count, 2), lineEnd);
 }
 
 } // namespace screentools

@@ -27,7 +27,10 @@ fi
 defined=$(nm --defined-only "$elf" $objects | awk 'NF == 3 { print $3 }' | sort -u)
 # shellcheck disable=SC2086
 referenced=$(nm -u "$elf" $objects | awk 'NF == 2 { print $2 }' | sort -u)
-undefined=$(comm -23 <(echo "$referenced") <(echo "$defined") | sed '/^$/d')
+# One stream rather than two files: the check runs where /dev/fd is missing too.
+undefined=$(printf '%s\n' "$defined" "--" "$referenced" |
+    awk '$0 == "--" { referenced = 1; next } !referenced { known[$0] = 1; next }
+         $0 != "" && !($0 in known)' | sort -u)
 if [ -n "$undefined" ]; then
     echo "$elf: undefined symbols:"
     echo "$undefined"

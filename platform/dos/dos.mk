@@ -61,6 +61,8 @@ $(foreach l,$(dos_layers),$(foreach s,$(filter-out %_main.cpp %/dos_trace.cpp,\
 	$(call layer_sources,$(l))),$(eval $(call compile_rule,$(s),$(call layer_flags,$(l))))))
 $(foreach s,$(DOS)/daxointr_main.cpp $(ROOT)/tests/dos/toolkit_probe_main.cpp,\
 	$(eval $(call compile_rule,$(s),$(DOS_MAIN_INCLUDES))))
+# The screen dump of the DOS runner, a program of its own in plain 8086 code (no layer's).
+$(eval $(call compile_rule,$(DOS)/runner/screen_dump.S))
 
 $(OUT)/obj/trace_off.o: $(DOS)/dos_trace.cpp $(dos_build_files) | $(OUT)/obj
 	$(CXX) $(CXXFLAGS) $(DOS_INCLUDES) -MMD -MP -c $< -o $@
@@ -91,7 +93,7 @@ kit_objects := $(filter-out $(call object,$(DOS)/startup.S),\
 	$(foreach s,$(toolkit_sources) $(machine_sources) $(kit_sources),$(call object,$(s)))) \
 	$(OUT)/obj/trace_off.o
 .PHONY: kit
-kit: $(KIT)/libscreentools-dos.a $(KIT)/start.o $(KIT)/trace.o
+kit: $(KIT)/libscreentools-dos.a $(KIT)/start.o $(KIT)/trace.o $(KIT)/SCRDUMP.COM
 $(KIT)/libscreentools-dos.a: $(kit_objects)
 	mkdir -p $(KIT)
 	rm -f $@
@@ -102,6 +104,10 @@ $(KIT)/start.o: $(call object,$(DOS)/startup.S)
 $(KIT)/trace.o: $(OUT)/obj/trace_on.o
 	mkdir -p $(KIT)
 	cp $< $@
+# The screen dump that screentools-dos-run runs after a program.
+$(KIT)/SCRDUMP.COM: $(call object,$(DOS)/runner/screen_dump.S) $(DOS)/com.ld $(DOS)/link-com.sh
+	mkdir -p $(KIT)
+	LD=$(LD) OBJCOPY=$(OBJCOPY) bash $(DOS)/link-com.sh $@ 1024 0 $<
 
 # The flags, for the test of the gates themselves (tests/dos/gates_test.sh) and of the layers
 # (tests/layer_includes_test.py): those of LAYER's sources (the intro's unless named), and the

@@ -14,6 +14,7 @@ namespace {
 
 const uint16_t kPathSize = 128;
 const uint16_t kSearchHiddenSystem = 0x06;
+const uint8_t kReadOnly = 0x01;
 
 // The disk transfer area of a directory search (INT 21h AH=4Eh, 4Fh).
 struct FoundFile {
@@ -120,6 +121,11 @@ void dosRecoverLeftovers(const char* target) {
     bestPath[0] = '\0';
     uint32_t bestStamp = 0;
     for (bool more = findHelper(true); more; more = findHelper(false)) {
+        // A read-only helper is not the program's to take or remove: taken, it would make the
+        // target read-only, and every later write of it would fail.
+        if ((found.attributes & kReadOnly) != 0) {
+            continue;
+        }
         const uint32_t stamp = (static_cast<uint32_t>(found.date) << 16) | found.time;
         // At the same time a new line (.TMP) goes before an old one (.BAK).
         const bool newer = stamp > bestStamp || (stamp == bestStamp && found.name[9] == 'T') ||

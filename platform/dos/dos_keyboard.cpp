@@ -115,9 +115,6 @@ bool machineTakeKeyEvent(KeyEvent& event) {
         // the console would mistake for shifted F1 (54h SysRq, for one), reported as 0.
         event.scanCode = code <= kScanLastPlainKey ? code : 0;
         event.character = 0;
-        if (event.pressed) {
-            dosKeyWaitNoted = false;
-        }
         return true;
     }
     return false;
@@ -131,16 +128,19 @@ bool machineReadKey(uint16_t& key) {
     if (dosBreakSeen) {
         dosBreakSeen = 0;
         key = kKeyCtrlBreak;
-        return true;
+    } else {
+        RegisterSet r{.ax = kKeyboardPeek};
+        keyboardBios(r);
+        if ((r.flags & kZeroFlag) != 0) { // buffer empty
+            return false;
+        }
+        r = RegisterSet{.ax = kKeyboardRead};
+        keyboardBios(r);
+        key = r.ax;
     }
-    RegisterSet r{.ax = kKeyboardPeek};
-    keyboardBios(r);
-    if ((r.flags & kZeroFlag) != 0) { // buffer empty
-        return false;
-    }
-    r = RegisterSet{.ax = kKeyboardRead};
-    keyboardBios(r);
-    key = r.ax;
+    // A key read ends the wait for it: the trace notes the next wait once, however many presses
+    // (a shift key, a trapped F1) come before its key.
+    dosKeyWaitNoted = false;
     return true;
 }
 

@@ -42,6 +42,9 @@ void dosUnhookVectors();
 
 // The heap between the end of .bss and the stack.
 void dosHeapStart();
+// The lowest the stack pointer may be at a checked function's entry (kit/stack_check.cpp): the
+// heap's end and room for the library's calls below it.
+extern uint32_t dosStackLimit;
 
 // Whether a raw keyboard event is waiting (for the idle loop).
 bool dosKeyEventWaiting();

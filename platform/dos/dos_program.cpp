@@ -28,6 +28,12 @@ bool handleIsConsole(uint16_t handle, uint16_t consoleBit) {
 
 extern "C" uint8_t dosStackReserve[]; // com.ld: bytes kept for the stack
 
+// The stack below the limit is kept for the library's calls from the lowest checked function,
+// the console's fatal-error path and the interrupt handlers: the deepest of them takes under
+// 3 KiB.
+const uint32_t kStackKeptBelowChecks = 3072;
+uint32_t dosStackLimit = 0;
+
 void dosHeapStart() {
     uint32_t stackPointer;
     asm volatile("movl %%esp, %0" : "=r"(stackPointer));
@@ -35,6 +41,7 @@ void dosHeapStart() {
     const uint32_t reserve = reinterpret_cast<uintptr_t>(dosStackReserve);
     const uint32_t end = stackPointer > start + reserve ? stackPointer - reserve : start;
     heapInit(__bss_end, static_cast<uint16_t>(end - start));
+    dosStackLimit = end + kStackKeptBelowChecks;
 }
 
 void dosStart() {

@@ -1,11 +1,12 @@
 // The platform primitives over the emulated PC and its front end.
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <utility>
 
+#include "exit_status.h"
 #include "front_end.h"
 #include "host_files.h"
 #include "machine.h"
@@ -16,15 +17,30 @@ namespace screentools {
 namespace {
 EmulatedPc* attachedPc = nullptr;
 FrontEnd* attachedFrontEnd = nullptr;
+// Set once the program has ended (or was stopped waiting for a key the script did not have):
+// the end travels up as an exception, and what the unwinding runs (a window's destructor putting
+// the screen back) must not change the screen the program ended with.
+bool programStopped = false;
 std::unordered_map<void*, size_t> heapBlocks;
 size_t heapInUse = 0;
 size_t heapLimit = std::numeric_limits<size_t>::max();
 std::function<void(uint16_t, uint16_t)> writeWatcher;
 std::string fileName; // of the output file, as the program named it
 
+// A console or toolkit routine with no program running (before runInTerminal, after it
+// returned): a fault of the calling program that no console can report, so it is said on
+// standard error and the process ends.
+[[noreturn, gnu::cold]] void noProgramRunning() {
+    std::fflush(stdout);
+    std::fputs("screentools: a console or toolkit routine was called while no program runs "
+               "(only inside the body of runInTerminal)\n",
+               stderr);
+    std::_Exit(kExitInternal);
+}
+
 FrontEnd& frontEnd() {
     if (attachedFrontEnd == nullptr) {
-        throw std::logic_error("no front end attached to the emulated PC");
+        noProgramRunning();
     }
     return *attachedFrontEnd;
 }
@@ -33,16 +49,20 @@ FrontEnd& frontEnd() {
 void hostMachineAttach(EmulatedPc* pc, FrontEnd* frontEndToUse) {
     attachedPc = pc;
     attachedFrontEnd = frontEndToUse;
+    programStopped = false;
 }
 
 EmulatedPc& hostPc() {
     if (attachedPc == nullptr) {
-        throw std::logic_error("no emulated PC attached");
+        noProgramRunning();
     }
     return *attachedPc;
 }
 
 void machineInterrupt(uint8_t number, RegisterSet& registers) {
+    if (programStopped) {
+        return;
+    }
     hostPc().interrupt(number, registers);
 }
 
@@ -69,42 +89,53 @@ void hostWatchProgramWrites(std::function<void(uint16_t segment, uint16_t offset
 }
 
 namespace {
-// The watcher, or no PC at all: apart, so that the common write needs no stack frame (the
-// console writes a word per cell, 2,000 for a cleared screen).
-[[gnu::noinline, gnu::cold]] EmulatedPc& watchedWrite(uint16_t segment, uint16_t offset) {
+// The watcher, no PC at all or a stopped program: apart, so that the common write needs no
+// stack frame (the console writes a word per cell, 2,000 for a cleared screen). Null when the
+// write is to be dropped.
+[[gnu::noinline, gnu::cold]] EmulatedPc* watchedWrite(uint16_t segment, uint16_t offset) {
+    if (programStopped) {
+        return nullptr;
+    }
     if (writeWatcher) {
         writeWatcher(segment, offset);
     }
-    return hostPc();
+    return &hostPc();
 }
 
-EmulatedPc& writtenPc(uint16_t segment, uint16_t offset) {
+EmulatedPc* writtenPc(uint16_t segment, uint16_t offset) {
     EmulatedPc* pc = attachedPc;
-    if (pc == nullptr || writeWatcher) [[unlikely]] {
-        pc = &watchedWrite(segment, offset);
+    if (pc == nullptr || writeWatcher || programStopped) [[unlikely]] {
+        pc = watchedWrite(segment, offset);
+        if (pc == nullptr) {
+            return nullptr;
+        }
     }
     pc->noteProgramAccess(segment, offset);
-    return *pc;
+    return pc;
 }
 } // namespace
 
 void pokeByte(uint16_t segment, uint16_t offset, uint8_t value) {
-    writtenPc(segment, offset).poke(segment, offset, value);
+    if (EmulatedPc* pc = writtenPc(segment, offset)) {
+        pc->poke(segment, offset, value);
+    }
 }
 
 void pokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
-    writtenPc(segment, offset).pokeWord(segment, offset, value);
+    if (EmulatedPc* pc = writtenPc(segment, offset)) {
+        pc->pokeWord(segment, offset, value);
+    }
 }
 
 void fillWords(uint16_t segment, uint16_t offset, uint16_t value, uint16_t count) {
-    if (attachedPc != nullptr && !writeWatcher) {
+    if (attachedPc != nullptr && !writeWatcher && !programStopped) {
         attachedPc->programFillWords(segment, offset, value, count);
         return;
     }
     // A watcher sees every word.
     for (uint16_t i = 0; i < count; ++i) {
         const auto at = static_cast<uint16_t>(offset + i * 2);
-        writtenPc(segment, at).pokeWord(segment, at, value);
+        pokeWord(segment, at, value);
     }
 }
 
@@ -150,7 +181,13 @@ void machineStopCountdown() {
 }
 void machineIdle() {
     if (!hostPc().hasKeyEvent()) {
-        frontEnd().idle(hostPc());
+        try {
+            frontEnd().idle(hostPc());
+        } catch (...) {
+            // A scripted front end stops the program here when its keys have run out.
+            programStopped = true;
+            throw;
+        }
     }
 }
 void machineBeep() {
@@ -232,6 +269,7 @@ void machineExit(int16_t status) {
     hostFileAbandon();
     frontEnd().finish(hostPc(), status);
     hostFileTidyUp();
+    programStopped = true;
     throw ProgramExit{status};
 }
 

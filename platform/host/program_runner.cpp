@@ -9,7 +9,34 @@
 
 namespace screentools {
 
+namespace {
+
+bool running = false;
+
+// Marks the run under way for as long as it lasts, whichever way it ends.
+class RunningMark {
+  public:
+    RunningMark() { running = true; }
+    ~RunningMark() { running = false; }
+    RunningMark(const RunningMark&) = delete;
+    RunningMark& operator=(const RunningMark&) = delete;
+};
+
+} // namespace
+
+bool programRunning() {
+    return running;
+}
+
+void refuseNestedRun() {
+    fatalError(kErrorIllegalFunctionCall, kLocationRun, kStepNestedRun);
+}
+
 ProgramRunner::ProgramRunner(EmulatedPc& pc, FrontEnd& frontEnd) : pc_(pc), frontEnd_(frontEnd) {
+    // Not under a running program: its machine stays attached, and its console reports this.
+    if (running) {
+        refuseNestedRun();
+    }
     hostMachineAttach(&pc_, &frontEnd_);
 }
 
@@ -20,8 +47,14 @@ ProgramRunner::~ProgramRunner() {
 
 ProgramOutcome ProgramRunner::runCalling(const char* moduleName, void (*call)(void* body),
                                          void* body, BodyReturn afterBody) {
+    // Before this runner's machine takes the place of the running program's, whose console
+    // reports the refusal.
+    if (running) {
+        refuseNestedRun();
+    }
     ProgramOutcome outcome;
     hostMachineAttach(&pc_, &frontEnd_);
+    const RunningMark mark;
     try {
         consoleStart(moduleName);
         call(body);

@@ -35,6 +35,13 @@ enum class BodyReturn {
     kLeavesRunning // nothing: the machine stays as the body left it, for a test to read
 };
 
+// Whether a runner's run is under way in this process: a program runs, and another may not
+// start inside it (runInTerminal, a runner made or run inside it refuse, through the running
+// program's console).
+bool programRunning();
+// "Illegal function call" at kLocationRun:kStepNestedRun, the running program's end.
+[[noreturn]] void refuseNestedRun();
+
 class ProgramRunner {
   public:
     // Attaches the machine to the platform primitives (and again at each run, should another

@@ -8,7 +8,9 @@ DAXO_DOS_KIT_PROGRAMS that of the demo's.
 
 import os
 import re
+import subprocess
 import sys
+import tempfile
 import time
 
 from dosbox_run import DosRun, RunFailed
@@ -109,7 +111,7 @@ def product(run):
     data = run.read(run.path("CFGDAXO.DAT"))
     check(data == bytes.fromhex("372c302c300d0a"), f"CFGDAXO.DAT holds {data!r}")
     # No trace, no temporary file: nothing else is left on the disk.
-    check(run.c_names() == ["CFGDAXO.DAT", "DAXOINTR.COM", "RUN.BAT", "STATUS.TXT"],
+    check(run.c_names() == ["CFGDAXO.DAT", "DAXOINTR.COM", "RUN.BAT", "STARTED.TXT", "STATUS.TXT"],
           f"files: {run.c_names()}")
 
 
@@ -300,6 +302,11 @@ def full_root_directory(run):
     run.floppy_fill_root()
 
 
+def read_only_helper(run):
+    """A complete helper of a replace cut short, made read-only: left alone, not taken."""
+    run.floppy_put("DAXO0004.TMP", b"3,4,0\r\n", read_only=True)
+
+
 # Where the replace by renames cannot be had, the old file takes the new line in place. DOSBox's
 # FAT driver does not cut a file at a write of no bytes (as DOS does), so a longer old file keeps
 # its length: the length read back tells, the old bytes are put back and the failure reported
@@ -311,6 +318,7 @@ FILE_CASES = {
     "root_full_same_length": file_case(full_root_directory, SAME_LENGTH_LINE, 0),
     "root_full_longer_line": file_case(full_root_directory, OLD_LINE, 1,
                                        report("Too many files", 3)),
+    "read_only_helper_no_file": file_case(read_only_helper, None, 0),
     "read_only_drive_no_file": file_case(None, None, 1, report("Permission denied", 1),
                                          drive="cdrom"),
     "read_only_drive_old_file": file_case(None, OLD_LINE, 1, report("Permission denied", 1),
@@ -440,20 +448,26 @@ def f1_trapped(run):
 
 def key_reader(run):
     """The console's key reader on the real PC: an ordinary key as its character, Alt+X as the
-    extended key 00h 2Dh, F1 never while the trap is on; Esc ends through programExit(3)."""
+    extended key 00h 2Dh, F1 never while the trap is on; Esc ends through programExit(3). The
+    trace notes each wait for a key once: neither the Alt key going down nor the trapped F1 is
+    a key read, so three keys read give three waits."""
     run.start()
     run.wait_event("K")
     run.key("x")
+    run.wait_event("K", screen_has="READ 78")
     run.key("F1")
     run.key_down("Alt_L")
     run.press("x")
     run.key_up("Alt_L")
+    run.wait_event("K", screen_has="READ 78 00 2D")
     run.key("Escape")
     end = run.wait_event("E")
     screen = run.screen(end)
     check(screen.row(1) == "READ 78 00 2D", "the keys read", screen)
     check(end.value == 3 and end.extra == [0], f"end {end}")
-    check(run.finish() == 2, "exit status (2 or more)")
+    check(run.finish() == 3, "exit status")
+    waits = [e for e in run.events() if e.kind == "K"]
+    check(len(waits) == 3, f"{len(waits)} waits for a key noted: {waits}")
 
 
 def midnight(run):
@@ -599,6 +613,16 @@ def kit_main_returns(run):
     check(run.finish() == 2, "exit status")
 
 
+def kit_stack_overflow(run):
+    """Recursion deeper than the stack holds ends through the fatal-error path, with the report
+    of its own, before the stack runs into the heap (which would overwrite the program)."""
+    run.start()
+    check(run.finish() == 1, "exit status")
+    out = run.read(run.path("OUT.TXT"))
+    check(out == b"\r\nOut of stack space in module ARGSTEST at address 0030:0003\r\n",
+          f"OUT.TXT holds {out!r}")
+
+
 CASES = {f"machine_{m}": ("DAXOTEST", m, machine_case(m), {"vectors": True}) for m in ADAPTERS}
 CASES.update({
     "product_hercules": ("DAXOINTR", "hercules", product, {}),
@@ -633,6 +657,9 @@ CASES.update({
                       {"arguments": "one   two /3", "programs": "DAXO_DOS_KIT_TESTS"}),
     "kit_main_returns": ("ARGSTEST", "vgaonly", kit_main_returns,
                          {"arguments": "RETURN", "programs": "DAXO_DOS_KIT_TESTS"}),
+    "kit_stack_overflow": ("ARGSTEST", "vgaonly", kit_stack_overflow,
+                           {"arguments": "RECURSE", "redirect": True,
+                            "programs": "DAXO_DOS_KIT_TESTS"}),
 })
 CASES.update({f"demo_{m}": ("SCRDTEST", m, demo_case(m),
                             {"keys": True, "programs": "DAXO_DOS_KIT_PROGRAMS",
@@ -640,17 +667,82 @@ CASES.update({f"demo_{m}": ("SCRDTEST", m, demo_case(m),
               for m in DEMO_CARDS})
 
 
+# The kit's runner, as a user runs it: screentools-dos-run PROGRAM.COM with a key script.
+def run_runner(*arguments):
+    kit = os.environ.get("DAXO_DOS_KIT_DIR")
+    if not kit:
+        raise RunFailed("DAXO_DOS_KIT_DIR is not set")
+    done = subprocess.run([os.path.join(kit, "screentools-dos-run"), *arguments],
+                          capture_output=True, text=True, timeout=150)
+    return done.returncode, done.stdout, done.stderr
+
+
+def program(name):
+    return os.path.join(os.path.abspath(os.environ["DAXO_DOS_BUILD_DIR"]), name + ".COM")
+
+
+def runner_colour_setup():
+    """Keys at their ticks and typed text into the intro's dialogue, on a drive of one's own:
+    the file it writes is there after the run, and nothing of the run's own is left."""
+    with tempfile.TemporaryDirectory() as drive:
+        status, out, err = run_runner("--keys", '@20 F1 "7" Enter "1" Enter', "--drive", drive,
+                                      "--attrs", program("DAXOTEST"))
+        check(status == 0, f"status {status}: {err}\n{out}")
+        lines = out.split("\n")
+        check(lines[0] == "--- final screen ---" and lines[26] == "--- attributes ---",
+              f"the parts: {out}")
+        check(lines[11].strip() == "Loading  DAXO", f"the banner: {out}")
+        check(lines[27 + 10].split()[31:50] == ["70"] * 19, f"the banner's attributes: {out}")
+        check(sorted(os.listdir(drive)) == ["CFGDAXO.DAT"], f"files: {os.listdir(drive)}")
+        with open(os.path.join(drive, "CFGDAXO.DAT"), "rb") as f:
+            data = f.read()
+        check(data == b"7,1,0\r\n", f"CFGDAXO.DAT holds {data!r}")
+
+
+def runner_cases():
+    """The product without the trace: the screen it ends with (the banner alone), from the dump
+    after it; a status of main's
+    own; a fatal error's report on standard output; a program left waiting for a key; a script
+    that cannot be read."""
+    status, out, err = run_runner("--machine", "hercules", program("DAXOINTR"))
+    check(status == 0, f"status {status}: {err}")
+    lines = out.split("\n")
+    check(len(lines) == 26 and lines[10].strip() == "Loading  DAXO" and
+          lines[11].strip() == "Please wait" and not "".join(lines[:9] + lines[13:]).strip(),
+          f"the screen: {out}")
+    kit_tests = os.environ["DAXO_DOS_KIT_TESTS"]
+    status, out, err = run_runner(os.path.join(kit_tests, "ARGSTEST.COM"), "RETURN")
+    check(status == 2, f"status {status}: {err}")
+    status, out, err = run_runner("--redirected", os.path.join(kit_tests, "ARGSTEST.COM"),
+                                  "RECURSE")
+    check(status == 1 and out.startswith(
+        "--- standard output ---\n\nOut of stack space in module ARGSTEST at address 0030:0003\n"
+        "--- final screen ---\n"), f"status {status}: {err}\n{out}")
+    status, out, err = run_runner("--keys", "@20 F1", program("DAXOTEST"))
+    check(status == 124 and FOREGROUND_PROMPT.rstrip() in out.split("\n")[11],
+          f"status {status}: {err}\n{out}")
+    status, out, err = run_runner("--keys", "@20 F1 Bogus", program("DAXOTEST"))
+    check(status == 125 and "character 8: unknown key name 'Bogus'" in err,
+          f"status {status}: {err}")
+
+
+RUNNER_CASES = {"runner_colour_setup": runner_colour_setup, "runner_cases": runner_cases}
+
+
 def main():
     if sys.argv[1:] == ["--list"]:
-        print(";".join(CASES))
+        print(";".join([*CASES, *RUNNER_CASES]))
         return 0
-    if len(sys.argv) != 2 or sys.argv[1] not in CASES:
-        print("usage: dos_cases.py CASE; cases:", " ".join(CASES))
+    if len(sys.argv) != 2 or sys.argv[1] not in {**CASES, **RUNNER_CASES}:
+        print("usage: dos_cases.py CASE; cases:", " ".join([*CASES, *RUNNER_CASES]))
         return 2
     name = sys.argv[1]
-    program, machine, body, options = CASES[name]
     try:
-        run_case(name, program, machine, body, **options)
+        if name in RUNNER_CASES:
+            RUNNER_CASES[name]()
+        else:
+            program, machine, body, options = CASES[name]
+            run_case(name, program, machine, body, **options)
     except RunFailed as failure:
         print("FAIL", name + ":", failure)
         return 1

@@ -1,6 +1,7 @@
 // ARGSTEST.COM: a program built with the DOS kit (with the trace) that shows its command line:
 // "ARGC n", then each argument in brackets on a line of its own. With RETURN as its first
-// argument it returns 2 from main at once, without the console.
+// argument it returns 2 from main at once, without the console; with RECURSE it recurses deeper
+// than the stack holds, which the kit's stack check ends with "Out of stack space".
 #include <screentools/terminal_program.h>
 #include <screentools/textconsole.h>
 
@@ -14,6 +15,13 @@ bool same(const char* a, const char* b) {
     return *a == *b;
 }
 
+// Each level keeps a frame of its own, so a call this deep takes well over the 8 KiB stack.
+uint16_t descend(uint16_t levels) {
+    volatile uint8_t frame[32] = {};
+    frame[0] = static_cast<uint8_t>(levels);
+    return levels == 0 ? 0 : static_cast<uint16_t>(descend(levels - 1) + frame[0]);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -23,6 +31,9 @@ int main(int argc, char** argv) {
     }
     return runInTerminal("ARGSTEST", [argc, argv] {
         clearScreen();
+        if (argc > 1 && same(argv[1], "RECURSE")) {
+            printText(byteStringOf(descend(30000) == 0 ? "none" : "deep"), true);
+        }
         ByteString line = byteStringOf("ARGC ");
         byteStringAppendByte(line, static_cast<uint8_t>('0' + argc));
         printText(line, true);

@@ -59,7 +59,8 @@ libscreentools1 Section libs
 libscreentools1 Multi-Arch same
 libscreentools-dev Section libdevel
 libscreentools-dev Multi-Arch same
-libscreentools-dev Depends libscreentools1 \(= ${version//./\\.}\)(, .*)?
+libscreentools-dev Depends libscreentools1 \(= ${version//./\\.}\), g\+\+, binutils, python3(, .*)?
+libscreentools-dev Suggests dosbox, xvfb, xdotool, emscripten, console-data
 EOF
 for package in $packages; do
     dpkg-deb --field "$(deb "$package")" Description | awk 'NR > 1 && length > 80 { bad = 1 } END { exit bad }' ||
@@ -89,7 +90,7 @@ while read -r package files; do
 done <<EOF
 daxo /usr/bin/daxointr /usr/bin/pcsim /usr/bin/screendemo $man_pages /usr/share/doc/daxo/copyright /usr/share/doc/daxo/changelog.gz /usr/share/doc/daxo/README.md.gz
 libscreentools1 $libdir/libscreentools.so.1 $libdir/libscreentools-platform.so.1 /usr/share/doc/libscreentools1/copyright
-libscreentools-dev $libdir/libscreentools.a $libdir/libscreentools-platform.a $libdir/libscreentools.so $libdir/libscreentools-platform.so $libdir/cmake/screentools/screentoolsConfig.cmake $libdir/pkgconfig/screentools.pc /usr/share/doc/libscreentools-dev/using-screentools.md.gz /usr/share/doc/libscreentools-dev/copyright
+libscreentools-dev $libdir/libscreentools.a $libdir/libscreentools-platform.a $libdir/libscreentools.so $libdir/libscreentools-platform.so $libdir/cmake/screentools/screentoolsConfig.cmake $libdir/pkgconfig/screentools.pc /usr/bin/screentools-dos-run /usr/share/man/man1/screentools-dos-run.1.gz /usr/share/doc/libscreentools-dev/using-screentools.md.gz /usr/share/doc/libscreentools-dev/copyright
 EOF
 # Nothing outside the multiarch folder that belongs in it, no uncompressed manual page, no
 # debugging files; headers only in the -dev package.
@@ -157,12 +158,21 @@ tmx kill-server >/dev/null 2>&1 || true
 # package that libscreentools-dev and libscreentools1 depend on (or from build-essential).
 project=$E2E_WORK/project
 mkdir -p "$project"
-for file in hello_window.cpp CMakeLists.txt screen_check.cpp; do
+for file in hello_window.cpp CMakeLists.txt; do
     guide_block "file: $file" >"$project/$file"
     [ -s "$project/$file" ] || fail "the guide has no $file"
 done
-printf '%s\n' 'bool windowHasItsCorner();' 'int main() { return windowHasItsCorner() ? 0 : 1; }' \
-    >"$project/screen_check_main.cpp"
+# A check on the test harness, for the static build: a window's corner where it belongs.
+cat >"$project/screen_check.cpp" <<'CPP'
+#include <screentools/screentools.h>
+#include <screentools/test_pc.h>
+int main() {
+    using namespace screentools;
+    TestPc pc;
+    const TestRun run = pc.run([] { OpenWindow(Rect{10, 30, 5, 12}, Attribute{Colour::kBrightWhite, Colour::kBlue}, BoxStyle::doubleLine(), true); });
+    return run.status == 0 && pc.characterAt({5, 10}) == 201 && pc.attributeAt({5, 10}) == 0x1F ? 0 : 1;
+}
+CPP
 trace=(-H -Wl,--trace)
 generator=()
 [ -n "${DAXO_GENERATOR:-}" ] && generator=(-G "$DAXO_GENERATOR")
@@ -181,7 +191,7 @@ pc() { PKG_CONFIG_LIBDIR="$root$libdir/pkgconfig" pkg-config --define-variable=p
     >"$E2E_WORK/pc-way.log" 2>&1 || { cat "$E2E_WORK/pc-way.log"; fail "no build with pkg-config"; }
 # shellcheck disable=SC2046
 "$cxx" "${trace[@]}" -static -o "$project/check_static" "$project/screen_check.cpp" \
-    "$project/screen_check_main.cpp" $(pc --static --cflags --libs) >"$E2E_WORK/static-way.log" 2>&1 ||
+    $(pc --static --cflags --libs) >"$E2E_WORK/static-way.log" 2>&1 ||
     { cat "$E2E_WORK/static-way.log"; fail "no static build with pkg-config"; }
 
 needed=$({
@@ -226,7 +236,7 @@ if [ -d "$root$libdir/screentools/dos" ]; then
     [ -s "$project/dos/build/HELLO.COM" ] || fail "no HELLO.COM from the package's DOS kit"
 fi
 
-LD_LIBRARY_PATH="$root$libdir" "$project/check_static" </dev/null || fail "the static test-seam check"
+LD_LIBRARY_PATH="$root$libdir" "$project/check_static" </dev/null || fail "the static harness check"
 for program in "$project/cmake/hello_window" "$project/hello_pc"; do
     start_program "$E2E_WORK" xterm env LD_LIBRARY_PATH="$root$libdir" "$program"
     wait_for "Hello, terminal!"

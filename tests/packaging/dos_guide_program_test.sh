@@ -2,9 +2,11 @@
 # The program of docs/dos-programs.md, taken from the guide itself, built against the toolkit
 # installed into a temporary prefix: with the guide's CMakeLists.txt (the terminal program and
 # HELLO.COM, and the guide's test build HELLOT.COM) and with its Makefile, which must give the
-# same HELLO.COM byte for byte. The terminal program from the same source runs in tmux, and
-# HELLOT.COM in DOSBox with keys typed into its window: the shadowed window cell by cell, Alt+H
-# shown, F5 (no Alt key) not, Esc ending with status 0.
+# same HELLO.COM byte for byte (and which says what is missing where pkg-config finds no kit).
+# The terminal program from the same source runs in tmux, HELLOT.COM with the installed
+# screentools-dos-run as the guide's own test runs it, and in DOSBox step by step with keys typed
+# into its window: the shadowed window cell by cell, Alt+H shown, F5 (no Alt key) not, Esc ending
+# with status 0.
 source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/guide_lib.sh"
 build=${DAXO_BUILD_DIR:?}
@@ -52,11 +54,29 @@ tmx kill-server >/dev/null 2>&1 || true
 
 mkdir -p "$project/make"
 cp "$project/hello_window.cpp" "$project/Makefile" "$project/make/"
+# Where pkg-config finds no kit, the guide's Makefile says so, and what to do.
+if out=$(PKG_CONFIG_LIBDIR=$E2E_WORK/no-packages PKG_CONFIG_PATH= make -C "$project/make" 2>&1); then
+    fail "the guide's Makefile built without the kit: $out"
+fi
+grep -q "the screentools DOS kit was not found.*PKG_CONFIG_PATH" <<<"$out" ||
+    fail "the guide's Makefile without the kit says: $out"
 pc_dir=$(dirname "$(find "$prefix" -name screentools.pc)")
 PKG_CONFIG_PATH="$pc_dir" make -C "$project/make" >"$E2E_WORK/make.log" 2>&1 ||
     { cat "$E2E_WORK/make.log"; fail "the guide's program does not build with make"; }
 cmp "$project/build/HELLO.COM" "$project/make/HELLO.COM" ||
     fail "make and CMake made different HELLO.COM"
+
+# The guide's test of HELLOT.COM, with the installed runner, as the guide runs it; then a run
+# of the runner that must fail (F5 shows no letter).
+guide_block "file: dos_test.sh" dos-programs.md >"$project/dos_test.sh"
+[ -s "$project/dos_test.sh" ] || fail "the guide has no dos_test.sh"
+runner_path=$(dirname "$(find "$prefix" -name screentools-dos-run)")
+[ -x "$runner_path/screentools-dos-run" ] || fail "the package has no screentools-dos-run"
+(cd "$project" && PATH=$runner_path:$PATH sh dos_test.sh) || fail "the guide's dos_test.sh"
+out=$(cd "$project" && "$runner_path/screentools-dos-run" --keys 'Alt+Q F5 Esc' build/HELLOT.COM) ||
+    fail "the runner's status $? for HELLOT.COM"
+[ "$(sed -n 12p <<<"$out")" = "$(printf '%19s' '')║     Alt+letter:     Esc: the end      ║" ] ||
+    fail "the runner's screen after F5: $out"
 
 DAXO_DOS_BUILD_DIR=$E2E_WORK/dosbox DAXO_GUIDE_PROGRAMS=$project/build \
     python3 - "$source_dir/tests/dos" <<'PY' || fail "HELLOT.COM in DOSBox"

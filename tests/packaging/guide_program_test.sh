@@ -2,8 +2,8 @@
 # The program of docs/using-screentools.md, taken from the guide itself, built against the
 # toolkit installed into a temporary prefix once with the guide's CMakeLists.txt and once with its
 # pkg-config command line, and each build run in a real terminal (tmux): the shadowed window
-# with its text, the keys typed shown in it, then Esc ends it with status 0. The guide's test-seam example is built and run
-# too.
+# with its text, the names of the keys typed shown in it, then Esc ends it with status 0. The
+# guide's GoogleTest example of the test harness is built and run too.
 source "$(dirname "$0")/../e2e/lib.sh"
 build=${DAXO_BUILD_DIR:?}
 source_dir=${DAXO_SOURCE_DIR:?}
@@ -16,7 +16,7 @@ source "$(dirname "$0")/guide_lib.sh"
 cmake --install "$build" --prefix "$prefix" --component screentools >"$E2E_WORK/install.log" ||
     fail "cannot install the package"
 mkdir -p "$project"
-for file in hello_window.cpp CMakeLists.txt screen_check.cpp; do
+for file in hello_window.cpp CMakeLists.txt; do
     guide_block "file: $file" >"$project/$file"
     [ -s "$project/$file" ] || fail "the guide has no $file"
 done
@@ -38,17 +38,20 @@ pc_dir=$(dirname "$(find "$prefix" -name screentools.pc)")
     bash -c "${command//c++ /\$CXX }") >"$E2E_WORK/pc.log" 2>&1 ||
     { cat "$E2E_WORK/pc.log"; fail "the guide's program does not build with pkg-config"; }
 
-# The test-seam example, with a main of the test's own that runs it: its check holds.
-printf '%s\n' 'bool windowHasItsCorner();' 'int main() { return windowHasItsCorner() ? 0 : 1; }' \
-    >"$project/screen_check_main.cpp"
-# shellcheck disable=SC2046 # pkg-config's output is a list of words
-"$cxx" -std=c++17 -Wall -Wextra -Wconversion -Werror "$project/screen_check.cpp" \
-    "$project/screen_check_main.cpp" -o "$E2E_WORK/screen_check" \
-    $(PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags --libs screentools) \
+# The harness's GoogleTest example, built with pkg-config and GoogleTest: its tests pass.
+test_command=$(guide_block "command: pkg-config test")
+[ -n "$test_command" ] || fail "the guide has no pkg-config command for its test"
+guide_block "file: hello_test.cpp" >"$project/pc/hello_test.cpp"
+[ -s "$project/pc/hello_test.cpp" ] || fail "the guide has no hello_test.cpp"
+(cd "$project/pc" && PKG_CONFIG_PATH="$pc_dir" CXX="$cxx" \
+    bash -c "${test_command//c++ /\$CXX -Wall -Wextra -Wconversion -Werror }") \
     >"$E2E_WORK/check.log" 2>&1 ||
-    { cat "$E2E_WORK/check.log"; fail "the guide's test-seam example does not build"; }
-LD_LIBRARY_PATH="$(dirname "$pc_dir")" "$E2E_WORK/screen_check" </dev/null ||
-    fail "the guide's test-seam example does not find the window's corner"
+    { cat "$E2E_WORK/check.log"; fail "the guide's test example does not build"; }
+LD_LIBRARY_PATH="$(dirname "$pc_dir")" "$project/pc/hello_test" </dev/null \
+    >"$E2E_WORK/check-run.log" 2>&1 ||
+    { cat "$E2E_WORK/check-run.log"; fail "the guide's test example fails"; }
+grep -q "2 tests from 1 test suite ran" "$E2E_WORK/check-run.log" ||
+    fail "the guide's test example did not run both its tests in one process"
 
 repeat() { # repeat TEXT COUNT
     local out="" i
@@ -93,9 +96,15 @@ for program in "$project/build/hello_window" "$project/pc/hello_window"; do
     keys M-q
     wait_for "Key: Alt+Q"
     keys F2
-    wait_for "Key: (other)"
-    [ "$(row 12)" = "$backdrop║           Key: (other)                ║" ] ||
+    wait_for "Key: F2"
+    [ "$(row 12)" = "$backdrop║           Key: F2                     ║" ] ||
         fail "row 12 is not the last key ($program)"
+    keys C-Left
+    wait_for "Key: Ctrl+Left"
+    keys F2
+    wait_for "Key: F2 "
+    [ "$(row 12)" = "$backdrop║           Key: F2                     ║" ] ||
+        fail "a longer key name was not blanked out ($program)"
     keys Escape
     status=$(wait_for_exit)
     [ "$status" = 0 ] || fail "exit status $status ($program)"

@@ -793,7 +793,7 @@ class Cases:
 
     def guide_page(self, b):
         """The guide's first program as a page (built by guide_page_test.sh): its window and
-        text, a key shown in it, Esc ending it with status 0."""
+        text, the names of keys shown in it, Esc ending it with status 0."""
         b.open(self.server.url("hello_window.html"))
         b.wait_for_text("Hello, terminal!")
         row = b.mirror().split("\n")[9]
@@ -801,6 +801,9 @@ class Cases:
             raise PageError("row 10 is %r" % row)
         b.keys("a")
         b.wait_for_text("Key: a")
+        # A key without a character of its own shows by its name.
+        b.keys(Keys.F2)
+        b.wait_for_text("Key: F2")
         b.keys(Keys.ESCAPE)
         if b.end_status() != 0:
             raise PageError("Esc ended the program with status %s" % b.js(

@@ -13,60 +13,41 @@ using namespace screentools;
 namespace {
 
 // Colours of the demo's parts.
-const int16_t kBlack = 0, kBlue = 1, kCyan = 3, kRed = 4, kWhite = 7, kLightBlue = 9, kYellow = 14,
-              kBrightWhite = 15;
+constexpr Attribute kDesktop{Colour::kLightBlue, Colour::kBlue};
+constexpr Attribute kBar{Colour::kBrightWhite, Colour::kBlue};
+constexpr Attribute kStateColours{Colour::kBlack, Colour::kWhite};
+constexpr Attribute kAltColours{Colour::kBrightWhite, Colour::kCyan};
+constexpr Attribute kDecodedColours{Colour::kYellow, Colour::kCyan};
+constexpr Attribute kNoteColours{Colour::kBlack, Colour::kCyan};
+constexpr Attribute kLogColours{Colour::kBrightWhite, Colour::kBlack};
+constexpr Attribute kPopupColours{Colour::kBrightWhite, Colour::kRed};
+constexpr Attribute kPopupNoteColours{Colour::kYellow, Colour::kRed};
 
-// The shift and lock window (single line) and the Alt+key window (double line).
-const int16_t kStateLeft = 3, kStateRight = 36, kStateTop = 3, kStateBottom = 12;
-const int16_t kAltLeft = 41, kAltRight = 76, kAltTop = 3, kAltBottom = 12;
-// The key log: a window whose inside scrolls up one line per key.
-const int16_t kLogLeft = 3, kLogRight = 76, kLogTop = 15, kLogBottom = 21;
-const int16_t kLogTextLeft = kLogLeft + 2, kLogTextRight = kLogRight - 2;
-const int16_t kLogTextTop = kLogTop + 1, kLogTextBottom = kLogBottom - 1;
-// The pop-up and the region saved under it (the window and its shadow).
-const int16_t kPopupLeft = 20, kPopupRight = 60, kPopupTop = 7, kPopupBottom = 14;
-const int16_t kSavedRight = kPopupRight + 2, kSavedBottom = kPopupBottom + 1;
-const int16_t kPopupSlot = 1;
+// The shift and lock window (single line), the Alt+key window (double line), the key log (a
+// window whose text area scrolls up one line per key) and the pop-up over a saved region.
+constexpr Rect kStateFrame{3, 36, 3, 12};
+constexpr Rect kAltFrame{41, 76, 3, 12};
+constexpr Rect kLogFrame{3, 76, 15, 21};
+constexpr Rect kPopupFrame{20, 60, 7, 14};
+// Inside the log's outline, a column of margin on either side.
+const int16_t kLogTextColumn = 2;
+constexpr int16_t kLogTextWidth = kLogFrame.width() - 4;
 
 // The title bar, the desktop between and the key bar.
 const int16_t kTitleRow = 1, kKeyBarRow = kScreenRows - 1;
 // Ctrl+C and Ctrl+Break break the demo off as an interrupt would; the status is the shell's for
 // SIGINT (128 + 2).
 const uint8_t kStatusInterrupted = 130;
-const uint8_t kScanPopupKey = functionKeyScan(2);
+constexpr Key kPopupKey = keys::kF2;
+
+// Text fields of the Alt+key window: its inside's column 2, 32 columns wide.
+const int16_t kFieldColumn = 2, kFieldWidth = 32;
 
 const char* const kShiftNames[8] = {"Right Shift", "Left Shift", "Ctrl",      "Alt",
                                     "Scroll Lock", "Num Lock",   "Caps Lock", "Insert"};
 
-// Prints text at row, column in the given colours, cut or padded with spaces to width, with no
-// line end (so nothing scrolls).
-void printAt(int16_t row, int16_t column, const ByteString& text, int16_t width, int16_t foreground,
-             int16_t background) {
-    ByteString line = {};
-    for (uint8_t i = 0; i < text.length && line.length < width; ++i) {
-        byteStringAppendByte(line, text.bytes[i]);
-    }
-    while (line.length < width) {
-        byteStringAppendByte(line, static_cast<uint8_t>(' '));
-    }
-    setColour(foreground, background);
-    locate(row, column);
-    printText(line, false);
-}
-
-void printAt(int16_t row, int16_t column, const char* text, int16_t width, int16_t foreground,
-             int16_t background) {
-    printAt(row, column, byteStringOf(text), width, foreground, background);
-}
-
 void append(ByteString& target, const char* text) {
     byteStringAppend(target, byteStringOf(text));
-}
-
-void appendHexByte(ByteString& target, uint8_t byte) {
-    const char* const digits = "0123456789ABCDEF";
-    byteStringAppendByte(target, static_cast<uint8_t>(digits[byte >> 4]));
-    byteStringAppendByte(target, static_cast<uint8_t>(digits[byte & 0x0F]));
 }
 
 // The key string's bytes in hexadecimal, and a printable character itself in quotes.
@@ -75,7 +56,7 @@ void appendKeyString(ByteString& target, const ByteString& key) {
         if (i != 0) {
             append(target, " ");
         }
-        appendHexByte(target, key.bytes[i]);
+        byteStringAppend(target, hexadecimal(key.bytes[i], 2));
     }
     if (key.length == 1 && key.bytes[0] >= 32 && key.bytes[0] < 127) {
         append(target, " '");
@@ -92,149 +73,139 @@ void appendDecoded(ByteString& target, const ByteString& key) {
 }
 
 void drawDesktop() {
-    setColour(kLightBlue, kBlue);
+    setColour(kDesktop);
     clearScreen();
-    FillRegion(1, kScreenColumns, kTitleRow + 1, kKeyBarRow - 1, byteStringOf("\xB0"));
+    FillRegion(Rect{1, kScreenColumns, kTitleRow + 1, kKeyBarRow - 1}, "\xB0");
 
     ByteString title = byteStringOf(" screentools demo        video card: ");
     byteStringAppend(title, VideoCardName());
-    printAt(kTitleRow, 1, title, kScreenColumns, kBrightWhite, kBlue);
-    printAt(kKeyBarRow, 1, " Press keys, try Alt+letters and Alt+digits.   F2 pop-up   Esc quit",
-            kScreenColumns, kBrightWhite, kBlue);
+    printField({kTitleRow, 1}, kScreenColumns, kBar, title);
+    printField({kKeyBarRow, 1}, kScreenColumns, kBar,
+               " Press keys, try Alt+letters and Alt+digits.   F2 pop-up   Esc quit");
     // Both bars get black on white in video RAM, over what was printed.
-    RecolourRegion(1, kScreenColumns, kTitleRow, kTitleRow, kBlack, kWhite);
-    RecolourRegion(1, kScreenColumns, kKeyBarRow, kKeyBarRow, kBlack, kWhite);
+    RecolourRegion(Rect{1, kScreenColumns, kTitleRow, kTitleRow}, Colour::kBlack, Colour::kWhite);
+    RecolourRegion(Rect{1, kScreenColumns, kKeyBarRow, kKeyBarRow}, Colour::kBlack, Colour::kWhite);
 }
 
-void drawStateWindow() {
-    OpenWindow(kStateLeft, kStateRight, kStateTop, kStateBottom, 1, 1, kBlack, kWhite);
-    printAt(kStateTop, kStateLeft + 2, " Shift state at the last key ", 29, kBlack, kWhite);
-}
-
-void drawAltWindow() {
-    OpenWindow(kAltLeft, kAltRight, kAltTop, kAltBottom, 1, 2, kBrightWhite, kCyan);
-    printAt(kAltTop, kAltLeft + 2, " Alt+key decoder ", 17, kBrightWhite, kCyan);
-    printAt(kAltTop + 2, kAltLeft + 2, "Key string   (none yet)", 32, kBrightWhite, kCyan);
-    printAt(kAltTop + 4, kAltLeft + 2, "AltKeyChar   \"\"", 32, kYellow, kCyan);
-    printAt(kAltTop + 6, kAltLeft + 2, "Decoded from the key string's", 32, kBlack, kCyan);
-    printAt(kAltTop + 7, kAltLeft + 2, "last byte; empty when it is no", 32, kBlack, kCyan);
-    printAt(kAltTop + 8, kAltLeft + 2, "Alt+key code.", 32, kBlack, kCyan);
-}
-
-void drawLogWindow() {
-    OpenWindow(kLogLeft, kLogRight, kLogTop, kLogBottom, 1, 1, kBrightWhite, kBlack);
-    printAt(kLogTop, kLogLeft + 2, " Key log ", 9, kBrightWhite, kBlack);
+void drawAltWindow(const Window& window) {
+    window.printTitle(" Alt+key decoder ");
+    window.printField({2, kFieldColumn}, kFieldWidth, "Key string   (none yet)");
+    window.printField({4, kFieldColumn}, kFieldWidth, kDecodedColours,
+                      byteStringOf("AltKeyChar   \"\""));
+    window.printField({6, kFieldColumn}, kFieldWidth, kNoteColours,
+                      byteStringOf("Decoded from the key string's"));
+    window.printField({7, kFieldColumn}, kFieldWidth, kNoteColours,
+                      byteStringOf("last byte; empty when it is no"));
+    window.printField({8, kFieldColumn}, kFieldWidth, kNoteColours, byteStringOf("Alt+key code."));
 }
 
 // The shift state as ShiftKeyDown reports it, one line per bit, held keys and locks that are
 // on highlighted.
-void showShiftState() {
-    const int16_t left = kStateLeft + 1, right = kStateRight - 1;
+void showShiftState(const Window& window) {
+    const Rect inside = window.inside();
     for (int16_t bit = 0; bit < 8; ++bit) {
         const bool on = ShiftKeyDown(bit) != 0;
         const bool lock = bit >= 4;
-        const int16_t row = static_cast<int16_t>(kStateTop + 1 + bit);
-        // " n  name         state", the name in 12 columns.
+        // " n  name         state", the name in 13 columns.
         ByteString line = byteStringOf(" ");
-        byteStringAppendByte(line, static_cast<uint8_t>('0' + bit));
+        byteStringAppend(line, decimal(bit));
         append(line, "  ");
         const ByteString name = byteStringOf(kShiftNames[bit]);
         byteStringAppend(line, name);
-        byteStringAppend(line, byteStringRepeat(static_cast<uint8_t>(' '),
-                                                static_cast<uint8_t>(13 - name.length)));
+        byteStringAppend(line, byteStringRepeat(' ', 13 - name.length));
         append(line, on ? (lock ? "on" : "held") : "-");
-        printAt(row, left, line, right - left + 1, kBlack, kWhite);
+        const int16_t row = static_cast<int16_t>(bit + 1);
+        window.printField({row, 1}, inside.width(), line);
         if (on) {
-            RecolourRegion(left, right, row, row, kBrightWhite, kRed);
+            const int16_t screenRow = static_cast<int16_t>(inside.top + bit);
+            RecolourRegion(Rect{inside.left, inside.right, screenRow, screenRow},
+                           Colour::kBrightWhite, Colour::kRed);
         }
     }
 }
 
-void showKey(const ByteString& key) {
+void showKey(const Window& altWindow, const Window& logWindow, const ByteString& key) {
     ByteString shown = byteStringOf("Key string   ");
     appendKeyString(shown, key);
-    printAt(kAltTop + 2, kAltLeft + 2, shown, 32, kBrightWhite, kCyan);
+    altWindow.printField({2, kFieldColumn}, kFieldWidth, shown);
     shown = byteStringOf("AltKeyChar   ");
     appendDecoded(shown, key);
-    printAt(kAltTop + 4, kAltLeft + 2, shown, 32, kYellow, kCyan);
+    altWindow.printField({4, kFieldColumn}, kFieldWidth, kDecodedColours, shown);
 
     // One line more in the log: the old lines move up and the freed bottom line is blank.
-    const int16_t up = 1;
-    ScrollRegion(kLogTextLeft, kLogTextRight, kLogTextTop, kLogTextBottom, up, kBlack);
+    const Rect inside = logWindow.inside();
+    const Rect text{static_cast<int16_t>(inside.left + kLogTextColumn - 1),
+                    static_cast<int16_t>(inside.left + kLogTextColumn + kLogTextWidth - 2),
+                    inside.top, inside.bottom};
+    ScrollRegion(text, 1, Colour::kBlack);
     ByteString line = byteStringOf("key string ");
     appendKeyString(line, key);
     append(line, "   AltKeyChar ");
     appendDecoded(line, key);
-    printAt(kLogTextBottom, kLogTextLeft, line, kLogTextRight - kLogTextLeft + 1, kBrightWhite,
-            kBlack);
+    logWindow.printField({inside.height(), kLogTextColumn}, kLogTextWidth, line);
 }
 
-// Saves what lies under the pop-up and its shadow, then opens the pop-up over it.
-void openPopup() {
-    SaveRegion(kPopupLeft, kSavedRight, kPopupTop, kSavedBottom, kPopupSlot);
-    OpenWindow(kPopupLeft, kPopupRight, kPopupTop, kPopupBottom, 1, 0, kBrightWhite, kRed);
-    // An outline of one repeated character.
-    DrawBox(kPopupLeft, kPopupRight, kPopupTop, kPopupBottom, '*');
-    const int16_t textLeft = kPopupLeft + 3, width = kPopupRight - kPopupLeft - 5;
-    printAt(kPopupTop + 2, textLeft, "This pop-up covers a saved region.", width, kBrightWhite,
-            kRed);
-    printAt(kPopupTop + 4, textLeft, "F2 puts the screen back.", width, kYellow, kRed);
+bool isQuitKey(const Key& key) {
+    return key == keys::kEsc || key == keys::ctrl('C') || key == keys::kCtrlBreak;
 }
 
-void closePopup() {
-    RestoreRegion(kPopupLeft, kSavedRight, kPopupTop, kSavedBottom, kPopupSlot);
-}
-
-bool isExtendedKey(const ByteString& key, uint8_t scanCode) {
-    return key.length == 2 && key.bytes[0] == 0 && key.bytes[1] == scanCode;
-}
-
-bool isCharacter(const ByteString& key, uint8_t character) {
-    return key.length == 1 && key.bytes[0] == character;
+// The pop-up over what it covers, until F2 (then no key) or a key that quits (that key); the
+// screen under it comes back as it goes.
+Key showPopup() {
+    const Window popup(kPopupFrame, {kPopupColours, BoxStyle::character('*')});
+    // Its text two columns in from the outline.
+    const int16_t width = kPopupFrame.width() - 6;
+    popup.printField({2, 3}, width, "This pop-up covers a saved region.");
+    popup.printField({4, 3}, width, kPopupNoteColours, byteStringOf("F2 puts the screen back."));
+    for (;;) {
+        const Key key = waitKey();
+        if (key == kPopupKey) {
+            return Key();
+        }
+        if (isQuitKey(key)) {
+            return key;
+        }
+    }
 }
 
 // A full-screen program's end: the screen cleared in the console's start colours and, once the
 // terminal is given back, the terminal cleared too, so that the shell's prompt comes at the top
 // with the cursor shown.
-[[noreturn]] void finish(uint8_t status) {
-    setColour(kWhite, kBlack);
+[[noreturn]] void finish(const Key& key) {
+    setColour(Attribute{Colour::kWhite, Colour::kBlack});
     clearScreen();
     clearTerminalAtProgramEnd();
-    programExit(status);
+    programExit(key == keys::kEsc ? 0 : kStatusInterrupted);
 }
 
 } // namespace
 
 void runScreenDemo() {
     drawDesktop();
-    drawStateWindow();
-    drawAltWindow();
-    drawLogWindow();
-    showShiftState();
+    const Window stateWindow(kStateFrame, {kStateColours, BoxStyle::single()});
+    stateWindow.printTitle(" Shift state at the last key ");
+    const Window altWindow(kAltFrame, {kAltColours, BoxStyle::doubleLine()});
+    drawAltWindow(altWindow);
+    const Window logWindow(kLogFrame, {kLogColours, BoxStyle::single()});
+    logWindow.printTitle(" Key log ");
+    showShiftState(stateWindow);
 
-    bool popupOpen = false;
     for (;;) {
         // The console hands the BIOS one key at a time, so the shift state read right after a
         // key is the one it was pressed with.
-        const ByteString key = waitKey();
-        const bool esc = isCharacter(key, kCharEsc);
-        const bool ctrlBreak = isExtendedKey(key, static_cast<uint8_t>(kKeyCtrlBreak >> 8));
-        if (esc || isCharacter(key, kCharCtrlC) || ctrlBreak) {
-            if (popupOpen) {
-                closePopup();
-            }
-            finish(esc ? 0 : kStatusInterrupted);
+        const ByteString keyString = waitKey();
+        const Key key = keyString;
+        if (isQuitKey(key)) {
+            finish(key);
         }
-        if (isExtendedKey(key, kScanPopupKey)) {
-            if (popupOpen) {
-                closePopup();
-            } else {
-                openPopup();
+        if (key == kPopupKey) {
+            const Key quit = showPopup();
+            if (!quit.none()) {
+                finish(quit);
             }
-            popupOpen = !popupOpen;
-        } else if (!popupOpen) {
-            showShiftState();
-            showKey(key);
+        } else {
+            showShiftState(stateWindow);
+            showKey(altWindow, logWindow, keyString);
         }
     }
 }

@@ -10,7 +10,16 @@ namespace screentools {
 // Starts the console with `moduleName`, runs `body` (anything callable without arguments; it
 // ends the program through the console, or returns for the normal end). Never returns: the
 // return type is the terminal's, for `return runInTerminal(...)` in main.
+// Set while the program runs (a plain zero-initialised flag: no constructor runs on DOS).
+inline bool dosProgramRunning = false;
+
+// A second runInTerminal inside the body is "Illegal function call" at kLocationRun, as in the
+// terminal.
 template <typename Body> int runInTerminal(const char* moduleName, Body&& body) {
+    if (dosProgramRunning) {
+        fatalError(kErrorIllegalFunctionCall, kLocationRun, kStepNestedRun);
+    }
+    dosProgramRunning = true;
     consoleStart(moduleName);
     body();
     programEnd();

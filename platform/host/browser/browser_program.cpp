@@ -62,6 +62,10 @@ bool setTerminalAdapter(const char* presetName) {
 // The program on the PC with `adapter` unless the page asks for another.
 [[noreturn]] void runInBrowserWith(const char* moduleName, void (*call)(void* body), void* body,
                                    const char* adapter) {
+    // Inside a running program's body: refused through its console.
+    if (programRunning()) {
+        refuseNestedRun();
+    }
     char asked[32];
     const int askedLength = daxoPageAdapter(asked, sizeof asked);
     const std::string name = askedLength > 0 ? asked : adapter;

@@ -52,6 +52,10 @@ void clearTerminalAtProgramEnd() {
 }
 
 int runInTerminalCalling(const char* moduleName, void (*call)(void* body), void* body) {
+    // Inside a running program's body: refused before the terminal is touched.
+    if (programRunning()) {
+        refuseNestedRun();
+    }
     rlim_t stackLimit = 0;
     if (!ensureStackLimit(kStackNeeded, stackLimit)) {
         std::fprintf(stderr, "%s: the stack limit (%lu KiB) is below the %lu KiB it needs\n",
