@@ -118,6 +118,8 @@ class Browser:
     def open(self, url):
         self.driver.get(url)
         self.wait_for("return document.body.dataset.state === 'running'", "the program runs")
+        self.wait_for("return !document.documentElement.classList.contains('starting')",
+                      "the page is shown whole")
 
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)

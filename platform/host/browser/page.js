@@ -39,7 +39,7 @@ function setState(state, text) {
   body.dataset.state = state;
   statusLine.textContent = text;
   if (state === 'failed' || state === 'ended') {
-    daxoShowPage();
+    finishPage();
   }
 }
 
@@ -117,7 +117,7 @@ function draw(x, y, width, height, heap, rgba) {
   context.putImageData(image, 0, 0, x, y, width, height);
   if (!body.dataset.firstFrame) {
     body.dataset.firstFrame = performance.now().toFixed(1);
-    daxoShowPage();
+    finishPageSoon();
   }
 }
 
@@ -367,6 +367,8 @@ function copyText() {
   });
 }
 
+// The screen's own handlers and its size, then the program; the rest of the page, which is not
+// laid out before the program's first frame (page_load.js), only once that frame is shown.
 canvas.addEventListener('keydown', function (event) { onKey(event, true); });
 canvas.addEventListener('keyup', function (event) { onKey(event, false); });
 canvas.addEventListener('mousedown', function () { canvas.focus(); });
@@ -376,30 +378,44 @@ canvas.addEventListener('touchend', function (event) {
   event.preventDefault();
   typing.focus();
 });
-makeTouchKeys(document.getElementById('touch-keys'),
-              body.dataset.touchKeys.split(' ').filter(Boolean), pressKey);
-watchTyping(typing, pressKey, onKey);
 watchScreenSize(document.getElementById('frame'), canvas,
                 document.getElementById('touch-keys'), document.getElementById('scale'),
                 document.getElementById('full-screen'));
-document.getElementById('keys-taken').textContent = keysText(keyTokens);
-document.getElementById('browser-keys').textContent = BROWSER_KEYS_TEXT;
-document.getElementById('keys').hidden = false;
-adapterChoice.value = adapterAsked() || body.dataset.adapter;
-adapterChoice.addEventListener('change', function () {
-  var address = new URL(window.location.href);
-  address.searchParams.set('adapter', adapterChoice.value);
-  window.location.assign(address.href);
-});
-document.getElementById('copy').addEventListener('click', copyText);
-// Another tab of the same site stored a file: the list follows.
-window.addEventListener('storage', function (event) {
-  if (event.key === null || event.key.indexOf(STORE_PREFIX) === 0) {
-    showFiles();
-  }
-});
 runAgain.addEventListener('click', start);
 steady.checked = window.matchMedia('(prefers-reduced-motion: reduce)').matches;
 steady.addEventListener('change', updateBlinkTimer);
-showFiles();
+var pageFinished = false;
 start();
+
+// After the first frame has been painted (or at once when the program cannot run or ended).
+function finishPageSoon() {
+  requestAnimationFrame(function () { setTimeout(finishPage, 0); });
+}
+
+function finishPage() {
+  if (pageFinished) {
+    return;
+  }
+  pageFinished = true;
+  makeTouchKeys(document.getElementById('touch-keys'),
+                body.dataset.touchKeys.split(' ').filter(Boolean), pressKey);
+  watchTyping(typing, pressKey, onKey);
+  document.getElementById('keys-taken').textContent = keysText(keyTokens);
+  document.getElementById('browser-keys').textContent = BROWSER_KEYS_TEXT;
+  document.getElementById('keys').hidden = false;
+  adapterChoice.value = adapterAsked() || body.dataset.adapter;
+  adapterChoice.addEventListener('change', function () {
+    var address = new URL(window.location.href);
+    address.searchParams.set('adapter', adapterChoice.value);
+    window.location.assign(address.href);
+  });
+  document.getElementById('copy').addEventListener('click', copyText);
+  // Another tab of the same site stored a file: the list follows.
+  window.addEventListener('storage', function (event) {
+    if (event.key === null || event.key.indexOf(STORE_PREFIX) === 0) {
+      showFiles();
+    }
+  });
+  showFiles();
+  daxoShowPage();
+}
