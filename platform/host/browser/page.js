@@ -10,7 +10,7 @@ var SHIFT = 1, CTRL = 2, ALT = 4;
 var body = document.body;
 var canvas = document.getElementById('screen');
 var context = canvas.getContext('2d');
-var image = context.createImageData(canvas.width, canvas.height);
+var screenPixels = null, screenPixelsAt = 0;
 var statusLine = document.getElementById('status');
 var runAgain = document.getElementById('run-again');
 var bell = document.getElementById('bell');
@@ -109,12 +109,18 @@ function showText(text) {
 }
 
 // Drawing, the text mirror and the blink.
+// The program's whole screen of pixels, seen where it lies in the program's memory (made again
+// for a new run, or should that memory be replaced by a larger one): a rectangle of it goes to
+// the canvas without a copy of its own.
 function draw(x, y, width, height, heap, rgba) {
-  for (var line = y; line < y + height; ++line) {
-    var from = rgba + (line * canvas.width + x) * 4;
-    image.data.set(heap.subarray(from, from + width * 4), (line * canvas.width + x) * 4);
+  if (screenPixels === null || screenPixels.data.buffer !== heap.buffer ||
+      screenPixelsAt !== rgba) {
+    var size = canvas.width * canvas.height * 4;
+    screenPixels = new ImageData(new Uint8ClampedArray(heap.buffer, rgba, size), canvas.width,
+                                 canvas.height);
+    screenPixelsAt = rgba;
   }
-  context.putImageData(image, 0, 0, x, y, width, height);
+  context.putImageData(screenPixels, 0, 0, x, y, width, height);
   if (!body.dataset.firstFrame) {
     body.dataset.firstFrame = performance.now().toFixed(1);
     finishPageSoon();
