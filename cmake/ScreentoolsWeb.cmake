@@ -39,7 +39,10 @@ set(SCREENTOOLS_WEB_LINK_OPTIONS
     -sTOTAL_STACK=1MB -sASYNCIFY_STACK_SIZE=65536 -sFILESYSTEM=0
     # The smaller allocator, and the glue only for what the page gives the module.
     -sMALLOC=emmalloc -sINCOMING_MODULE_JS_API=[page,instantiateWasm,onAbort,print,printErr]
-    -sSUPPORT_ERRNO=0 -sTEXTDECODER=2)
+    -sSUPPORT_ERRNO=0 -sTEXTDECODER=2
+    # The linked program made as small as it goes (compiled for speed all the same: the first
+    # frame comes sooner from code optimised for speed).
+    -Oz)
 set(SCREENTOOLS_WEB_ADAPTERS mda cga ega ega-mono vga vga-mono mcga mcga-mono none)
 
 # The page's own files, once for all pages of the folder: the style, the font and its licence.
