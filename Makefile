@@ -175,10 +175,12 @@ dos: deps configure-run
 	@cmake --build $(BUILD) -j $(JOBS) --target SCRDEMO
 
 
-# The README's pictures (docs/pictures/*.png), drawn again by pcsim.
+# The README's pictures (docs/pictures/*.png), drawn again by pcsim, and the widgets' pictures
+# (docs/pictures/widgets/) as the demo shows them.
 .PHONY: pictures
 pictures: build
 	@bash scripts/make-pictures.sh $(BUILD)/tools/pcsim docs/pictures
+	@mkdir -p docs/pictures/widgets && $(BUILD)/tools/widgetpictures docs/pictures/widgets
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(BENCH_PACKAGE_BUILD) \

@@ -1,6 +1,7 @@
 # The layers as layers.txt describes them, for the build named BUILD (native or web): for each
-# layer of that build, an interface target NAME_interface with the layer's include folder and
-# those of the layers below it, and an object library layer_NAME of the folder's sources
+# layer of that build, an interface target NAME_interface with the layer's include folders (its
+# folder, and its internal/ folder of headers that are no part of the public surface) and those
+# of the layers below it, and an object library layer_NAME of the folder's sources
 # compiled seeing only those (position-independent, so that they may go into a shared library).
 function(daxo_add_layers build)
     file(STRINGS ${PROJECT_SOURCE_DIR}/layers.txt lines REGEX "^[a-z]")
@@ -18,6 +19,11 @@ function(daxo_add_layers build)
         endif()
         add_library(${name}_interface INTERFACE)
         target_include_directories(${name}_interface INTERFACE ${PROJECT_SOURCE_DIR}/${folder})
+        # The layer's own headers that are no part of its public surface.
+        if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}/internal)
+            target_include_directories(${name}_interface INTERFACE
+                                       ${PROJECT_SOURCE_DIR}/${folder}/internal)
+        endif()
         target_compile_features(${name}_interface INTERFACE cxx_std_17)
         foreach(lower ${below})
             target_link_libraries(${name}_interface INTERFACE ${lower}_interface)
@@ -43,6 +49,9 @@ function(daxo_layer_files sources_variable folders_variable)
             file(GLOB layer_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
             list(APPEND sources ${layer_sources})
             list(APPEND folders ${PROJECT_SOURCE_DIR}/${folder})
+            if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}/internal)
+                list(APPEND folders ${PROJECT_SOURCE_DIR}/${folder}/internal)
+            endif()
         endif()
     endforeach()
     set(${sources_variable} ${sources} PARENT_SCOPE)

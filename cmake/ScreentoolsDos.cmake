@@ -13,7 +13,7 @@
 # SCREENTOOLS_DOS defined as 1, then COMPILE_OPTIONS (warnings, definitions of your own; those
 # that would change the kit's mode or calling convention, such as -m32, -march= or -mregparm=,
 # are refused when the program is built); the kit's headers come before INCLUDE_DIRECTORIES.
-# The target is no compiled target of CMake's: target_compile_options does not reach it. SIZE_LIMIT is the largest .COM allowed: 57088
+# The target is no compiled target of CMake's, so CMake refuses target_compile_options on it. SIZE_LIMIT is the largest .COM allowed: 57088
 # bytes by default, the most that leaves a .COM its 8 KiB stack, and never more. MIN_HEAP is the
 # heap the program needs at the least; the link refuses a program that leaves less. TRACE links
 # the test trace: page dumps and an event log on drive C:, for tests run in DOSBox.

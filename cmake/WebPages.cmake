@@ -39,13 +39,14 @@ web_page(daxointr ${PROJECT_SOURCE_DIR}/tools/web/daxointr_page.cpp layer_intro
 
 # The demo, written as a toolkit user writes a program: the public headers alone. It reads
 # every key.
-add_library(web_demo OBJECT ${PROJECT_SOURCE_DIR}/tools/demo/screen_demo.cpp)
+add_library(web_demo OBJECT ${PROJECT_SOURCE_DIR}/tools/demo/screen_demo.cpp
+            ${PROJECT_SOURCE_DIR}/tools/demo/widget_demo.cpp)
 target_include_directories(web_demo PUBLIC ${PROJECT_SOURCE_DIR}/tools/demo
                            ${screentools_public_include_dir})
 web_page(screendemo ${PROJECT_SOURCE_DIR}/tools/web/screendemo_page.cpp web_demo
          "screentools demo"
-         "The screentools text-screen toolkit's demo on an emulated PC: windows, shadows, a pop-up over a saved region and the keys pressed."
-         "Press keys, try Alt+letters and Alt+digits; F2 opens and closes the pop-up, Esc quits."
+         "The screentools text-screen toolkit's demo on an emulated PC: windows, shadows, a pop-up over a saved region, the keys pressed, a list, an input line and a message box."
+         "Press keys, try Alt+letters and Alt+digits; F2 opens and closes the pop-up, F3 a list, F4 an input line, F5 a message box; Esc quits."
          "all" "F2;Escape;Enter;Backspace;ArrowUp;ArrowDown;ArrowLeft;ArrowRight")
 
 # The pages' tests in headless chromium (tests/web/page_test.py), one browser per case, against

@@ -18,6 +18,13 @@ int16_t spareFlag = 0;
 
 namespace {
 
+// The loading banner's colours: black on white for its first two rows, blinking black on white
+// with a yellow border for the last two (a border only where the adapter shows one).
+const int16_t kBannerForeground = 0;
+const int16_t kBannerBackground = 7;
+const int16_t kBannerBlinkingForeground = 16;
+const int16_t kBannerBorder = 14;
+
 // The key trap check made before each operation. An F1 press while the dialogue ran leaves the
 // trap pending, and the dialogue runs again straight away, before the operation.
 void checkF1() {
@@ -78,11 +85,11 @@ void LoadingBanner() {
     checkF1();
     clearScreen();
     checkF1();
-    setColour(0, 7);
+    setColour(kBannerForeground, kBannerBackground);
     bannerLine(10, "                   ");
     bannerLine(11, "   Loading  DAXO   ");
     checkF1();
-    setColour(16, 7, 14);
+    setColour(kBannerBlinkingForeground, kBannerBackground, kBannerBorder);
     bannerLine(12, "    Please wait    ");
     // The last print is followed directly by the end: no F1 routine after it.
     bannerLine(13, "                   ");

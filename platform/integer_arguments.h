@@ -13,9 +13,18 @@ namespace screentools {
 // position in the call, counted from 1.
 const uint16_t kLocationArguments = 0x0020;
 
-// Ends the program with "Overflow" at kLocationArguments:position.
+// What is wrong with an argument: it does not fit in 16 bits, or it is outside the range a
+// character code or count allows.
+enum ArgumentFault : uint8_t { kArgumentOverflow, kArgumentIllegal };
+
+// The routine that reports a faulty argument and ends the program; the console installs its
+// fatal-error report at its start. It must not return.
+typedef void (*ArgumentFaultRoutine)(ArgumentFault fault, uint16_t position);
+void setArgumentFaultRoutine(ArgumentFaultRoutine routine);
+
+// Ends the program through that routine: "Overflow" or "Illegal function call" at
+// kLocationArguments:position. Before the console has started, the program ends with status 1.
 [[noreturn]] void argumentOverflow(uint16_t position);
-// Ends the program with "Illegal function call" at kLocationArguments:position.
 [[noreturn]] void argumentIllegal(uint16_t position);
 
 namespace integer_arguments {

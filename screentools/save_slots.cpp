@@ -4,7 +4,7 @@
 #include "toolkit_state_internal.h"
 
 #include "adapter_detection.h"
-#include "machine.h"
+#include "machine_heap.h"
 #include "textconsole.h"
 
 namespace screentools {

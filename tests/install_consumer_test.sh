@@ -21,12 +21,13 @@ cmake --install "$build" --prefix "$prefix" --component screentools >"$work/inst
 # The public surface: the toolkit, the console with its types, runInTerminal, and the emulated
 # PC with its scripted front end and the program runner as the test seam; not the machine's
 # primitives (machine.h). The C++ face over the toolkit (value types, windows, keys, text) and
-# its test harness too.
+# its test harness too, and the widgets.
 public_headers="adapter_detection.h box_style.h bytestring.h colours.h console_errors.h drawing.h
-emulated_pc.h exit_status.h front_end.h integer_arguments.h key.h key_event.h keyboard_helpers.h
-machine_note.h number_text.h pc_keys.h pc_screen.h pcbios.h print.h program_runner.h rect.h
-rect_routines.h save_slots.h saved_screen.h screentools.h scripted_front_end.h scrolling.h
-terminal_program.h test_pc.h textconsole.h window.h"
+emulated_pc.h exit_status.h front_end.h input_line.h integer_arguments.h key.h key_event.h
+keyboard_helpers.h machine_note.h message_box.h number_text.h pc_keys.h pc_screen.h pcbios.h
+print.h program_runner.h rect.h rect_routines.h save_slots.h saved_screen.h screentools.h
+scripted_front_end.h scrolling.h selection_list.h terminal_program.h test_pc.h textconsole.h
+widget_colours.h window.h"
 installed=$(cd "$prefix/include" && find . -type f | sed 's|^\./||' | sort)
 expected=$(for h in $public_headers; do echo "screentools/$h"; done | sort)
 [ "$installed" = "$expected" ] ||

@@ -12,6 +12,7 @@
 #include "drawing.h"
 #include "front_end.h"
 #include "keyboard_helpers.h"
+#include "program_runner.h"
 #include "save_slots.h"
 #include "scrolling.h"
 #include "support/console_fixture.h"
@@ -192,6 +193,24 @@ TEST(IntegerArguments, CharacterCodeOrCountOutOfRangeIsAnIllegalFunctionCall) {
     const ProgramOutcome result = console.run([] { printRepeated(65, 40000, false); });
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(console.frontEnd.capturedOutput(), overflowReport("0020:0002"));
+}
+
+// The report comes through the routine the console installs at its start; without it the
+// program still ends, as a failure.
+TEST(IntegerArguments, AFaultBeforeTheConsoleStartsEndsTheProgramWithStatusOne) {
+    EmulatedPc pc;
+    ScriptedFrontEnd frontEnd;
+    ProgramRunner attached(pc, frontEnd);
+    setArgumentFaultRoutine(nullptr);
+    for (void (*fault)(uint16_t) : {argumentOverflow, argumentIllegal}) {
+        try {
+            fault(1);
+            ADD_FAILURE() << "the fault returned";
+        } catch (const ProgramExit& exit) {
+            EXPECT_EQ(exit.status, 1);
+        }
+    }
+    EXPECT_EQ(frontEnd.capturedOutput(), "");
 }
 
 } // namespace

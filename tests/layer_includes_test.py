@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The layers as layers.txt describes them and a build enforces them: each layer of the build,
-compiled as the build compiles its sources, finds the headers of its own folder and of every
-layer below it, and none of a layer beside or above it. The native and web builds' commands come
+compiled as the build compiles its sources, finds the headers of its own folder (and of its
+internal/ folder) and of every layer below it, and none of a layer beside or above it. The native and web builds' commands come
 from their compile_commands.json, the DOS build's from dos.mk. In the native build the demo,
 written as another project's program, finds only the public headers as <screentools/...>; in
 every build a warning is an error.
@@ -38,14 +38,19 @@ def below_all(layers, name):
     return seen
 
 
+def layer_headers(source_dir, folder):
+    """The layer's headers: its folder's and its internal/ folder's."""
+    return sorted(glob.glob(os.path.join(source_dir, folder, "*.h")) +
+                  glob.glob(os.path.join(source_dir, folder, "internal", "*.h")))
+
+
 def probe_header(layers, source_dir, name):
-    """A header of the layer's folder whose name no other layer's folder has."""
+    """A header of the layer's whose name no other layer has."""
     taken = {}
     for other, (folder, _, _) in layers.items():
-        for path in glob.glob(os.path.join(source_dir, folder, "*.h")):
+        for path in layer_headers(source_dir, folder):
             taken.setdefault(os.path.basename(path), set()).add(other)
-    folder = layers[name][0]
-    for path in sorted(glob.glob(os.path.join(source_dir, folder, "*.h"))):
+    for path in layer_headers(source_dir, layers[name][0]):
         if taken[os.path.basename(path)] == {name}:
             return os.path.basename(path)
     return None

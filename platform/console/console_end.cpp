@@ -1,5 +1,6 @@
 // Program start and the two ways a program ends: the normal end and the fatal-error path.
 #include "console_internal.h"
+#include "exit_status.h"
 #include "hex_digits.h"
 #include "integer_arguments.h"
 #include "machine.h"
@@ -22,6 +23,11 @@ void pauseBriefly() {
     machineStopCountdown();
 }
 
+void reportArgumentFault(ArgumentFault fault, uint16_t position) {
+    fatalError(fault == kArgumentOverflow ? kErrorOverflow : kErrorIllegalFunctionCall,
+               kLocationArguments, position);
+}
+
 [[noreturn]] void closingSteps() {
     consoleAbandonFiles();
     if (!machineRedirected()) {
@@ -35,13 +41,14 @@ void pauseBriefly() {
     }
     consoleRestoreCursorShape();
     // A failure is not reported to the caller as success.
-    machineExit(1);
+    machineExit(kExitFailure);
 }
 
 } // namespace
 
 void consoleStart(const char* moduleName) {
     module = moduleName;
+    setArgumentFaultRoutine(reportArgumentFault);
     // A run before this one in the same process (a test's) may have stopped with its file open.
     consoleAbandonFiles();
     consoleScreenStart();
@@ -72,14 +79,6 @@ void fatalError(int16_t error, uint16_t group, uint16_t step) {
     consoleStandardOutput(location);
     consoleStandardOutput("\r\n");
     closingSteps();
-}
-
-void argumentOverflow(uint16_t position) {
-    fatalError(kErrorOverflow, kLocationArguments, position);
-}
-
-void argumentIllegal(uint16_t position) {
-    fatalError(kErrorIllegalFunctionCall, kLocationArguments, position);
 }
 
 void consoleBreak() {

@@ -1,6 +1,6 @@
 // The number prompt: a line editor for one entry of up to 255 characters, shown after the prompt
 // as it is typed, and the console's own answers to an entry that does not read as a 16-bit
-// integer.
+// integer. The same editor edits a text field of a given length on one row (editField).
 #include "console_errors.h"
 #include "console_internal.h"
 #include "machine.h"
@@ -26,6 +26,12 @@ int16_t startRow = 1;
 int16_t startColumn = 1;
 // 255, or less when the entry stands on row 25, which never scrolls: there it ends with the row.
 uint8_t capacity = kLongestEntry;
+// Editing a field (editField) rather than a number entry: Esc ends the edit instead of erasing,
+// the characters are those `fieldTakes` takes, and the keys that would add blanks of their own
+// (Tab, Right at the end) are refused.
+bool editingField = false;
+FieldCharacters fieldTakes = 0;
+bool fieldCancelled = false;
 
 int16_t rowOf(uint16_t index) {
     return static_cast<int16_t>(startRow + (startColumn - 1 + index) / kScreenColumns);
@@ -130,7 +136,15 @@ void eraseFrom(uint8_t index) {
     }
 }
 
+bool fieldRefuses(uint8_t character) {
+    return editingField && fieldTakes != 0 && !fieldTakes(character);
+}
+
 void typeCharacter(uint8_t character) {
+    if (fieldRefuses(character)) {
+        beep();
+        return;
+    }
     if (!inserting && cursor < entry->length) {
         const uint8_t shown = entry->length;
         entry->bytes[cursor] = character;
@@ -155,6 +169,10 @@ void backspace() {
 }
 
 void tab() {
+    if (editingField) {
+        beep();
+        return;
+    }
     const uint8_t spaces =
         static_cast<uint8_t>(kTabWidth - (startColumn - 1 + cursor) % kScreenColumns % kTabWidth);
     if (!roomFor(spaces)) {
@@ -204,7 +222,7 @@ void extendedKey(uint8_t scanCode) {
         return;
     case kScanRight:
         if (cursor == entry->length) {
-            if (!roomFor(1)) {
+            if (editingField || !roomFor(1)) {
                 beep();
                 return;
             }
@@ -272,6 +290,10 @@ bool entryKey(uint16_t key) {
         tab();
         return false;
     case kCharEsc:
+        if (editingField) {
+            fieldCancelled = true;
+            return true;
+        }
         inserting = false;
         eraseFrom(0);
         return false;
@@ -288,20 +310,9 @@ bool entryKey(uint16_t key) {
     }
 }
 
-// Edits one entry at the print position until Enter; the print position then stands just
-// after the entry->
-void editEntry(ByteString& text) {
-    entry = &text;
-    entry->length = 0;
-    cursor = 0;
-    inserting = false;
-    startRow = consoleRow();
-    startColumn = consoleColumn();
-    capacity = kLongestEntry;
-    if (startRow > kScrollBottom) {
-        capacity =
-            startColumn < kScreenColumns ? static_cast<uint8_t>(kScreenColumns - startColumn) : 0;
-    }
+// Runs the editor on the entry set up until a key ends it; the print position then stands just
+// after the entry.
+void editKeys() {
     for (;;) {
         placeAtCursor();
         consoleShowCursor(inserting);
@@ -314,7 +325,54 @@ void editEntry(ByteString& text) {
     placeAfterEntry();
 }
 
+// Edits one entry at the print position until Enter.
+void editEntry(ByteString& text) {
+    entry = &text;
+    entry->length = 0;
+    cursor = 0;
+    inserting = false;
+    editingField = false;
+    startRow = consoleRow();
+    startColumn = consoleColumn();
+    capacity = kLongestEntry;
+    if (startRow > kScrollBottom) {
+        capacity =
+            startColumn < kScreenColumns ? static_cast<uint8_t>(kScreenColumns - startColumn) : 0;
+    }
+    editKeys();
+}
+
 } // namespace
+
+bool editField(ByteString& text, int16_t length, FieldCharacters takes) {
+    const int16_t row = consoleRow();
+    const int16_t column = consoleColumn();
+    if (length <= 0 || column + length - 1 > kScreenColumns || text.length > length) {
+        fatalError(kErrorIllegalFunctionCall, kLocationInput, kStepEditField);
+    }
+    ByteString edited = text;
+    entry = &edited;
+    cursor = edited.length;
+    inserting = false;
+    editingField = true;
+    fieldTakes = takes;
+    fieldCancelled = false;
+    startRow = row;
+    startColumn = column;
+    capacity = static_cast<uint8_t>(length);
+    redrawFrom(0, static_cast<uint16_t>(length)); // the text and the field's blanks after it
+    editKeys();
+    editingField = false;
+    if (fieldCancelled) {
+        return false;
+    }
+    text = edited;
+    return true;
+}
+
+bool fieldTakesDigits(uint8_t character) {
+    return character >= '0' && character <= '9';
+}
 
 int16_t inputInteger(const ByteString& prompt) {
     for (;;) {

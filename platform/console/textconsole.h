@@ -28,6 +28,20 @@ void printLine(const char* text); // printText of a literal with a line end
 // printText of `count` copies of one character, also beyond the 255 bytes of a ByteString.
 void printRepeated(uint8_t character, uint16_t count, bool lineEnd);
 int16_t inputInteger(const ByteString& prompt);
+// Which characters a text field takes: true for those it takes.
+typedef bool (*FieldCharacters)(uint8_t character);
+// The digits 0-9 alone.
+bool fieldTakesDigits(uint8_t character);
+// Edits `text` in a field of `length` columns (1-80) at the print position, on that row, with
+// the number prompt's editor: the text shown with blanks after it in the current attribute, the
+// cursor at its end, at most `length` characters, those `takes` takes (any but control
+// characters when it is null); Backspace, Del, Left, Right, Home, End, Ins, Ctrl+Left,
+// Ctrl+Right, Ctrl+End and Ctrl+U edit, and a key refused (a character not taken, one more
+// than fits, Tab, Up, Right at the end) sounds the bell. Enter ends it with true and the text
+// as edited; Esc ends it with false and `text` as it was. A field that does not fit on its row,
+// or a text longer than it, is "Illegal function call" at 0002:0001. Ctrl+C and Ctrl+Break end
+// the program as at the number prompt.
+bool editField(ByteString& text, int16_t length, FieldCharacters takes = 0);
 void beep();
 void sleepSeconds(int16_t seconds);
 
@@ -81,8 +95,8 @@ const uint16_t kStepNestedRun = 0x0001;
     programExit(0);
 }
 
-// setColour, locate, sleepSeconds, writeRecord and printRepeated for arguments of other integer
-// types (integer_arguments.h).
+// setColour, locate, sleepSeconds, editField, writeRecord and printRepeated for arguments of other
+// integer types (integer_arguments.h).
 template <typename F, typename B, IntegerArguments<F, B> = 0>
 [[gnu::always_inline]] inline void setColour(F foreground, B background) {
     setColour(narrowArgument(foreground, 1), narrowArgument(background, 2));
@@ -99,6 +113,11 @@ template <typename R, typename C, IntegerArguments<R, C> = 0>
 template <typename S, IntegerArguments<S> = 0>
 [[gnu::always_inline]] inline void sleepSeconds(S seconds) {
     sleepSeconds(narrowArgument(seconds, 1));
+}
+template <typename N, IntegerArguments<N> = 0>
+[[gnu::always_inline]] inline bool editField(ByteString& text, N length,
+                                             FieldCharacters takes = 0) {
+    return editField(text, narrowArgument(length, 2), takes);
 }
 // writeRecord with a count 0-255 of another integer type (std::size of an array, say).
 template <typename N, IntegerArguments<N> = 0>

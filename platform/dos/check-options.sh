@@ -17,7 +17,7 @@ shift 2
 # Why an option is refused; nothing for an option the kit leaves to the program.
 reason() {
     case $1 in
-    -m16 | -m32 | -m64 | -mx32 | -miamcu | -mcode16*)
+    -m16 | -m32 | -m64 | -mx32 | -miamcu)
         echo "the kit builds 16-bit code for real mode (-m16): the .COM runs no other" ;;
     -march=* | -mcpu=*)
         echo "the kit builds for the 80386 (-march=i386), the processor the start-up code checks for" ;;

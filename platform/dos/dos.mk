@@ -20,13 +20,15 @@ dos_build_files := $(DOS)/cxxflags.txt $(DOS)/dos.mk
 LDFLAGS := $(call dos_flags,$(DOS)/ldflags.txt) -T $(DOS)/com.ld --defsym=dosHeapMinimum=0
 
 # The layers as layers.txt describes them, those of the DOS build: each layer's sources are its
-# folder's *.cpp (and *.S), compiled seeing the headers of its folder and of the layers below.
+# folder's *.cpp (and *.S), compiled seeing the headers of its folder (and of its internal/
+# folder) and of the layers below.
 LAYERS_FILE := $(ROOT)/layers.txt
 comma := ,
 layer_line = $(shell sed -n 's/^$(1)[[:space:]]\+//p' $(LAYERS_FILE))
 layer_folder = $(ROOT)/$(word 1,$(call layer_line,$(1)))
 layer_below = $(wordlist 3,99,$(call layer_line,$(1)))
-layer_includes = $(call layer_folder,$(1)) $(foreach b,$(call layer_below,$(1)),$(call layer_includes,$(b)))
+layer_includes = $(call layer_folder,$(1)) $(wildcard $(call layer_folder,$(1))/internal) \
+	$(foreach b,$(call layer_below,$(1)),$(call layer_includes,$(b)))
 layer_flags = $(addprefix -I,$(call layer_includes,$(1)))
 layer_sources = $(wildcard $(call layer_folder,$(1))/*.cpp $(call layer_folder,$(1))/*.S)
 layer_builds = $(subst $(comma), ,$(word 2,$(call layer_line,$(1))))
@@ -40,9 +42,9 @@ toolkit_sources := $(foreach l,toolkit machine console,$(call layer_sources,$(l)
 shared_sources := $(call layer_sources,intro) $(toolkit_sources)
 machine_sources := $(filter-out %_main.cpp %/dos_trace.cpp,$(call layer_sources,dos))
 kit_sources := $(call layer_sources,doskit)
-# A program's main sees its program's layers and the DOS machine's.
+# A program's main sees its program's layers and the DOS machine's with the kit's.
 DOS_INCLUDES := $(call layer_flags,dos)
-DOS_MAIN_INCLUDES := $(call layer_flags,intro) $(DOS_INCLUDES)
+DOS_MAIN_INCLUDES := $(call layer_flags,intro) $(call layer_flags,doskit)
 
 object = $(OUT)/obj/$(subst /,_,$(patsubst $(ROOT)/%,%,$(basename $(1)))).o
 shared_objects := $(foreach s,$(shared_sources) $(machine_sources),$(call object,$(s)))
@@ -59,7 +61,7 @@ $(call object,$(1)): $(1) $(dos_build_files) | $(OUT)/obj
 endef
 $(foreach l,$(dos_layers),$(foreach s,$(filter-out %_main.cpp %/dos_trace.cpp,\
 	$(call layer_sources,$(l))),$(eval $(call compile_rule,$(s),$(call layer_flags,$(l))))))
-$(foreach s,$(DOS)/daxointr_main.cpp $(ROOT)/tests/dos/toolkit_probe_main.cpp,\
+$(foreach s,$(ROOT)/tools/dos/daxointr_main.cpp $(ROOT)/tests/dos/toolkit_probe_main.cpp,\
 	$(eval $(call compile_rule,$(s),$(DOS_MAIN_INCLUDES))))
 # The screen dump of the DOS runner, a program of its own in plain 8086 code (no layer's).
 $(eval $(call compile_rule,$(DOS)/runner/screen_dump.S))
@@ -79,8 +81,8 @@ $(OUT)/$(1).COM: $(shared_objects) $(2) $(DOS)/com.ld $(DOS)/ldflags.txt $(DOS)/
 		$(DOS)/check-com.sh
 	LD=$(LD) OBJCOPY=$(OBJCOPY) bash $(DOS)/link-com.sh $$@ $(3) 0 $(shared_objects) $(2)
 endef
-$(eval $(call program_rule,DAXOINTR,$(call object,$(DOS)/daxointr_main.cpp) $(OUT)/obj/trace_off.o,16384))
-$(eval $(call program_rule,DAXOTEST,$(call object,$(DOS)/daxointr_main.cpp) $(OUT)/obj/trace_on.o,24576))
+$(eval $(call program_rule,DAXOINTR,$(call object,$(ROOT)/tools/dos/daxointr_main.cpp) $(OUT)/obj/trace_off.o,16384))
+$(eval $(call program_rule,DAXOTEST,$(call object,$(ROOT)/tools/dos/daxointr_main.cpp) $(OUT)/obj/trace_on.o,24576))
 $(eval $(call program_rule,TOOLTEST,$(call object,$(ROOT)/tests/dos/toolkit_probe_main.cpp) $(OUT)/obj/trace_on.o,24576))
 
 # The kit's compiled part, for anyone's program (installed with the library): the toolkit, the

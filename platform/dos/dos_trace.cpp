@@ -2,9 +2,10 @@
 // (4000 bytes, then the BIOS cursor word) goes to C:\SCRnnn.BIN and a line "kind value nnn" to
 // C:\TRACE.LOG, so that tests outside the PC can follow the run (drive C: is theirs, whatever
 // the current directory). Kinds: W a timed wait starts (value: ticks), X it ends (value: 0 timed
-// out, 1 a key, 2 a trapped F1), K a wait for a key, B the bell, E the end (value: exit status;
-// one more field: the keys left in the BIOS keyboard buffer), S a snapshot a test program asks
-// for (value: its own number). All but X and B dump the page. X has one more field: the rounds
+// out, 1 a key, 2 a trapped F1), K a wait for a key (once a wait, however many presses come
+// before the key it reads), B the bell, E the end (value: exit status; one more field: the keys
+// left in the BIOS keyboard buffer), S a snapshot a test program asks for (value: its own
+// number). All but X and B dump the page. X has one more field: the rounds
 // of the idle loop during the wait.
 // Without DAXO_DOS_TRACE (the product) nothing is written.
 #include "dos_file_calls.h"

@@ -69,15 +69,17 @@ done
 # bytes, and static, dynamic or bounded).
 frames=""
 for object in "${objects[@]}"; do
-    [ -f "${object%.o}.su" ] && frames+=$(awk -F'\t' -v most=$largest_frame '
+    [ -f "${object%.o}.su" ] || continue
+    found=$(awk -F'\t' -v most=$largest_frame '
         $3 ~ /dynamic/ && $3 !~ /bounded/ { print "  " $1 ": a stack size known only when it runs (a variable-length array or alloca)"; next }
         $2 > most { print "  " $1 ": " $2 " bytes" }' "${object%.o}.su")
+    [ -n "$found" ] && frames+=$found$'\n'
 done
 if [ -n "$frames" ]; then
     echo "$name: functions whose locals take more of the $stack-byte stack than the" \
         "$largest_frame bytes a function may have (make large locals static, or keep them in the" \
         "toolkit's save slots):"
-    echo "$frames"
+    printf '%s' "$frames"
     fail
 fi
 
@@ -86,16 +88,17 @@ fi
 # running it (their vtables need them); only those may.
 deletes=""
 for object in "${objects[@]}"; do
-    deletes+=$("$READELF" -rW "$object" 2>/dev/null | awk -v object="$object" -v quote="'" '
+    found=$("$READELF" -rW "$object" 2>/dev/null | awk -v object="$object" -v quote="'" '
         /^Relocation section/ { section = $3; gsub(quote, "", section); next }
         $5 ~ /^_Zd[la]Pv/ && section !~ /D0Ev$/ {
             sub(/^\.rel\.text\./, "", section); print "  " object ": " section }' |
         sort -u)
+    [ -n "$found" ] && deletes+=$found$'\n'
 done
 if [ -n "$deletes" ]; then
     echo "$name: delete in functions of the program: no C++ heap on DOS (new and delete)," \
         "so nothing can be deleted; use static storage, or the toolkit's save slots:"
-    "${CXXFILT:-c++filt}" <<<"$deletes" 2>/dev/null || echo "$deletes"
+    "${CXXFILT:-c++filt}" <<<"${deletes%$'\n'}" 2>/dev/null || printf '%s' "$deletes"
     fail
 fi
 

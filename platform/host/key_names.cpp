@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace screentools {
 
@@ -26,60 +27,63 @@ const CharacterKey kCharacterKeys[] = {
     {0x34, '.', '>'}, {0x35, '/', '?'},  {0x39, ' ', ' '},
 };
 
+// Every key name, as the documentation spells it (docs/simulator.md, man/pcsim.1, whose lists
+// a test checks against this table); names are matched without regard to case. Beside them:
+// Ctrl+letter and Alt+letter or digit.
 struct NamedKey {
     const char* name;
     uint8_t scanCode;
     uint8_t character;
 };
 const NamedKey kNamedKeys[] = {
-    {"f1", kScanF1, 0},
-    {"shift+f1", kScanShiftF1, 0},
-    {"ctrl+f1", kScanCtrlF1, 0},
-    {"alt+f1", kScanAltF1, 0},
-    {"f2", functionKeyScan(2), 0},
-    {"f3", functionKeyScan(3), 0},
-    {"f4", functionKeyScan(4), 0},
-    {"f5", functionKeyScan(5), 0},
-    {"f6", functionKeyScan(6), 0},
-    {"f7", functionKeyScan(7), 0},
-    {"f8", functionKeyScan(8), 0},
-    {"f9", functionKeyScan(9), 0},
-    {"f10", kScanF10, 0},
-    {"f11", kScanF11, 0},
-    {"f12", kScanF12, 0},
-    {"enter", kScanEnter, kCharEnter},
-    {"esc", kScanEsc, kCharEsc},
-    {"tab", kScanTab, kCharTab},
-    {"backspace", kScanBackspace, kCharBackspace},
-    {"ins", kScanIns, 0},
-    {"insert", kScanIns, 0},
-    {"del", kScanDel, 0},
-    {"delete", kScanDel, 0},
-    {"home", kScanHome, 0},
-    {"end", kScanEnd, 0},
-    {"pgup", kScanPgUp, 0},
-    {"pgdn", kScanPgDn, 0},
-    {"up", kScanUp, 0},
-    {"down", kScanDown, 0},
-    {"left", kScanLeft, 0},
-    {"right", kScanRight, 0},
-    {"ctrl+left", kScanCtrlLeft, 0},
-    {"ctrl+right", kScanCtrlRight, 0},
-    {"ctrl+end", kScanCtrlEnd, 0},
-    {"ctrl+home", kScanCtrlHome, 0},
-    {"ctrl+pgdn", kScanCtrlPgDn, 0},
-    {"ctrl+pgup", kScanCtrlPgUp, 0},
-    {"ctrl+break", static_cast<uint8_t>(kKeyCtrlBreak >> 8), 0},
-    {"shift", kScanLeftShift, 0},
-    {"rshift", kScanRightShift, 0},
-    {"ctrl", kScanCtrl, 0},
-    {"alt", kScanAlt, 0},
-    {"capslock", kScanCapsLock, 0},
-    {"numlock", kScanNumLock, 0},
-    {"scrolllock", kScanScrollLock, 0},
-    {"space", kScanSpace, ' '},
-    {"alt+-", kScanAltEquals - 1, 0},
-    {"alt+=", kScanAltEquals, 0},
+    {"F1", kScanF1, 0},
+    {"Shift+F1", kScanShiftF1, 0},
+    {"Ctrl+F1", kScanCtrlF1, 0},
+    {"Alt+F1", kScanAltF1, 0},
+    {"F2", functionKeyScan(2), 0},
+    {"F3", functionKeyScan(3), 0},
+    {"F4", functionKeyScan(4), 0},
+    {"F5", functionKeyScan(5), 0},
+    {"F6", functionKeyScan(6), 0},
+    {"F7", functionKeyScan(7), 0},
+    {"F8", functionKeyScan(8), 0},
+    {"F9", functionKeyScan(9), 0},
+    {"F10", kScanF10, 0},
+    {"F11", kScanF11, 0},
+    {"F12", kScanF12, 0},
+    {"Enter", kScanEnter, kCharEnter},
+    {"Esc", kScanEsc, kCharEsc},
+    {"Tab", kScanTab, kCharTab},
+    {"Backspace", kScanBackspace, kCharBackspace},
+    {"Ins", kScanIns, 0},
+    {"Insert", kScanIns, 0},
+    {"Del", kScanDel, 0},
+    {"Delete", kScanDel, 0},
+    {"Home", kScanHome, 0},
+    {"End", kScanEnd, 0},
+    {"PgUp", kScanPgUp, 0},
+    {"PgDn", kScanPgDn, 0},
+    {"Up", kScanUp, 0},
+    {"Down", kScanDown, 0},
+    {"Left", kScanLeft, 0},
+    {"Right", kScanRight, 0},
+    {"Ctrl+Left", kScanCtrlLeft, 0},
+    {"Ctrl+Right", kScanCtrlRight, 0},
+    {"Ctrl+End", kScanCtrlEnd, 0},
+    {"Ctrl+Home", kScanCtrlHome, 0},
+    {"Ctrl+PgDn", kScanCtrlPgDn, 0},
+    {"Ctrl+PgUp", kScanCtrlPgUp, 0},
+    {"Ctrl+Break", static_cast<uint8_t>(kKeyCtrlBreak >> 8), 0},
+    {"Shift", kScanLeftShift, 0},
+    {"RShift", kScanRightShift, 0},
+    {"Ctrl", kScanCtrl, 0},
+    {"Alt", kScanAlt, 0},
+    {"CapsLock", kScanCapsLock, 0},
+    {"NumLock", kScanNumLock, 0},
+    {"ScrollLock", kScanScrollLock, 0},
+    {"Space", kScanSpace, ' '},
+    {"Alt+-", kScanAltEquals - 1, 0},
+    {"Alt+=", kScanAltEquals, 0},
 };
 
 // The BIOS's codes for the extended keys held with Shift, Ctrl or Alt (Alt wins over Ctrl,
@@ -173,10 +177,18 @@ bool keyEventForCharacter(uint8_t character, KeyEvent& press) {
     return false;
 }
 
+std::vector<std::string> keyNames() {
+    std::vector<std::string> names;
+    for (const NamedKey& named : kNamedKeys) {
+        names.push_back(named.name);
+    }
+    return names;
+}
+
 bool keyEventForName(const std::string& name, KeyEvent& press) {
     const std::string key = lower(name);
     for (const NamedKey& named : kNamedKeys) {
-        if (key == named.name) {
+        if (key == lower(named.name)) {
             press = {1, named.scanCode, named.character};
             return true;
         }

@@ -577,6 +577,31 @@ def demo_case(machine):
         check(restored.data[:4000] == decoded.data[:4000], "the screen given back as it was",
               restored)
 
+        # The widgets in one look on every card: the list's selection by attribute (reverse on
+        # the monochrome one), each answer in a message box, the screen given back after them.
+        body, selection = (0x07, 0x70) if machine == "hercules" else (0x70, 0x1F)
+        run.key("F3")
+        listed = run.screen(run.wait_event("K", screen_has="Colours"))
+        check(listed.text(7, 31, 50) == " Black              " and
+              all(listed.attr(7, c) == selection for c in range(31, 51)) and
+              listed.attr(8, 31) == body and listed.char(14, 51) == 0x19,
+              "the list with Black selected and more below", listed)
+        run.key("Down", "Down", "Return")
+        run.wait_event("K", screen_has="You chose Green, number 2")
+        run.key("Return", "F4")
+        run.wait_event("K", screen_has="A year, digits only:")
+        run.key("ctrl+u")
+        run.type("2x024\n")
+        run.wait_event("K", screen_has="The year typed: 2024")
+        run.key("Return", "F5")
+        run.wait_event("K", screen_has="Do you like it?")
+        run.key("y")
+        run.wait_event("K", screen_has="Glad to hear it.")
+        run.key("Return")
+        after = run.screen(run.wait_event("K", screen_has=lambda s: not s.contains("Glad")))
+        check(after.data[:4000] == decoded.data[:4000], "the screen given back after the widgets",
+              after)
+
         run.key("Escape")
         end = run.wait_event("E")
         check(end.value == 0, f"end {end}")
@@ -611,6 +636,17 @@ def kit_main_returns(run):
     run.start()
     check(run.wait_event("E").value == 2, "end")
     check(run.finish() == 2, "exit status")
+
+
+def kit_stack_within_limit(run):
+    """Recursion that stays within the stack the check leaves a program's functions (about 4
+    KiB below the kit's own frames: 60 levels of some 60 bytes) goes on unchecked."""
+    run.start()
+    end = run.wait_event("E")
+    check(end.value == 0, f"end {end}")
+    screen = run.screen(end)
+    check(screen.row(1) == "RECURSED DEEP" and screen.row(2) == "ARGC 3", "the recursion", screen)
+    check(run.finish() == 0, "exit status")
 
 
 def kit_stack_overflow(run):
@@ -657,6 +693,8 @@ CASES.update({
                       {"arguments": "one   two /3", "programs": "DAXO_DOS_KIT_TESTS"}),
     "kit_main_returns": ("ARGSTEST", "vgaonly", kit_main_returns,
                          {"arguments": "RETURN", "programs": "DAXO_DOS_KIT_TESTS"}),
+    "kit_stack_within_limit": ("ARGSTEST", "vgaonly", kit_stack_within_limit,
+                               {"arguments": "RECURSE 60", "programs": "DAXO_DOS_KIT_TESTS"}),
     "kit_stack_overflow": ("ARGSTEST", "vgaonly", kit_stack_overflow,
                            {"arguments": "RECURSE", "redirect": True,
                             "programs": "DAXO_DOS_KIT_TESTS"}),

@@ -1,7 +1,8 @@
 // ARGSTEST.COM: a program built with the DOS kit (with the trace) that shows its command line:
 // "ARGC n", then each argument in brackets on a line of its own. With RETURN as its first
 // argument it returns 2 from main at once, without the console; with RECURSE it recurses deeper
-// than the stack holds, which the kit's stack check ends with "Out of stack space".
+// than the stack holds, which the kit's stack check ends with "Out of stack space", and with
+// RECURSE and a number of levels it recurses that deep, shows "RECURSED" and goes on.
 #include <screentools/terminal_program.h>
 #include <screentools/textconsole.h>
 
@@ -32,7 +33,12 @@ int main(int argc, char** argv) {
     return runInTerminal("ARGSTEST", [argc, argv] {
         clearScreen();
         if (argc > 1 && same(argv[1], "RECURSE")) {
-            printText(byteStringOf(descend(30000) == 0 ? "none" : "deep"), true);
+            uint16_t levels = argc > 2 ? 0 : 30000;
+            for (const char* digit = argc > 2 ? argv[2] : ""; *digit >= '0' && *digit <= '9';
+                 ++digit) {
+                levels = static_cast<uint16_t>(levels * 10 + (*digit - '0'));
+            }
+            printText(byteStringOf(descend(levels) == 0 ? "RECURSED" : "RECURSED DEEP"), true);
         }
         ByteString line = byteStringOf("ARGC ");
         byteStringAppendByte(line, static_cast<uint8_t>('0' + argc));

@@ -140,6 +140,18 @@ a heap that is no number|screentools_add_dos_program(PROBE SOURCES main.cpp MIN_
 an unknown argument|screentools_add_dos_program(PROBE STACK 4096 SOURCES main.cpp)|unknown arguments
 CASES
 
+# target_compile_options cannot reach the program's options either: CMake refuses it on the
+# target, which is none of its compiled ones.
+if out=$(configure 'screentools_add_dos_program(PROBE SOURCES main.cpp)
+target_compile_options(PROBE PRIVATE -m32)'); then
+    echo "FAIL target_compile_options on a DOS program: configured"
+    failed=1
+elif [[ $out != *"(target_compile_options)"* ]]; then
+    echo "FAIL target_compile_options on a DOS program: refused, but not for it: $out"
+    failed=1
+else
+    echo "ok target_compile_options refused"
+fi
 # The same options through COMPILE_OPTIONS, refused when the program is built.
 if ! out=$(configure 'screentools_add_dos_program(PROBE SOURCES main.cpp COMPILE_OPTIONS -Wall -m16 -mregparm=3)' &&
     cmake --build "$work/project/build" 2>&1); then

@@ -35,8 +35,8 @@ row_eq=$(screen_text | grep -n 'AltKeyChar "="' | cut -d: -f1)
 [ "$row_q" = 18 ] || fail "the first key did not move up two lines (row $row_q)"
 
 # A key that is no Alt combination decodes to nothing.
-keys F5
-wait_for 'Key string   00 3F'
+keys F9
+wait_for 'Key string   00 43'
 wait_for 'AltKeyChar   ""'
 wait_for "3  Alt          -"
 
@@ -60,6 +60,38 @@ for ((i = 0; i < 100; i++)); do
 done
 [ "$(screen_text)" = "$before_text" ] || fail "closing the pop-up did not give back the text"
 [ "$(backgrounds)" = "$before_colours" ] || fail "closing the pop-up did not give back the colours"
+
+# The widgets, each answered in a message box, and the screen as it was after them.
+keys F3
+wait_for "Colours"
+wait_for "Black"
+keys Down Down Enter
+wait_for "You chose Green, number 2"
+keys Enter
+keys F3
+wait_for "Colours"
+keys End
+wait_for "Bright White"
+screen_text | grep -q "Black" && fail "the list did not scroll to its end"
+keys Escape
+wait_for "No colour chosen (Esc)."
+keys Enter
+keys F4
+wait_for "A year, digits only:"
+keys C-u 2 x 0 2 4 Enter
+wait_for "The year typed: 2024"
+keys Enter
+keys F5
+wait_for "Do you like it?"
+keys y
+wait_for "Glad to hear it."
+keys Enter
+for ((i = 0; i < 100; i++)); do
+    [ "$(screen_text)" = "$before_text" ] && break
+    sleep 0.05
+done
+[ "$(screen_text)" = "$before_text" ] || fail "the widgets did not give back the text"
+[ "$(backgrounds)" = "$before_colours" ] || fail "the widgets did not give back the colours"
 
 keys Escape
 status=$(wait_for_exit)

@@ -487,8 +487,8 @@ class Cases:
 
     def screendemo(self, b):
         """The toolkit demo: F2 opens its pop-up over a saved region and closes it, restoring
-        what was under it (rows 1-15: the pop-up and its shadow); Esc ends it with status 0 and
-        the screen cleared, as the terminal is."""
+        what was under it (rows 1-15: the pop-up and its shadow); F3's list and its answer go
+        as they came; Esc ends it with status 0 and the screen cleared, as the terminal is."""
         b.open(self.server.url("screendemo.html"))
         b.wait_for_text("screentools demo")
         before = b.mirror().split("\n")[:15]
@@ -496,6 +496,14 @@ class Cases:
         b.wait_for_text("This pop-up covers a saved region.")
         b.keys(Keys.F2)
         b.wait_until(lambda: b.mirror().split("\n")[:15] == before, "the pop-up closes")
+        # The list (F3) answered in a message box, and both gone again.
+        whole = b.mirror()
+        b.keys(Keys.F3)
+        b.wait_for_text("Colours")
+        b.keys(Keys.DOWN, Keys.ENTER)
+        b.wait_for_text("You chose Blue, number 1")
+        b.keys(Keys.ENTER)
+        b.wait_until(lambda: b.mirror() == whole, "the list and its answer close")
         b.keys(Keys.ESCAPE)
         status = b.end_status()
         if status != 0:
@@ -811,6 +819,28 @@ class Cases:
             raise PageError("Esc ended the program with status %s" % b.js(
                 "return document.body.dataset.status"))
 
+    def guide_widgets(self, b):
+        """The guide's widget program as a page (built by guide_page_test.sh): the list with its
+        first drink selected, a drink chosen by its letter, the cups typed, the order confirmed
+        with Y and shown, Esc ending it with status 0."""
+        b.open(self.server.url("widgets.html"))
+        b.wait_for_text("No order yet")
+        rows = b.mirror().split("\n")
+        if rows[3].strip() != "│ Coffee                │":
+            raise PageError("row 4 is %r" % rows[3])
+        b.keys("m", "m")
+        b.wait_for_text("│ Mint tea")
+        b.keys(Keys.ENTER)
+        b.wait_for_text("How many cups (1-99)?")
+        b.keys("x", "2", Keys.ENTER)
+        b.wait_for_text("12 x Mint tea")
+        b.keys("y")
+        b.wait_for_text("Ordered: 12 x Mint tea")
+        b.keys(Keys.ESCAPE)
+        if b.end_status() != 0:
+            raise PageError("Esc ended the program with status %s" % b.js(
+                "return document.body.dataset.status"))
+
 
 CASES = {
     "offer": ("offer_then_banner", True),
@@ -829,6 +859,7 @@ CASES = {
     "small-points": ("small_points", True),
     "accessibility": ("accessibility", True),
     "guide-page": ("guide_page", True),
+    "guide-widgets": ("guide_widgets", True),
 }
 
 

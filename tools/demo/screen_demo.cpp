@@ -1,4 +1,5 @@
 #include "screen_demo.h"
+#include "widget_demo.h"
 
 #include <screentools/pc_keys.h>
 #include <screentools/pc_screen.h>
@@ -39,6 +40,9 @@ const int16_t kTitleRow = 1, kKeyBarRow = kScreenRows - 1;
 // SIGINT (128 + 2).
 const uint8_t kStatusInterrupted = 130;
 constexpr Key kPopupKey = keys::kF2;
+constexpr Key kListKey = keys::kF3;
+constexpr Key kInputKey = keys::kF4;
+constexpr Key kMessageKey = keys::kF5;
 
 // Text fields of the Alt+key window: its inside's column 2, 32 columns wide.
 const int16_t kFieldColumn = 2, kFieldWidth = 32;
@@ -81,7 +85,7 @@ void drawDesktop() {
     byteStringAppend(title, VideoCardName());
     printField({kTitleRow, 1}, kScreenColumns, kBar, title);
     printField({kKeyBarRow, 1}, kScreenColumns, kBar,
-               " Press keys, try Alt+letters and Alt+digits.   F2 pop-up   Esc quit");
+               " Try keys and Alt+keys.  F2 pop-up  F3 list  F4 input  F5 message  Esc quit");
     // Both bars get black on white in video RAM, over what was printed.
     RecolourRegion(Rect{1, kScreenColumns, kTitleRow, kTitleRow}, Colour::kBlack, Colour::kWhite);
     RecolourRegion(Rect{1, kScreenColumns, kKeyBarRow, kKeyBarRow}, Colour::kBlack, Colour::kWhite);
@@ -203,6 +207,12 @@ void runScreenDemo() {
             if (!quit.none()) {
                 finish(quit);
             }
+        } else if (key == kListKey) {
+            showListDemo();
+        } else if (key == kInputKey) {
+            showInputDemo();
+        } else if (key == kMessageKey) {
+            showMessageDemo();
         } else {
             showShiftState(stateWindow);
             showKey(altWindow, logWindow, keyString);

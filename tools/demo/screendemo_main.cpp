@@ -26,10 +26,12 @@ const std::vector<CommandOption> kOptions = {
 const char kUsage[] = R"(Usage: screendemo [OPTION]...
 Shows the screentools toolkit at work in this terminal: shadowed windows in
 both box styles, recoloured bars, a pop-up over a saved region, a key log that
-scrolls, the shift and lock state and the Alt+key decoder as keys are pressed.
+scrolls, the shift and lock state and the Alt+key decoder as keys are pressed,
+and the widgets: a selection list, an input line and a message box.
 
-Keys: F2 opens and closes the pop-up; Esc quits; Ctrl+C quits too, as does
-Ctrl+\ (which stands for Ctrl+Break). The terminal is cleared at the end.
+Keys: F2 opens and closes the pop-up; F3 opens the list, F4 the input line and
+F5 the message box; Esc quits; Ctrl+C quits too, as does Ctrl+\ (which stands
+for Ctrl+Break). The terminal is cleared at the end.
 
   -h, --help      show this help and exit
   --version       show the version and exit

@@ -15,7 +15,7 @@ inline bool dosProgramRunning = false;
 
 // A second runInTerminal inside the body is "Illegal function call" at kLocationRun, as in the
 // terminal.
-template <typename Body> int runInTerminal(const char* moduleName, Body&& body) {
+template <typename Body> [[noreturn]] int runInTerminal(const char* moduleName, Body&& body) {
     if (dosProgramRunning) {
         fatalError(kErrorIllegalFunctionCall, kLocationRun, kStepNestedRun);
     }

@@ -32,4 +32,22 @@ void endingSignalsSetGiveBack(void (*giveBack)());
 // Adds the ending signals to `set`, e.g. to keep them out of another handler.
 void endingSignalsAddTo(sigset_t& set);
 
+// Holds the ending signals back while it lives: from the moment a temporary file has a name in
+// the directory until that name is recorded for the handler, a signal would leave it behind.
+class EndingSignalsHeld {
+  public:
+    EndingSignalsHeld() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        endingSignalsAddTo(ending);
+        ::sigprocmask(SIG_BLOCK, &ending, &saved_);
+    }
+    ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+  private:
+    sigset_t saved_;
+};
+
 } // namespace screentools

@@ -2,18 +2,18 @@
 
 #include <csignal>
 #include <cstdio>
-#include <ctime>
 #include <fcntl.h>
 #include <set>
 #include <string>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 #include <utility>
 
 #include "console_errors.h"
 #include "ending_signals.h"
+#include "file_attributes.h"
+#include "path_policy.h"
+#include "rewrite_in_place.h"
 #include "temporary_files.h"
 
 namespace screentools {
@@ -66,34 +66,11 @@ struct NameForSignals {
 };
 NameForSignals nameForSignals = {{0}, 0};
 
-// How long a rewrite in place waits for another program's lock on the file, and how often it
-// asks again meanwhile.
-const int kLockWaitMilliseconds = 5000;
-const int kLockRetryMilliseconds = 10;
-
 void setTemporaryName(const std::string& path) {
     nameForSignals.named = 0;
     std::snprintf(nameForSignals.path, sizeof nameForSignals.path, "%s", path.c_str());
     nameForSignals.named = 1;
 }
-
-// Holds the ending signals back while it lives: from the moment a temporary file has a name in
-// the directory until that name is recorded for the handler, a signal would leave it behind.
-class EndingSignalsHeld {
-  public:
-    EndingSignalsHeld() {
-        sigset_t ending;
-        sigemptyset(&ending);
-        endingSignalsAddTo(ending);
-        ::sigprocmask(SIG_BLOCK, &ending, &saved_);
-    }
-    ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &saved_, nullptr); }
-    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
-
-  private:
-    sigset_t saved_;
-};
 
 void closeDescriptor(int& fd) {
     if (fd >= 0) {
@@ -117,150 +94,12 @@ void reset() {
     file = OutputFile();
 }
 
-// Errors that say the replace by rename cannot be done here although the file itself may be
-// written: no room for a second file, or, at a step in the directory (making, linking or renaming
-// the temporary file), no permission there (the sticky bit may guard another user's file) or a
-// file that is a mount point of its own (EBUSY at the rename).
-bool replaceImpossible(int error, bool directoryStep) {
-    if (error == ENOSPC || error == EDQUOT) {
-        return true;
-    }
-    return directoryStep && (error == EACCES || error == EPERM || error == EBUSY);
-}
-
-// A directory where other users may make names (sticky and writable by all, like /tmp): a name
-// there may have been planted by someone else.
-bool isSharedDirectory(const struct stat& directory) {
-    return S_ISDIR(directory.st_mode) && (directory.st_mode & S_ISVTX) != 0 &&
-           (directory.st_mode & S_IWOTH) != 0;
-}
-
-// Whether a symbolic link may be followed to write through it: the rule of the kernel's
-// protected_symlinks, applied whether or not the kernel has it on. In a shared directory only a
-// link of this user's or of the directory's owner is followed.
-bool mayFollowLink(const struct stat& link, const struct stat& directory) {
-    return !isSharedDirectory(directory) || link.st_uid == ::geteuid() ||
-           link.st_uid == directory.st_uid;
-}
-
-int writeWholeAt(int fd, const std::string& bytes, off_t offset) {
-    size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + written, bytes.size() - written,
-                                   offset + static_cast<off_t>(written));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            return errno;
-        }
-        written += static_cast<size_t>(n);
-    }
-    return 0;
-}
-
-bool readWhole(int fd, std::string& bytes) {
-    bytes.clear();
-    char block[4096];
-    for (;;) {
-        const ssize_t n = ::pread(fd, block, sizeof block, static_cast<off_t>(bytes.size()));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return n == 0;
-        }
-        bytes.append(block, static_cast<size_t>(n));
-    }
-}
-
 void syncDirectory() {
     const int directory = ::open(file.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directory >= 0) {
         ::fsync(directory);
         ::close(directory);
     }
-}
-
-// The names of a file's extended attributes: 0 or errno.
-int attributeNames(int fd, std::set<std::string>& names) {
-    names.clear();
-    std::string list;
-    for (;;) {
-        const ssize_t size = ::flistxattr(fd, nullptr, 0);
-        if (size < 0) {
-            // A file system without extended attributes has none to keep.
-            return errno == ENOTSUP ? 0 : errno;
-        }
-        list.resize(static_cast<size_t>(size));
-        const ssize_t got = ::flistxattr(fd, list.data(), list.size());
-        if (got >= 0) {
-            list.resize(static_cast<size_t>(got));
-            break;
-        }
-        if (errno != ERANGE) {
-            return errno;
-        }
-    }
-    for (size_t at = 0; at < list.size();) {
-        const size_t end = list.find('\0', at);
-        names.insert(list.substr(at, end - at));
-        at = end == std::string::npos ? list.size() : end + 1;
-    }
-    return 0;
-}
-
-int attributeValue(int fd, const std::string& name, std::string& value) {
-    for (;;) {
-        const ssize_t size = ::fgetxattr(fd, name.c_str(), nullptr, 0);
-        if (size < 0) {
-            return errno;
-        }
-        value.resize(static_cast<size_t>(size));
-        const ssize_t got = ::fgetxattr(fd, name.c_str(), value.data(), value.size());
-        if (got >= 0) {
-            value.resize(static_cast<size_t>(got));
-            return 0;
-        }
-        if (errno != ERANGE) {
-            return errno;
-        }
-    }
-}
-
-// Gives the temporary file the old file's extended attributes (user attributes, access control
-// lists, security labels), and takes away those it got that the old file lacks (a default list
-// of the directory): 0, or errno when one cannot be read or set.
-int copyAttributes() {
-    std::set<std::string> old, made;
-    int error = attributeNames(file.fd, old);
-    if (error == 0) {
-        error = attributeNames(file.temporaryFd, made);
-    }
-    if (error != 0) {
-        return error;
-    }
-    for (const std::string& name : made) {
-        if (old.count(name) == 0) {
-            // One the system keeps on every file (a security label) cannot go, and need not.
-            ::fremovexattr(file.temporaryFd, name.c_str());
-        }
-    }
-    std::string value;
-    for (const std::string& name : old) {
-        error = attributeValue(file.fd, name, value);
-        if (error == ENODATA) {
-            continue; // gone meanwhile
-        }
-        if (error == 0 &&
-            ::fsetxattr(file.temporaryFd, name.c_str(), value.data(), value.size(), 0) != 0) {
-            error = errno;
-        }
-        if (error != 0) {
-            return error;
-        }
-    }
-    return 0;
 }
 
 // What the temporary file takes of the old one: its owner where allowed, its extended attributes
@@ -271,7 +110,7 @@ int applyPermissions(int fd) {
         // Only root may give a file away; an ordinary user's file keeps that user anyway.
     }
     if (file.exists) {
-        const int error = copyAttributes();
+        const int error = copyExtendedAttributes(file.fd, file.temporaryFd);
         if (error != 0) {
             return error;
         }
@@ -356,59 +195,13 @@ int nameUnnamedTemporary(bool& placed) {
     return cannotLinkUnnamed(error) ? redoAsNamed() : error;
 }
 
-void sleepMilliseconds(int milliseconds) {
-    const timespec pause = {0, milliseconds * 1000000L};
-    ::nanosleep(&pause, nullptr);
-}
-
-// Locks the file against other runs that rewrite it at the same time (and readers that lock
-// it), waiting a while for one that holds it: 0, or EWOULDBLOCK when the lock stays taken. On a
-// file system without locks the file is rewritten unlocked.
-int lockForRewrite() {
-    for (int waited = 0;; waited += kLockRetryMilliseconds) {
-        if (::flock(file.fd, LOCK_EX | LOCK_NB) == 0) {
-            return 0;
-        }
-        if (errno == EINTR) {
-            continue;
-        }
-        if (errno != EWOULDBLOCK) {
-            return 0;
-        }
-        if (waited >= kLockWaitMilliseconds) {
-            return EWOULDBLOCK;
-        }
-        sleepMilliseconds(kLockRetryMilliseconds);
-    }
-}
-
-// Writes the new contents over the old from the start, cuts the file to their length and
-// flushes it, holding the file's lock throughout (closing the file gives it up). A failure
-// halfway puts the old contents back where they could be read.
+// Writes the new contents over the old where the file is (rewrite_in_place.h), where that is
+// safe.
 int16_t rewriteInPlace() {
     if (file.inPlaceUnsafe) {
         return kErrorPathFileAccess;
     }
-    int error = lockForRewrite();
-    if (error != 0) {
-        return hostWriteErrorToConsole(error);
-    }
-    std::string old;
-    const bool haveOld = file.readable && readWhole(file.fd, old);
-    error = writeWholeAt(file.fd, file.pendingContents, 0);
-    if (error == 0 && rewriteHook != nullptr) {
-        rewriteHook();
-    }
-    if (error == 0 && ::ftruncate(file.fd, static_cast<off_t>(file.pendingContents.size())) != 0) {
-        error = errno;
-    }
-    if (error == 0 && ::fsync(file.fd) != 0) {
-        error = errno;
-    }
-    if (error != 0 && haveOld && writeWholeAt(file.fd, old, 0) == 0 &&
-        ::ftruncate(file.fd, static_cast<off_t>(old.size())) == 0) {
-        ::fsync(file.fd);
-    }
+    const int error = rewriteFileInPlace(file.fd, file.readable, file.pendingContents, rewriteHook);
     return error == 0 ? 0 : hostWriteErrorToConsole(error);
 }
 

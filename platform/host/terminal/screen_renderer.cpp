@@ -1,10 +1,11 @@
+// The renderer's frame difference: which cells of a frame the terminal does not show yet, the
+// cheapest plan of draws and erases for them (from where the cursor stands, or from a cleared
+// screen), and the last update that gives the terminal back.
 #include "screen_renderer.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 
-#include "pc_palette.h"
 #include "pc_screen.h"
 
 namespace screentools {
@@ -15,82 +16,12 @@ namespace {
 const std::string kHome = "\x1b[H";
 const std::string kEraseAll = "\x1b[2J";
 
-// PC colour number (0-7) to the ANSI colour index.
-const uint8_t kAnsiIndex[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 // A cursor shape parameter for DECSCUSR: blinking block, blinking underline (the PC's cursor
 // blinks).
 const int kShapeBlock = 1;
 const int kShapeUnderline = 3;
 
-std::string csi(const std::string& parameters, char final) {
-    return "\x1b[" + parameters + final;
-}
-
-size_t decimalDigits(int n) {
-    size_t digits = 1;
-    for (; n >= 10; n /= 10) {
-        ++digits;
-    }
-    return digits;
-}
-
-void appendDecimal(std::string& out, int n) {
-    char digits[12];
-    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    out.append(digits, end);
-}
-
-std::string rgbParameters(int selector, uint8_t colour) {
-    const Rgb& c = kVgaPalette[colour];
-    return std::to_string(selector) + ";2;" + std::to_string(c.r) + ";" + std::to_string(c.g) +
-           ";" + std::to_string(c.b);
-}
-
-void addParameter(std::string& parameters, const std::string& parameter) {
-    if (!parameters.empty()) {
-        parameters += ';';
-    }
-    parameters += parameter;
-}
-
 } // namespace
-
-std::string withParameter(const std::string& capability, int value) {
-    static const std::string kNumber = "%p1%d";
-    const size_t at = capability.find(kNumber);
-    if (at == std::string::npos) {
-        return {};
-    }
-    const std::string before = capability.substr(0, at);
-    const std::string after = capability.substr(at + kNumber.size());
-    if (before.find('%') != std::string::npos || after.find('%') != std::string::npos) {
-        return {}; // a form this renderer does not expand
-    }
-    return before + std::to_string(value) + after;
-}
-
-std::string terminalRestoreBytes(const TerminalFeatures& features, int row, int column) {
-    std::string bytes = "\x18\x1b[0m";
-    if (!features.autowrapOff.empty()) {
-        bytes += features.autowrapOn;
-    }
-    bytes += features.cursorShow;
-    if (!features.cursorShape.empty()) {
-        bytes += features.cursorShapeReset;
-    }
-    if (!features.utf8) {
-        bytes += features.exitAlternate;
-    }
-    return bytes + csi(std::to_string(row) + ";" + std::to_string(column), 'H');
-}
-
-std::string terminalSuspendBytes(const TerminalFeatures& features, int rows) {
-    if (rows > kScreenRows || features.clearScreen.empty()) {
-        return terminalRestoreBytes(features, std::min(rows, kScreenRows + 1), 1);
-    }
-    return terminalRestoreBytes(features, 1, 1) + features.clearScreen;
-}
 
 ScreenRenderer::ScreenRenderer(ColourDepth depth, TerminalFeatures features)
     : depth_(depth), features_(std::move(features)) {
@@ -111,205 +42,6 @@ void ScreenRenderer::setTerminalSize(int rows, int columns) {
     rows_ = rows > 0 ? rows : kScreenRows;
     columns_ = columns > 0 ? columns : kScreenColumns;
     valid_ = false;
-}
-
-ScreenRenderer::Look ScreenRenderer::computeLook(uint8_t character, uint8_t attribute) const {
-    Look look = kBlankLook;
-    look.glyph = isBlankGlyph(character) ? 0x20 : character;
-    if (depth_ == ColourDepth::kMonochrome) {
-        // The monochrome adapter: black on black is invisible, black on white is reverse video,
-        // foreground 1 is underlined; the intensity bit brightens and bit 7 blinks.
-        const uint8_t colours = attribute & 0x77;
-        if (colours == 0x00) {
-            look.glyph = 0x20;
-        } else if (colours == 0x70) {
-            look.style.reverse = true;
-        } else if ((attribute & 0x07) == 0x01) {
-            look.style.underline = true;
-        }
-        look.style.bold = (attribute & 0x08) != 0;
-        look.style.blink = (attribute & 0x80) != 0;
-    } else {
-        look.style.foreground = attribute & 0x0F;
-        look.style.background = (attribute >> 4) & 0x07;
-        look.style.blink = (attribute & 0x80) != 0;
-    }
-    if (look.glyph == 0x20) {
-        look.style.foreground = 7;
-        look.style.bold = false;
-        look.style.blink = false;
-    }
-    return look;
-}
-
-ScreenRenderer::Style ScreenRenderer::styleFor(const Look& look, const Pen& pen) const {
-    Style style = look.style;
-    if (!look.foregroundMatters() && pen.styleKnown) {
-        // A blank shows only its background (and underline or reverse): keep whatever
-        // foreground, intensity and blink the terminal has now.
-        style.foreground = pen.style.foreground;
-        style.bold = pen.style.bold;
-        style.blink = pen.style.blink;
-    }
-    return style;
-}
-
-std::string ScreenRenderer::colourParameter(bool background, uint8_t colour) const {
-    if (depth_ == ColourDepth::kTrueColour) {
-        return rgbParameters(background ? 48 : 38, colour);
-    }
-    const int base = background ? 40 : (colour >= 8 ? 90 : 30);
-    return std::to_string(base + kAnsiIndex[colour & 7]);
-}
-
-std::string ScreenRenderer::styleChange(const Pen& pen, const Style& to) const {
-    if (pen.styleKnown && pen.style == to) {
-        return "";
-    }
-    if (depth_ == ColourDepth::kMonochrome) {
-        const Style& from = pen.style;
-        const bool turnsOff = !pen.styleKnown || (from.bold && !to.bold) ||
-                              (from.underline && !to.underline) || (from.reverse && !to.reverse) ||
-                              (from.blink && !to.blink);
-        // Only the plain "on" codes and a reset, which every terminal without colours knows.
-        std::string parameters = turnsOff ? "0" : "";
-        const bool fresh = turnsOff;
-        if (to.bold && (fresh || !from.bold)) {
-            addParameter(parameters, "1");
-        }
-        if (to.underline && (fresh || !from.underline)) {
-            addParameter(parameters, "4");
-        }
-        if (to.blink && (fresh || !from.blink)) {
-            addParameter(parameters, "5");
-        }
-        if (to.reverse && (fresh || !from.reverse)) {
-            addParameter(parameters, "7");
-        }
-        return csi(parameters == "0" ? "" : parameters, 'm');
-    }
-    std::string parameters;
-    if (!pen.styleKnown) {
-        parameters = "0;" + colourParameter(false, to.foreground) + ";" +
-                     colourParameter(true, to.background) + (to.blink ? ";5" : "");
-        return csi(parameters, 'm');
-    }
-    if (pen.style.foreground != to.foreground) {
-        addParameter(parameters, colourParameter(false, to.foreground));
-    }
-    if (pen.style.background != to.background) {
-        addParameter(parameters, colourParameter(true, to.background));
-    }
-    if (pen.style.blink != to.blink) {
-        addParameter(parameters, to.blink ? "5" : "25");
-    }
-    return csi(parameters, 'm');
-}
-
-size_t ScreenRenderer::Step::size() const {
-    if (count == 0) {
-        return 0;
-    }
-    return repeated ? static_cast<size_t>(count) : (count == 1 ? 3 : 3 + decimalDigits(count));
-}
-
-void ScreenRenderer::Step::appendTo(std::string& out) const {
-    if (count == 0) {
-        return;
-    }
-    if (repeated) {
-        out.append(static_cast<size_t>(count), final);
-        return;
-    }
-    out += "\x1b[";
-    if (count != 1) {
-        appendDecimal(out, count);
-    }
-    out += final;
-}
-
-ScreenRenderer::Move ScreenRenderer::chooseMove(const Pen& pen, int row, int column) const {
-    if (pen.positionKnown && pen.row == row && pen.column == column) {
-        return {};
-    }
-    // Absolute, with the row or column left out where it is the first (an omitted parameter
-    // is 1).
-    Move best;
-    best.absolute = true;
-    best.row = row;
-    best.column = column;
-    const size_t rowDigits = row == 0 ? 0 : decimalDigits(row + 1);
-    best.size = column == 0 ? 3 + rowDigits : 4 + rowDigits + decimalDigits(column + 1);
-    if (!pen.positionKnown) {
-        return best;
-    }
-    // Relative: up or down, then left or right; of two forms of one step, the first unless the
-    // second is shorter.
-    const int down = row - pen.row;
-    Step vertical;
-    if (down > 0) {
-        vertical = {down, 'B', false};
-        if (features_.newlineKeepsColumn && static_cast<size_t>(down) < vertical.size()) {
-            vertical = {down, '\n', true};
-        }
-    } else if (down < 0) {
-        vertical = {-down, 'A', false};
-    }
-    Step horizontal;
-    const int right = column - pen.column;
-    if (right > 0) {
-        horizontal = {right, 'C', false};
-    } else if (right < 0) {
-        horizontal = {-right, 'D', false};
-        if (static_cast<size_t>(-right) < horizontal.size()) {
-            horizontal = {-right, '\b', true};
-        }
-    }
-    Move relative;
-    relative.vertical = vertical;
-    relative.horizontal = horizontal;
-    relative.size = vertical.size() + horizontal.size();
-    if (relative.size < best.size) {
-        best = relative;
-    }
-    // From column 1: carriage return, then line feeds (a line feed after a carriage return lands
-    // in column 1 whether or not the terminal adds one itself) or an upward move.
-    Move fromLeft;
-    fromLeft.carriageReturn = !(pen.column == 0 && down > 0);
-    fromLeft.vertical = vertical;
-    if (down > 0 && vertical.size() >= static_cast<size_t>(down)) {
-        fromLeft.vertical = {down, '\n', true};
-    }
-    if (column > 0) {
-        fromLeft.horizontal = {column, 'C', false};
-    }
-    fromLeft.size =
-        (fromLeft.carriageReturn ? 1 : 0) + fromLeft.vertical.size() + fromLeft.horizontal.size();
-    return fromLeft.size < best.size ? fromLeft : best;
-}
-
-void ScreenRenderer::appendMove(std::string& out, const Move& move) {
-    if (move.absolute) {
-        out += "\x1b[";
-        if (move.row != 0) {
-            appendDecimal(out, move.row + 1);
-        }
-        if (move.column != 0) {
-            out += ';';
-            appendDecimal(out, move.column + 1);
-        }
-        out += 'H';
-        return;
-    }
-    if (move.carriageReturn) {
-        out += '\r';
-    }
-    move.vertical.appendTo(out);
-    move.horizontal.appendTo(out);
-}
-
-void ScreenRenderer::moveTo(std::string& out, const Pen& pen, int row, int column) const {
-    appendMove(out, chooseMove(pen, row, column));
 }
 
 void ScreenRenderer::drawCell(std::string& out, Pen& pen, int row, int column,

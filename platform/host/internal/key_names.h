@@ -3,17 +3,18 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "key_event.h"
 #include "pc_keys.h"
 
 namespace screentools {
 
-// The press of a key named as in key scripts: F1, Shift+F1, Ctrl+F1, Alt+F1, F2..F12, Enter,
-// Esc, Tab, Backspace, Ins, Del, Home, End, PgUp, PgDn, Left, Right, Up, Down, Ctrl+Left,
-// Ctrl+Right, Ctrl+End, Ctrl+Home, Ctrl+C, Ctrl+Break, Ctrl+U, Ctrl+<letter>, Alt+<letter or
-// digit or - or =>, Shift, Ctrl, Alt, CapsLock, NumLock, ScrollLock, Space. Case-insensitive.
+// The press of a key named as in key scripts: one of keyNames(), Ctrl+letter, or Alt+letter or
+// digit. Case-insensitive.
 bool keyEventForName(const std::string& name, KeyEvent& press);
+// The key names of the one table, as the documentation spells them (F1, Shift+F1, PgUp, ...).
+std::vector<std::string> keyNames();
 
 // The press of the key that types this character on a US keyboard (control characters 1-26 as
 // Ctrl+letter, characters from 128 up as typed on the keypad with Alt, scan code 0); false for

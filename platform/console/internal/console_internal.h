@@ -11,9 +11,11 @@ namespace screentools {
 // Where fatal errors are reported from: the first word names the group of operations, the
 // second the failing step.
 const uint16_t kLocationScreen = 0x0001;
+const uint16_t kLocationInput = 0x0002;
 const uint16_t kLocationFile = 0x0003;
 const uint16_t kStepSetColour = 0x0001;
 const uint16_t kStepLocate = 0x0002;
+const uint16_t kStepEditField = 0x0001;
 const uint16_t kStepOpen = 0x0001;
 const uint16_t kStepWrite = 0x0002;
 const uint16_t kStepClose = 0x0003;

@@ -7,6 +7,7 @@
 
 #include "bytestring.h"
 #include "key_event.h"
+#include "machine_heap.h"
 #include "machine_note.h"
 #include "pcbios.h"
 
@@ -48,9 +49,6 @@ int16_t machineFileWrite(const uint8_t* bytes, uint16_t length);
 int16_t machineFileCommit();
 // Closes the file without changing it (after a failure or at an abnormal end).
 void machineFileAbandon();
-
-void* machineAllocate(uint16_t bytes);
-void machineRelease(void* block);
 
 // A note for the trace of the run (machine_note.h).
 void machineNote(MachineNote note, uint16_t value);
