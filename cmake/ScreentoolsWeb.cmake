@@ -45,7 +45,10 @@ set(SCREENTOOLS_WEB_LINK_OPTIONS
     -sSUPPORT_ERRNO=0 -sTEXTDECODER=2
     # What page_imports.js and page.js use of the runtime: part of every module in older
     # emscripten, included in newer ones only when named.
-    -sEXPORTED_RUNTIME_METHODS=[stringToUTF8,lengthBytesUTF8,UTF8ToString,HEAPU8])
+    -sEXPORTED_RUNTIME_METHODS=[stringToUTF8,lengthBytesUTF8,UTF8ToString,HEAPU8]
+    # The linked program made as small as it goes (compiled for speed all the same: the first
+    # frame comes sooner from code optimised for speed).
+    -Oz)
 set(SCREENTOOLS_WEB_ADAPTERS mda cga ega ega-mono vga vga-mono mcga mcga-mono none)
 
 # The page's own files, once for all pages of the folder: the style, the font and its licence.

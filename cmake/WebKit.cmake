@@ -56,6 +56,16 @@ foreach(file ${web_kit_present})
         file(REMOVE ${file})
     endif()
 endforeach()
+# The folders so emptied (installed, an empty folder would outlive an uninstall), the
+# deepest first.
+file(GLOB_RECURSE kit_folders LIST_DIRECTORIES true ${web_kit_dir}/src/*)
+list(SORT kit_folders ORDER DESCENDING)
+foreach(folder ${kit_folders})
+    file(GLOB inside ${folder}/*)
+    if(IS_DIRECTORY ${folder} AND NOT inside)
+        file(REMOVE_RECURSE ${folder})
+    endif()
+endforeach()
 
 set(web_kit_package_dir ${CMAKE_INSTALL_DATADIR}/cmake/screentools-web)
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/screentools-webConfig.cmake CONTENT

@@ -118,6 +118,8 @@ class Browser:
     def open(self, url):
         self.driver.get(url)
         self.wait_for("return document.body.dataset.state === 'running'", "the program runs")
+        self.wait_for("return !document.documentElement.classList.contains('starting')",
+                      "the page is shown whole")
 
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
@@ -474,7 +476,8 @@ class Cases:
             b.driver.get(self.server.url("daxointr.html"))
             b.wait_for("return document.body.dataset.state === 'failed'", "the page gives up")
             status = b.js("return document.getElementById('status').textContent")
-            if hidden not in status or "404" not in status:
+            if hidden not in status or "404" not in status or \
+                    not b.driver.find_element("id", "status").is_displayed():
                 raise PageError("without %s the page says %r" % (hidden, status))
             b.driver.get_log("browser")  # the 404 is the point here, not an error of the page
         # Once the file is there again, Run again fetches it and runs.

@@ -10,7 +10,7 @@ var SHIFT = 1, CTRL = 2, ALT = 4;
 var body = document.body;
 var canvas = document.getElementById('screen');
 var context = canvas.getContext('2d');
-var image = context.createImageData(canvas.width, canvas.height);
+var screenPixels = null, screenPixelsAt = 0;
 var statusLine = document.getElementById('status');
 var runAgain = document.getElementById('run-again');
 var bell = document.getElementById('bell');
@@ -38,6 +38,9 @@ var blinkWanted = false, blinkTimer = null, blinkFrame = 0;
 function setState(state, text) {
   body.dataset.state = state;
   statusLine.textContent = text;
+  if (state === 'failed' || state === 'ended') {
+    finishPage();
+  }
 }
 
 // The program's waits.
@@ -106,14 +109,21 @@ function showText(text) {
 }
 
 // Drawing, the text mirror and the blink.
+// The program's whole screen of pixels, seen where it lies in the program's memory (made again
+// for a new run, or should that memory be replaced by a larger one): a rectangle of it goes to
+// the canvas without a copy of its own.
 function draw(x, y, width, height, heap, rgba) {
-  for (var line = y; line < y + height; ++line) {
-    var from = rgba + (line * canvas.width + x) * 4;
-    image.data.set(heap.subarray(from, from + width * 4), (line * canvas.width + x) * 4);
+  if (screenPixels === null || screenPixels.data.buffer !== heap.buffer ||
+      screenPixelsAt !== rgba) {
+    var size = canvas.width * canvas.height * 4;
+    screenPixels = new ImageData(new Uint8ClampedArray(heap.buffer, rgba, size), canvas.width,
+                                 canvas.height);
+    screenPixelsAt = rgba;
   }
-  context.putImageData(image, 0, 0, x, y, width, height);
+  context.putImageData(screenPixels, 0, 0, x, y, width, height);
   if (!body.dataset.firstFrame) {
     body.dataset.firstFrame = performance.now().toFixed(1);
+    finishPageSoon();
   }
 }
 
@@ -363,6 +373,8 @@ function copyText() {
   });
 }
 
+// The screen's own handlers and its size, then the program; the rest of the page, which is not
+// laid out before the program's first frame (page_load.js), only once that frame is shown.
 canvas.addEventListener('keydown', function (event) { onKey(event, true); });
 canvas.addEventListener('keyup', function (event) { onKey(event, false); });
 canvas.addEventListener('mousedown', function () { canvas.focus(); });
@@ -372,30 +384,44 @@ canvas.addEventListener('touchend', function (event) {
   event.preventDefault();
   typing.focus();
 });
-makeTouchKeys(document.getElementById('touch-keys'),
-              body.dataset.touchKeys.split(' ').filter(Boolean), pressKey);
-watchTyping(typing, pressKey, onKey);
 watchScreenSize(document.getElementById('frame'), canvas,
                 document.getElementById('touch-keys'), document.getElementById('scale'),
                 document.getElementById('full-screen'));
-document.getElementById('keys-taken').textContent = keysText(keyTokens);
-document.getElementById('browser-keys').textContent = BROWSER_KEYS_TEXT;
-document.getElementById('keys').hidden = false;
-adapterChoice.value = adapterAsked() || body.dataset.adapter;
-adapterChoice.addEventListener('change', function () {
-  var address = new URL(window.location.href);
-  address.searchParams.set('adapter', adapterChoice.value);
-  window.location.assign(address.href);
-});
-document.getElementById('copy').addEventListener('click', copyText);
-// Another tab of the same site stored a file: the list follows.
-window.addEventListener('storage', function (event) {
-  if (event.key === null || event.key.indexOf(STORE_PREFIX) === 0) {
-    showFiles();
-  }
-});
 runAgain.addEventListener('click', start);
 steady.checked = window.matchMedia('(prefers-reduced-motion: reduce)').matches;
 steady.addEventListener('change', updateBlinkTimer);
-showFiles();
+var pageFinished = false;
 start();
+
+// After the first frame has been painted (or at once when the program cannot run or ended).
+function finishPageSoon() {
+  requestAnimationFrame(function () { setTimeout(finishPage, 0); });
+}
+
+function finishPage() {
+  if (pageFinished) {
+    return;
+  }
+  pageFinished = true;
+  makeTouchKeys(document.getElementById('touch-keys'),
+                body.dataset.touchKeys.split(' ').filter(Boolean), pressKey);
+  watchTyping(typing, pressKey, onKey);
+  document.getElementById('keys-taken').textContent = keysText(keyTokens);
+  document.getElementById('browser-keys').textContent = BROWSER_KEYS_TEXT;
+  document.getElementById('keys').hidden = false;
+  adapterChoice.value = adapterAsked() || body.dataset.adapter;
+  adapterChoice.addEventListener('change', function () {
+    var address = new URL(window.location.href);
+    address.searchParams.set('adapter', adapterChoice.value);
+    window.location.assign(address.href);
+  });
+  document.getElementById('copy').addEventListener('click', copyText);
+  // Another tab of the same site stored a file: the list follows.
+  window.addEventListener('storage', function (event) {
+    if (event.key === null || event.key.indexOf(STORE_PREFIX) === 0) {
+      showFiles();
+    }
+  });
+  showFiles();
+  daxoShowPage();
+}

@@ -26,3 +26,12 @@ function daxoLoad(program) {
 }
 var daxoLoading = window.location.protocol === 'file:' ? null
                 : daxoLoad(document.currentScript.dataset.program + '.wasm');
+// Until the program's first frame the browser lays out only the title and the screen (page.css),
+// so that its first rendering is done sooner and the program's frame follows it sooner; the
+// rest of the page comes with that frame, or with a failure. Should the page's script never
+// run, the rest comes a little later all the same.
+document.documentElement.classList.add('starting');
+setTimeout(daxoShowPage, 2000);
+function daxoShowPage() {
+  document.documentElement.classList.remove('starting');
+}
