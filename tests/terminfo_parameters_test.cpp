@@ -78,11 +78,16 @@ TEST(TerminfoParameters, AreWhatTheLibraryExpandsForEveryEntryOfTheDatabase) {
     std::set<std::string> seen;
     for (const std::string& entry : terminfoDatabaseNames()) {
         int error = 0;
-        if (setupterm(entry.c_str(), -1, &error) != OK) {
+        const bool taken = setupterm(entry.c_str(), -1, &error) == OK;
+        TERMINAL* const loaded = cur_term;
+        if (!taken) {
+            // A refused entry may still leave the library's terminal behind: freed as a taken one.
             set_curterm(callers);
+            if (loaded != callers) {
+                del_curterm(loaded);
+            }
             continue;
         }
-        TERMINAL* const loaded = cur_term;
         ++entries;
         for (const char* name : kNames) {
             const char* value = tigetstr(name);
