@@ -50,8 +50,10 @@ std::string libraryExpansion(const std::string& capability, std::vector<long> p)
 // Expansions of one capability string are the same in every entry that has it.
 std::map<std::string, std::vector<std::string>> expansionCache;
 
-const std::vector<std::string>& expansionsOf(const std::string& name,
-                                             const std::string& capability) {
+// The name as the loop gives it (no temporary string bound to a parameter: the result is a
+// reference into the cache).
+const std::vector<std::string>& expansionsOf(const char* nameText, const std::string& capability) {
+    const std::string name(nameText);
     std::vector<std::string>& cached = expansionCache[name + '\0' + capability];
     if (!cached.empty() || capability.find("%s") != std::string::npos ||
         capability.find("%l") != std::string::npos) {
