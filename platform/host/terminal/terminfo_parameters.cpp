@@ -54,36 +54,36 @@ size_t skipPart(const std::string& text, size_t at, bool toEnd) {
 }
 
 // A printf conversion of terminfo's (%d, %2d, %02x, %:-3d ...) from `at`, just after the '%':
-// its printf form in `spec` ("%s" for a string's), and the position after it; 0 when there is
+// its printf form in `conversion` ("%s" for a string's), and the position after it; 0 when there is
 // none there.
-size_t readConversion(const std::string& text, size_t at, std::string& spec) {
-    spec = "%";
+size_t readConversion(const std::string& text, size_t at, std::string& conversion) {
+    conversion = "%";
     if (at < text.size() && text[at] == ':') {
         ++at;
         while (at < text.size() && std::strchr("-+# ", text[at]) != nullptr) {
-            spec += text[at++];
+            conversion += text[at++];
         }
     } else {
         while (at < text.size() && (text[at] == '#' || text[at] == ' ')) {
-            spec += text[at++];
+            conversion += text[at++];
         }
     }
     while (at < text.size() && ((text[at] >= '0' && text[at] <= '9') || text[at] == '.')) {
-        spec += text[at++];
+        conversion += text[at++];
     }
     if (at >= text.size() || std::strchr("doxXs", text[at]) == nullptr) {
         return 0;
     }
-    spec += text[at];
+    conversion += text[at];
     return at + 1;
 }
 
-void appendFormatted(std::string& out, const std::string& spec, int value) {
-    if (spec.back() == 's') {
+void appendFormatted(std::string& out, const std::string& conversion, int value) {
+    if (conversion.back() == 's') {
         return; // a string parameter: none is passed
     }
     char formatted[64];
-    const int length = std::snprintf(formatted, sizeof formatted, spec.c_str(), value);
+    const int length = std::snprintf(formatted, sizeof formatted, conversion.c_str(), value);
     if (length > 0) {
         out.append(formatted, std::min<size_t>(static_cast<size_t>(length), sizeof formatted - 1));
     }
@@ -223,9 +223,9 @@ std::string expandParameters(const std::string& text, const int* given, int coun
                 const int a = stack.pop();
                 stack.push(binary(code, a, b));
             } else {
-                std::string spec;
-                if (const size_t after = readConversion(text, at - 1, spec); after != 0) {
-                    appendFormatted(out, spec, stack.pop());
+                std::string conversion;
+                if (const size_t after = readConversion(text, at - 1, conversion); after != 0) {
+                    appendFormatted(out, conversion, stack.pop());
                     at = after;
                 }
             }
